@@ -1,0 +1,529 @@
+#include "app/frmmain.h"
+
+#include "app/frmabout.h"
+#include "app/frminitialize.h"
+#include "app/helpviewer.h"
+#include "app/prompter.h"
+#include "app/twips.h"
+#include "dialogs/frmmessages.h"
+#include "dialogs/frmrobot.h"
+#include "document/atomicfile.h"
+#include "document/mapfile.h"
+#include "functions/frmparameters.h"
+#include "palettes/artwork.h"
+#include "palettes/currenttool.h"
+#include "palettes/frmblocks.h"
+#include "palettes/frmfunctions.h"
+#include "palettes/frmshapes.h"
+#include "palettes/frmsprites.h"
+#include "view/frmmapedit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shows the busy pointer for as long as it lives.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+FileDialogSettings mapDialog(const QString& title, const QString& fileName) {
+    return {title, QStringLiteral("Quarrix Map|*.qxm"), QStringLiteral("QXM"), fileName};
+}
+
+// F1 opens the help contents from every window of the program.
+class HelpKeyFilter : public QObject {
+public:
+    explicit HelpKeyFilter(frmMain& main) : QObject(&main), main_(main) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            main_.showHelpContents();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmMain& main_;
+};
+
+} // namespace
+
+frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), state_(state), prompter_(prompter),
+      quit_([] { QCoreApplication::exit(0); }) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quarrix Map Editor"));
+    setWindowIcon(Artwork::instance().programIcon());
+    setAcceptDrops(true);
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createToolBar();
+    layout->addWidget(Picture1);
+    workspace_ = new QMdiArea(client);
+    workspace_->setObjectName(QStringLiteral("workspace"));
+    workspace_->setBackground(QApplication::palette().brush(QPalette::Dark));
+    layout->addWidget(workspace_, 1);
+    setCentralWidget(client);
+    createActions();
+    qApp->installEventFilter(new HelpKeyFilter(*this));
+}
+
+frmMain::~frmMain() = default;
+
+bool frmMain::hasMapEdit() const { return !mapEdit_.isNull(); }
+
+frmParameters* frmMain::parametersDialog() const { return parameters_.data(); }
+
+void frmMain::createToolBar() {
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(fromTwips(375));
+    const int labelTop = (fromTwips(375) - fromTwips(255)) / 2;
+    Label1 = new QLabel(QStringLiteral("Block:"), Picture1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(fromTwips(120), labelTop, fromTwips(495), fromTwips(255));
+    imgCurBlock = new QLabel(Picture1);
+    imgCurBlock->setObjectName(QStringLiteral("imgCurBlock"));
+    imgCurBlock->setGeometry(fromTwips(600), (fromTwips(375) - 16) / 2, 16, 16);
+    lblFuncDesc = new QLabel(Picture1);
+    lblFuncDesc->setObjectName(QStringLiteral("lblFuncDesc"));
+    lblFuncDesc->setGeometry(fromTwips(960), labelTop, fromTwips(5295), fromTwips(255));
+    lblXY = new QLabel(Picture1);
+    lblXY->setObjectName(QStringLiteral("lblXY"));
+    lblXY->setGeometry(fromTwips(6360), labelTop, fromTwips(735), fromTwips(255));
+}
+
+void frmMain::createActions() {
+    auto item = [this](QMenu* menu, const char* name, const char* caption) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    auto menu = [this](const char* name, const char* caption) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto separator = [](QMenu* m, const char* name) {
+        m->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    mnuFile = menu("mnuFile", "&File");
+    mnuNew = item(mnuFile, "mnuNew", "&New");
+    mnuOpen = item(mnuFile, "mnuOpen", "&Open");
+    mnuSave = item(mnuFile, "mnuSave", "&Save");
+    separator(mnuFile, "mnusep");
+    mnuExit = item(mnuFile, "mnuExit", "E&xit");
+    mnuSave->setEnabled(false);
+    connect(mnuNew, &QAction::triggered, this, &frmMain::New);
+    connect(mnuOpen, &QAction::triggered, this, &frmMain::Open);
+    connect(mnuSave, &QAction::triggered, this, &frmMain::Save);
+    connect(mnuExit, &QAction::triggered, this, &frmMain::Exit);
+
+    mnuView = menu("mnuView", "&View");
+    mnuViewIcons = item(mnuView, "mnuViewIcons", "&Icons");
+    mnuViewShapes = item(mnuView, "mnuViewShapes", "&Shapes");
+    mnuViewFunctions = item(mnuView, "mnuViewFunctions", "&Functions");
+    separator(mnuView, "mnusep2");
+    mnuHighlight = item(mnuView, "mnuHighlight", "&Highlight Foreground");
+    separator(mnuView, "mnusep3");
+    mnuMessages = item(mnuView, "mnuMessages", "&Messages");
+    mnuRobot = item(mnuView, "mnuRobot", "&Robot Statistics");
+    mnuView->menuAction()->setEnabled(false);
+    connect(mnuViewIcons, &QAction::triggered, this,
+            [this] { viewTool(qx::tool::Icons, &blocks(), true); });
+    connect(mnuViewShapes, &QAction::triggered, this,
+            [this] { viewTool(qx::tool::Shapes, &shapes(), false); });
+    connect(mnuViewFunctions, &QAction::triggered, this,
+            [this] { viewTool(qx::tool::Functions, &functions(), false); });
+    connect(mnuMessages, &QAction::triggered, this, [this] {
+        frmMessages dialog(*this, this);
+        showModal(dialog);
+    });
+    connect(mnuRobot, &QAction::triggered, this, [this] {
+        frmRobot dialog(*this, this);
+        showModal(dialog);
+    });
+
+    mnuOptions = menu("mnuOptions", "&Options");
+    mnuForeground = item(mnuOptions, "mnuForeground", "&Foreground");
+    separator(mnuOptions, "mnuOptSep1");
+    mnuActAutomatically = item(mnuOptions, "mnuActAutomatically", "Act &Automatically");
+    mnuActOnDown = item(mnuOptions, "mnuActOnDown", "Act on &Down");
+    mnuActOnFire = item(mnuOptions, "mnuActOnFire", "Act on &Fire");
+    separator(mnuOptions, "mnuOptSep2");
+    mnuIconRemain = item(mnuOptions, "mnuIconRemain", "&Icon remain after event");
+    mnuFunctionRemain = item(mnuOptions, "mnuFunctionRemain", "&Function remain after event");
+    mnuOptions->menuAction()->setEnabled(false);
+    connectOption(mnuHighlight, &qx::EditOptions::highlightForeground);
+    connectOption(mnuForeground, &qx::EditOptions::foreground);
+    connectOption(mnuActAutomatically, &qx::EditOptions::actAutomatically);
+    connectOption(mnuActOnDown, &qx::EditOptions::actOnDown);
+    connectOption(mnuActOnFire, &qx::EditOptions::actOnFire);
+    connectOption(mnuIconRemain, &qx::EditOptions::iconRemain);
+    connectOption(mnuFunctionRemain, &qx::EditOptions::functionRemain);
+
+    mnuHelp = menu("mnuHelp", "&Help");
+    mnuHelpContents = item(mnuHelp, "mnuHelpContents", "&Contents");
+    mnuHelpSearch = item(mnuHelp, "mnuHelpSearch", "&Search for Help on...");
+    mnuHelpTechSupport = item(mnuHelp, "mnuHelpTechSupport", "&Technical Support");
+    mnuTestSubmit = item(mnuHelp, "mnuTestSubmit", "Testi&ng and Submitting Maps");
+    separator(mnuHelp, "mnuHelpSep1");
+    mnuHelpAbout = item(mnuHelp, "mnuHelpAbout", "&About");
+    connect(mnuHelpContents, &QAction::triggered, this, &frmMain::showHelpContents);
+    connect(mnuHelpSearch, &QAction::triggered, this, &frmMain::showHelpSearch);
+    connect(mnuHelpTechSupport, &QAction::triggered, this, [this] { showHelpTopic(58); });
+    connect(mnuTestSubmit, &QAction::triggered, this, [this] { showHelpTopic(59); });
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::showAbout);
+}
+
+// A check mark that only toggles itself and keeps the shared option in step with it.
+void frmMain::connectOption(QAction* action, bool qx::EditOptions::*option) {
+    action->setCheckable(true);
+    action->setChecked(state_.options.*option);
+    connect(action, &QAction::toggled, this,
+            [this, option](bool checked) { state_.options.*option = checked; });
+}
+
+void frmMain::syncOptionChecks() {
+    const std::pair<QAction*, bool qx::EditOptions::*> checks[] = {
+        {mnuHighlight, &qx::EditOptions::highlightForeground},
+        {mnuForeground, &qx::EditOptions::foreground},
+        {mnuActAutomatically, &qx::EditOptions::actAutomatically},
+        {mnuActOnDown, &qx::EditOptions::actOnDown},
+        {mnuActOnFire, &qx::EditOptions::actOnFire},
+        {mnuIconRemain, &qx::EditOptions::iconRemain},
+        {mnuFunctionRemain, &qx::EditOptions::functionRemain}};
+    for (const auto& [action, option] : checks)
+        action->setChecked(state_.options.*option);
+}
+
+void frmMain::setXYText(const QString& text) {
+    if (lblXY->text() != text)
+        lblXY->setText(text);
+}
+
+void frmMain::ShowCurrentTool() { ::ShowCurrentTool(*this); }
+
+QMdiSubWindow* frmMain::addWindow(QWidget* window, Qt::WindowFlags flags) {
+    QMdiSubWindow* frame = workspace_->addSubWindow(window, flags);
+    frame->setObjectName(window->objectName() + QStringLiteral("Frame"));
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    return frame;
+}
+
+namespace {
+// Palettes: a fixed tool-window frame with a title and no close, minimize or maximize
+// button.
+constexpr Qt::WindowFlags PaletteFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+} // namespace
+
+frmMapEdit& frmMain::mapEdit() {
+    if (!mapEdit_) {
+        mapEdit_ = new frmMapEdit(*this);
+        addWindow(mapEdit_, Qt::SubWindow)->resize(312, 216);
+    }
+    return *mapEdit_;
+}
+
+frmBlocks& frmMain::blocks() {
+    if (!blocks_) {
+        blocks_ = new frmBlocks(*this);
+        addWindow(blocks_, PaletteFlags);
+    }
+    return *blocks_;
+}
+
+frmShapes& frmMain::shapes() {
+    if (!shapes_) {
+        shapes_ = new frmShapes(*this);
+        addWindow(shapes_, PaletteFlags);
+    }
+    return *shapes_;
+}
+
+frmFunctions& frmMain::functions() {
+    if (!functions_) {
+        functions_ = new frmFunctions(*this);
+        addWindow(functions_, PaletteFlags);
+    }
+    return *functions_;
+}
+
+frmSprites& frmMain::sprites() {
+    if (!sprites_) {
+        sprites_ = new frmSprites(*this);
+        addWindow(sprites_, PaletteFlags);
+    }
+    return *sprites_;
+}
+
+QMdiSubWindow* frmMain::frameOf(const QWidget* window) const {
+    for (QMdiSubWindow* frame : workspace_->subWindowList())
+        if (frame->widget() == window)
+            return frame;
+    return nullptr;
+}
+
+void frmMain::InitView() {
+    QMdiSubWindow* blocksFrame = frameOf(&blocks());
+    QMdiSubWindow* shapesFrame = frameOf(&shapes());
+    QMdiSubWindow* mapFrame = frameOf(&mapEdit());
+    QMdiSubWindow* functionsFrame = frameOf(&functions());
+    QMdiSubWindow* spritesFrame = frameOf(&sprites());
+    for (QMdiSubWindow* frame : {blocksFrame, shapesFrame, mapFrame, functionsFrame, spritesFrame})
+        frame->adjustSize();
+    mapFrame->resize(312, 216);
+
+    blocksFrame->move(0, 0);
+    shapesFrame->move(blocksFrame->width(), 0);
+    mapFrame->move(0, blocksFrame->height());
+    functionsFrame->move(shapesFrame->x(), shapesFrame->y() + shapesFrame->height());
+    spritesFrame->move(shapesFrame->x(), functionsFrame->y() + functionsFrame->height());
+
+    for (QMdiSubWindow* frame : {blocksFrame, shapesFrame, mapFrame, functionsFrame, spritesFrame})
+        frame->show();
+    mapEdit().DoResize();
+    mapEdit().refresh();
+
+    mnuView->menuAction()->setEnabled(true);
+    mnuOptions->menuAction()->setEnabled(true);
+    mnuSave->setEnabled(true);
+}
+
+void frmMain::refreshMapView() {
+    if (mapEdit_)
+        mapEdit_->refresh();
+}
+
+void frmMain::EnableStuff(bool enable) {
+    for (QWidget* palette : {static_cast<QWidget*>(&blocks()), static_cast<QWidget*>(&shapes()),
+                             static_cast<QWidget*>(&functions()),
+                             static_cast<QWidget*>(&sprites())})
+        if (QMdiSubWindow* frame = frameOf(palette))
+            frame->setEnabled(enable);
+    mnuFile->menuAction()->setEnabled(enable);
+    mnuView->menuAction()->setEnabled(enable);
+    mnuOptions->menuAction()->setEnabled(enable);
+}
+
+void frmMain::viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly) {
+    state_.ToolMode = mode;
+    refreshMapView();
+    QMdiSubWindow* frame = frameOf(palette);
+    if (!frame)
+        return;
+    if (raiseOnly) {
+        frame->raise();
+    } else {
+        frame->show();
+        workspace_->setActiveSubWindow(frame);
+    }
+}
+
+void frmMain::showParameters(int blockCancel, int modeCancel) {
+    if (!parameters_) {
+        parameters_ = new frmParameters(*this);
+        QMdiSubWindow* frame =
+            workspace_->addSubWindow(parameters_, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                      Qt::WindowTitleHint |
+                                                      Qt::MSWindowsFixedSizeDialogHint);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->setObjectName(QStringLiteral("frmParametersFrame"));
+        parameters_->BlockCancel = blockCancel;
+        parameters_->ModeCancel = modeCancel;
+        frame->show();
+    } else {
+        parameters_->BlockCancel = blockCancel;
+        parameters_->ModeCancel = modeCancel;
+    }
+    if (QMdiSubWindow* frame = frameOf(parameters_)) {
+        frame->raise();
+        workspace_->setActiveSubWindow(frame);
+    }
+}
+
+void frmMain::showModal(QWidget& dialog) {
+    if (auto* d = qobject_cast<QDialog*>(&dialog))
+        d->exec();
+}
+
+bool frmMain::ConfirmDiscardChanges() {
+    const auto text = qx::discardChangesText(state_.doc.DirtyFlags);
+    if (!text)
+        return true;
+    return prompter_.message(QString::fromStdString(*text), MessageButtons::OkCancel,
+                             MessageIcon::Warning, 1, Prompter::programTitle()) ==
+           MessageAnswer::Ok;
+}
+
+void frmMain::New() {
+    if (!ConfirmDiscardChanges())
+        return;
+    frmInitialize dialog(prompter_);
+    if (dialog.exec() != QDialog::Accepted) {
+        // The user has already agreed to lose the open map; Cancel ends the program.
+        endProgram();
+        return;
+    }
+    state_.doc.makeNewMap(dialog.mapWidth(), dialog.mapHeight());
+    InitView();
+}
+
+void frmMain::Open() {
+    if (!ConfirmDiscardChanges())
+        return;
+    const auto path =
+        prompter_.openFileName(mapDialog(QStringLiteral("Open Map"), dialogFileName_));
+    if (!path)
+        return;
+    dialogFileName_ = *path;
+    openMapFile(*path);
+}
+
+bool frmMain::openMapFile(const QString& path) {
+    std::optional<qx::Expected<qx::MapDocument>> loaded;
+    {
+        BusyPointer busy;
+        const auto bytes = qx::readWholeFile(QFile::encodeName(path).toStdString());
+        if (!bytes.ok()) {
+            loaded.emplace(qx::Failure{bytes.error()});
+        } else {
+            qx::MapReadOptions options;
+            options.confirmNewerVersion = [&] {
+                return prompter_.message(QFileInfo(path).absoluteFilePath() +
+                                             QStringLiteral(" may require a newer version."),
+                                         MessageButtons::OkCancel, MessageIcon::None, 0,
+                                         Prompter::programTitle()) == MessageAnswer::Ok;
+            };
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+            loaded.emplace(qx::readMapFile({data, bytes->size()}, state_.doc, options));
+        }
+    }
+    if (!loaded->ok()) {
+        prompter_.tell(QString::fromStdString(loaded->error()), MessageIcon::Warning);
+        return false;
+    }
+    BusyPointer busy;
+    state_.doc = std::move(loaded->value());
+    InitView();
+    return true;
+}
+
+void frmMain::Save() {
+    const auto path =
+        prompter_.saveFileName(mapDialog(QStringLiteral("Save Map"), dialogFileName_));
+    if (!path) {
+        prompter_.tell(QStringLiteral("Save cancelled."));
+        return;
+    }
+    dialogFileName_ = *path;
+    saveTo(*path);
+}
+
+bool frmMain::saveTo(const QString& path) {
+    std::optional<std::string> failure;
+    {
+        BusyPointer busy;
+        const auto bytes = qx::writeMapFile(state_.doc);
+        if (!bytes.ok()) {
+            failure = bytes.error();
+        } else {
+            const auto saved =
+                qx::saveFileAtomically(QFile::encodeName(path).toStdString(), *bytes);
+            if (!saved.ok())
+                failure = saved.error();
+        }
+    }
+    if (failure) {
+        prompter_.tell(QString::fromStdString(*failure));
+        return false;
+    }
+    state_.doc.DirtyFlags = 0;
+    return true;
+}
+
+void frmMain::Exit() {
+    if (!ConfirmDiscardChanges())
+        return;
+    imgCurBlock->clear();
+    imgCurBlock->repaint();
+    endProgram();
+}
+
+void frmMain::endProgram() {
+    ending_ = true;
+    quit_();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // The title bar's close button asks as Exit does: a stray click must not lose work.
+    if (ending_ || ConfirmDiscardChanges()) {
+        ending_ = true;
+        event->accept();
+        quit_();
+    } else {
+        event->ignore();
+    }
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && mnuOpen->isEnabled() &&
+        mnuFile->menuAction()->isEnabled())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const auto urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile() || !mnuFile->menuAction()->isEnabled())
+        return;
+    event->acceptProposedAction();
+    if (!ConfirmDiscardChanges())
+        return;
+    const QString path = urls.front().toLocalFile();
+    dialogFileName_ = path;
+    openMapFile(path);
+}
+
+qx::HelpViewer* frmMain::helpViewer() {
+    if (!help_) {
+        help_ = new qx::HelpViewer(qx::HelpViewer::locateHelpFile(QStringLiteral("QXRK.HLP")), this);
+        help_->setWindowFlag(Qt::Window);
+    }
+    return help_;
+}
+
+void frmMain::showHelpContents() { helpViewer()->showContents(); }
+
+void frmMain::showHelpSearch() { helpViewer()->showSearch(QString()); }
+
+void frmMain::showHelpTopic(int contextNumber) { helpViewer()->showTopic(contextNumber); }
+
+void frmMain::showAbout() {
+    frmAbout about(this);
+    about.exec();
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "document/qxrked.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class Prompter;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QWidget;
+namespace qx {
+class HelpViewer;
+}
+class frmBlocks;
+class frmFunctions;
+class frmMapEdit;
+class frmParameters;
+class frmShapes;
+class frmSprites;
+
+// The editor's frame: the menus, the one-line tool bar, the workspace that holds the map
+// view, the four palettes and the parameters dialog, and the commands of the File, View
+// and Help menus. Every other window reaches the shared state and the tool bar through it.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    qx::Qxrked& state() const { return state_; }
+    Prompter& prompter() const { return prompter_; }
+    QMdiArea* workspace() const { return workspace_; }
+
+    // Tool bar. `setXYText` sets lblXY only when its text differs.
+    void setXYText(const QString& text);
+    void ShowCurrentTool();
+
+    // The editor's windows, each created on first use.
+    frmMapEdit& mapEdit();
+    frmBlocks& blocks();
+    frmShapes& shapes();
+    frmFunctions& functions();
+    frmSprites& sprites();
+    bool hasMapEdit() const;
+    // The workspace window that frames one of the editor's windows.
+    QMdiSubWindow* frameOf(const QWidget* window) const;
+
+    void InitView();
+    // A full repaint of the map view, when it exists.
+    void refreshMapView();
+    // Enables or disables the four palettes and the File, View and Options menus.
+    void EnableStuff(bool enable);
+    // Puts the Options menu's check marks to the values of the shared options.
+    void syncOptionChecks();
+    // Opens the parameters dialog for the function just chosen in the palette, or brings
+    // the open one to the front.
+    void showParameters(int blockCancel, int modeCancel);
+    frmParameters* parametersDialog() const;
+
+    // Commands.
+    void New();
+    void Open();
+    void Save();
+    void Exit();
+    // The part of Open that follows its file dialog: loads `path`, shows a failure in a
+    // message box, and returns whether the map was loaded.
+    bool openMapFile(const QString& path);
+    // Confirms with the user before unsaved changes are dropped.
+    bool ConfirmDiscardChanges();
+    // The file name the shared Open/Save dialog offers next.
+    QString dialogFileName() const { return dialogFileName_; }
+    void setDialogFileName(const QString& name) { dialogFileName_ = name; }
+
+    // How the program ends; tests replace it so that the test process goes on.
+    void setQuitHandler(std::function<void()> quit) { quit_ = std::move(quit); }
+    void endProgram();
+
+    // Help requests.
+    void showHelpContents();
+    void showHelpSearch();
+    void showHelpTopic(int contextNumber);
+    qx::HelpViewer* helpViewer();
+
+    // Menus and tool bar, named as the user sees them referred to; owned by Qt.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuViewIcons = nullptr;
+    QAction* mnuViewShapes = nullptr;
+    QAction* mnuViewFunctions = nullptr;
+    QAction* mnuHighlight = nullptr;
+    QAction* mnuMessages = nullptr;
+    QAction* mnuRobot = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuForeground = nullptr;
+    QAction* mnuActAutomatically = nullptr;
+    QAction* mnuActOnDown = nullptr;
+    QAction* mnuActOnFire = nullptr;
+    QAction* mnuIconRemain = nullptr;
+    QAction* mnuFunctionRemain = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpSearch = nullptr;
+    QAction* mnuHelpTechSupport = nullptr;
+    QAction* mnuTestSubmit = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    QWidget* Picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* imgCurBlock = nullptr;
+    QLabel* lblFuncDesc = nullptr;
+    QLabel* lblXY = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createActions();
+    void createToolBar();
+    void connectOption(QAction* action, bool qx::EditOptions::*option);
+    QMdiSubWindow* addWindow(QWidget* window, Qt::WindowFlags flags);
+    void viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly);
+    void showModal(QWidget& dialog);
+    bool saveTo(const QString& path);
+    void showAbout();
+
+    qx::Qxrked& state_;
+    Prompter& prompter_;
+    QMdiArea* workspace_ = nullptr;
+    QPointer<frmMapEdit> mapEdit_;
+    QPointer<frmBlocks> blocks_;
+    QPointer<frmShapes> shapes_;
+    QPointer<frmFunctions> functions_;
+    QPointer<frmSprites> sprites_;
+    QPointer<frmParameters> parameters_;
+    QPointer<qx::HelpViewer> help_;
+    QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
+    std::function<void()> quit_;
+    bool ending_ = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qx {
+
+// Bit values of a block's attribute byte.
+namespace attribute {
+constexpr std::uint8_t ShapeMask = 0x0E; // shape index in bits 1..3
+constexpr std::uint8_t Foreground = 16;
+constexpr std::uint8_t ActOnDown = 32;
+} // namespace attribute
+
+// Event flags in the low nibble of the function byte.
+namespace eventflag {
+constexpr std::uint8_t IconRemain = 1;
+constexpr std::uint8_t FunctionRemain = 2;
+constexpr std::uint8_t ActAutomatically = 4;
+constexpr std::uint8_t ActOnFire = 8;
+} // namespace eventflag
+
+// One block of the map: its icon and its four-byte block code, in the order the map
+// file stores them (icon, attribute, function, parameter 1, parameter 2).
+struct Block {
+    std::uint8_t icon = 0;
+    std::uint8_t AttributeByte = 0;
+    std::uint8_t FunctionByte = 0;
+    std::uint8_t Param1 = 0;
+    std::uint8_t Param2 = 0;
+
+    std::uint8_t shape() const { return (AttributeByte >> 1) & 7; }
+    bool foreground() const { return (AttributeByte & attribute::Foreground) != 0; }
+
+    friend bool operator==(const Block&, const Block&) = default;
+};
+
+static_assert(sizeof(Block) == 5, "a block is stored as five bytes");
+
+} // namespace qx

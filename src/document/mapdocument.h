@@ -1,0 +1,51 @@
+#pragma once
+
+#include "document/blockcode.h"
+#include "document/robotstats.h"
+#include "sprites/spriterecord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+constexpr int MessageCount = 256;
+// The map file stores each message length as i16.
+constexpr int MaxMessageLength = 32767;
+
+// Everything the map file stores, plus the record of what changed since the last save.
+// Blocks are kept row by row, as the file stores them, and addressed [x][y] through
+// IconMap and BlockCodes.
+struct MapDocument {
+    std::uint8_t MapWidth = 0;
+    std::uint8_t MapHeight = 0;
+    std::vector<Block> blocks; // MapWidth x MapHeight, row-major
+    std::array<std::string, MessageCount> MessageTable{}; // 8-bit characters
+    SpriteList SpriteTemplates;
+    SpriteList ActiveSprites;
+    qx::RobotStats RobotStats{};
+    std::uint16_t DirtyFlags = 0;
+
+    bool hasMap() const { return !blocks.empty(); }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < MapWidth && y < MapHeight; }
+
+    Block& block(int x, int y) { return blocks[static_cast<std::size_t>(y) * MapWidth + x]; }
+    const Block& block(int x, int y) const {
+        return blocks[static_cast<std::size_t>(y) * MapWidth + x];
+    }
+    std::uint8_t& IconMap(int x, int y) { return block(x, y).icon; }
+    std::uint8_t IconMap(int x, int y) const { return block(x, y).icon; }
+
+    // Replaces both layers by zeroed ones of the given size.
+    void resizeLayers(std::uint8_t width, std::uint8_t height);
+
+    // What New does to the document once the size is known: fresh layers, no sprites,
+    // empty messages, the robot statistics kept, nothing changed.
+    void makeNewMap(std::uint8_t width, std::uint8_t height);
+
+    friend bool operator==(const MapDocument&, const MapDocument&) = default;
+};
+
+} // namespace qx

@@ -1,0 +1,200 @@
+#include "document/mapfile.h"
+
+#include "document/qxrked.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace qx {
+
+namespace {
+
+// Reads little-endian fields. A field the file ends before reads as 0 and a text cut
+// short keeps the characters present: a truncated file ends the load normally.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    bool atEnd() const { return pos_ >= size(); }
+    std::int64_t position() const { return pos_; }
+    std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
+    std::int64_t remaining() const { return std::max<std::int64_t>(0, size() - pos_); }
+
+    std::uint8_t u8() { return static_cast<std::uint8_t>(field(1)); }
+    std::int16_t i16() { return static_cast<std::int16_t>(field(2)); }
+    std::int32_t i32() { return static_cast<std::int32_t>(field(4)); }
+
+    std::string text(std::int64_t count) {
+        const std::int64_t present = std::min(count, remaining());
+        std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_),
+                      static_cast<std::size_t>(std::max<std::int64_t>(0, present)));
+        pos_ += count;
+        return s;
+    }
+
+    // Copies up to `size` bytes into `out`, leaving the rest of it as it is.
+    void copy(void* out, std::size_t size) {
+        const auto present = static_cast<std::size_t>(std::min<std::int64_t>(size, remaining()));
+        if (present > 0)
+            std::memcpy(out, bytes_.data() + pos_, present);
+        pos_ += static_cast<std::int64_t>(size);
+    }
+
+    void skip(std::int64_t count) { pos_ = std::min(pos_ + count, size()); }
+
+private:
+    std::uint32_t field(int width) {
+        std::uint32_t value = 0;
+        if (remaining() >= width)
+            for (int i = 0; i < width; ++i)
+                value |= std::uint32_t{bytes_[static_cast<std::size_t>(pos_ + i)]} << (8 * i);
+        pos_ += width;
+        return value;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::int64_t pos_ = 0;
+};
+
+constexpr std::int32_t MaxRecords = 32767;
+constexpr std::int32_t MaxNodes = 32767;
+
+std::string printableTag(const std::string& tag) {
+    std::string out;
+    for (char c : tag)
+        out.push_back(c >= 32 && c < 127 ? c : '?');
+    return out;
+}
+
+std::optional<Failure> readBlocks(ByteReader& in, MapDocument& doc) {
+    const std::uint8_t width = in.u8();
+    const std::uint8_t height = in.u8();
+    if (width == 0 || height == 0)
+        return Failure{"The map has no room for its blocks: its size is " + std::to_string(width) +
+                       " x " + std::to_string(height) + "."};
+    doc.resizeLayers(width, height);
+    in.copy(doc.blocks.data(), doc.blocks.size() * sizeof(Block));
+    return std::nullopt;
+}
+
+std::optional<Failure> readMessages(ByteReader& in, MapDocument& doc) {
+    for (int i = 0; i < MessageCount; ++i) {
+        const std::int16_t length = in.i16();
+        if (length < 0)
+            return Failure{"Message " + std::to_string(i) + " has a negative length (" +
+                           std::to_string(length) + ")."};
+        doc.MessageTable[i] = in.text(length);
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> readRecord(ByteReader& in, SpriteRecord& r, const char* what, int index) {
+    r.Kind = in.u8();
+    r.X = in.i16();
+    r.Y = in.i16();
+    const std::int16_t dimensions = in.i16();
+    if (dimensions == 0)
+        return std::nullopt;
+    if (dimensions != 1)
+        return Failure{std::string("Record ") + std::to_string(index) + " of the " + what +
+                       " has a path with " + std::to_string(dimensions) +
+                       " dimensions; a path has 0 or 1."};
+    const std::int32_t count = in.i32();
+    if (count < 0 || count > MaxNodes)
+        return Failure{std::string("Record ") + std::to_string(index) + " of the " + what +
+                       " has " + std::to_string(count) + " path nodes; a path has 0 to 32767."};
+    r.hasNodeStorage = true;
+    r.nodeLowerBound = in.i32();
+    r.Nodes.resize(static_cast<std::size_t>(count));
+    for (auto& node : r.Nodes) {
+        if (in.atEnd())
+            break; // the rest stay zero
+        node.X = in.i16();
+        node.Y = in.i16();
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> readSprites(ByteReader& in, SpriteList& list, const char* what) {
+    const std::int16_t count = in.i16();
+    if (count < 0)
+        return Failure{std::string("The list of ") + what + " has a negative record count (" +
+                       std::to_string(count) + ")."};
+    list.clear();
+    list.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (in.atEnd())
+            break; // records the file ends before stay zero
+        if (auto failure = readRecord(in, list[static_cast<std::size_t>(i)], what, i))
+            return failure;
+    }
+    return std::nullopt;
+}
+
+void readRobot(ByteReader& in, RobotStats& robot) {
+    for (auto& field : robot.fields)
+        field = in.i16();
+}
+
+std::optional<Failure> checkHeader(ByteReader& in, const MapReadOptions& options) {
+    if (in.text(4) != "QXRK")
+        return Failure{mapfile::NotAMap};
+    const std::string version = in.text(4);
+    const char fourth = version.size() == 4 ? version[3] : '\0';
+    const int fileVersion = fourth >= '0' && fourth <= '9' ? fourth - '0' : 0;
+    if (fileVersion > ProgramVersionNumber && options.confirmNewerVersion &&
+        !options.confirmNewerVersion())
+        return Failure{mapfile::LoadCancelled};
+    return std::nullopt;
+}
+
+std::optional<Failure> readChunk(ByteReader& in, const std::string& tag, std::int32_t length,
+                                 MapDocument& doc) {
+    // The five known chunks are read by their contents; their length field is not used.
+    if (tag == "TMAP")
+        return readBlocks(in, doc);
+    if (tag == "MSGS")
+        return readMessages(in, doc);
+    if (tag == "STPL")
+        return readSprites(in, doc.SpriteTemplates, "sprite templates");
+    if (tag == "SPRT")
+        return readSprites(in, doc.ActiveSprites, "active sprites");
+    if (tag == "ROBT") {
+        readRobot(in, doc.RobotStats);
+        return std::nullopt;
+    }
+    if (in.atEnd())
+        return std::nullopt;
+    if (length < 0)
+        return Failure{"The chunk \"" + printableTag(tag) + "\" has a negative length (" +
+                       std::to_string(length) + ")."};
+    in.skip(length);
+    return std::nullopt;
+}
+
+} // namespace
+
+Expected<MapDocument> readMapFile(std::span<const std::uint8_t> bytes, const MapDocument& previous,
+                                  const MapReadOptions& options) {
+    ByteReader in(bytes);
+    if (auto failure = checkHeader(in, options))
+        return *failure;
+
+    MapDocument doc = previous;
+    doc.SpriteTemplates.clear();
+    doc.ActiveSprites.clear();
+    while (!in.atEnd()) {
+        const std::int64_t offset = in.position();
+        const std::string tag = in.text(4);
+        const std::int32_t length = in.i32();
+        if (options.chunks)
+            options.chunks->push_back(ChunkInfo{tag, length, offset});
+        if (auto failure = readChunk(in, tag, length, doc))
+            return *failure;
+    }
+    doc.DirtyFlags = 0;
+    return doc;
+}
+
+} // namespace qx

@@ -1,0 +1,119 @@
+#include "document/mapfile.h"
+
+#include <bit>
+#include <cstring>
+#include <optional>
+
+namespace qx {
+
+namespace {
+
+class ByteWriter {
+public:
+    explicit ByteWriter(std::size_t reserve) { bytes_.reserve(reserve); }
+
+    void text(std::string_view s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); }
+    void u8(std::uint8_t v) { bytes_.push_back(v); }
+    void i16(std::int16_t v) { raw(&v, 2); }
+    void i32(std::int32_t v) { raw(&v, 4); }
+    void raw(const void* data, std::size_t size) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        bytes_.insert(bytes_.end(), p, p + size);
+    }
+    std::size_t position() const { return bytes_.size(); }
+    void patchI32(std::size_t at, std::int32_t v) { std::memcpy(&bytes_[at], &v, 4); }
+    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+static_assert(std::endian::native == std::endian::little,
+              "the writer copies integers and blocks as they lie in memory");
+
+std::size_t recordSize(const SpriteRecord& r) { return r.hasNodeStorage ? 15 + 4 * r.Nodes.size() : 7; }
+
+std::size_t estimateSize(const MapDocument& doc) {
+    std::size_t size = 8 + 8 + 2 + doc.blocks.size() * 5 + 8 + 46 + 8 + 2 + 8 + 2 + 8;
+    for (const auto& m : doc.MessageTable)
+        size += 2 + m.size();
+    for (const auto* list : {&doc.SpriteTemplates, &doc.ActiveSprites})
+        for (const auto& r : *list)
+            size += recordSize(r);
+    return size;
+}
+
+std::optional<Failure> checkCounts(const MapDocument& doc) {
+    for (int i = 0; i < MessageCount; ++i)
+        if (doc.MessageTable[i].size() > MaxMessageLength)
+            return Failure{"Message " + std::to_string(i) + " is " +
+                           std::to_string(doc.MessageTable[i].size()) +
+                           " characters long; a message can hold at most 32767."};
+    for (const auto* list : {&doc.SpriteTemplates, &doc.ActiveSprites}) {
+        const char* what = list == &doc.SpriteTemplates ? "sprite templates" : "active sprites";
+        if (list->size() > 32767)
+            return Failure{std::string("There are too many ") + what + " to save (at most 32767)."};
+        for (const auto& r : *list)
+            if (r.Nodes.size() > 32767)
+                return Failure{std::string("A path of the ") + what +
+                               " has too many nodes to save (at most 32767)."};
+    }
+    return std::nullopt;
+}
+
+void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
+    out.text(tag);
+    const std::size_t lengthAt = out.position();
+    out.i32(0); // patched below, once the records' size is known
+    const std::size_t start = out.position();
+    out.i16(static_cast<std::int16_t>(list.size()));
+    for (const auto& r : list) {
+        out.u8(r.Kind);
+        out.i16(r.X);
+        out.i16(r.Y);
+        out.i16(r.hasNodeStorage ? 1 : 0);
+        if (!r.hasNodeStorage)
+            continue;
+        out.i32(static_cast<std::int32_t>(r.Nodes.size()));
+        out.i32(r.nodeLowerBound);
+        for (const auto& n : r.Nodes) {
+            out.i16(n.X);
+            out.i16(n.Y);
+        }
+    }
+    out.patchI32(lengthAt, static_cast<std::int32_t>(out.position() - start));
+}
+
+} // namespace
+
+Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
+    if (auto failure = checkCounts(doc))
+        return *failure;
+    ByteWriter out(estimateSize(doc));
+    out.text("QXRK0001TMAP");
+    out.i32(static_cast<std::int32_t>(2 + 5 * doc.MapWidth * doc.MapHeight));
+    out.u8(doc.MapWidth);
+    out.u8(doc.MapHeight);
+    out.raw(doc.blocks.data(), doc.blocks.size() * sizeof(Block));
+
+    out.text("MSGS");
+    std::int32_t messagesLength = 0;
+    for (const auto& m : doc.MessageTable)
+        messagesLength += 2 + static_cast<std::int32_t>(m.size());
+    out.i32(messagesLength);
+    for (const auto& m : doc.MessageTable) {
+        out.i16(static_cast<std::int16_t>(m.size()));
+        out.text(m);
+    }
+
+    writeSprites(out, "STPL", doc.SpriteTemplates);
+    writeSprites(out, "SPRT", doc.ActiveSprites);
+
+    out.text("ROBT");
+    out.i32(46);
+    for (std::int16_t field : doc.RobotStats.fields)
+        out.i16(field);
+    return out.take();
+}
+
+} // namespace qx

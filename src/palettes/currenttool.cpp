@@ -1,0 +1,3 @@
+#include "palettes/currenttool.h"
+
+void ShowCurrentTool(frmMain&) {}

@@ -1,0 +1,106 @@
+#include "document/blockediting.h"
+#include "document/defaultshapes.h"
+#include "document/dirtyflags.h"
+
+#include <gtest/gtest.h>
+
+using namespace qx;
+
+namespace {
+
+class BlockEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.doc.makeNewMap(30, 20);
+        s.DefaultShapes = DefaultShapesTable;
+    }
+    Block& block() { return s.doc.block(5, 6); }
+    bool apply() { return applyTool(s, {5, 6}); }
+
+    Qxrked s;
+};
+
+} // namespace
+
+TEST_F(BlockEditing, IconToolWritesTheIconAndItsDefaultShape) {
+    s.CurrentItem = 24; // default shape 3
+    block().AttributeByte = 53;
+    ASSERT_TRUE(apply());
+    EXPECT_EQ(block().icon, 24);
+    EXPECT_EQ(block().AttributeByte, 39);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::IconMap);
+
+    s.options.foreground = true;
+    block().AttributeByte = 53;
+    apply();
+    EXPECT_EQ(block().AttributeByte, 55);
+}
+
+TEST_F(BlockEditing, IconWithoutACellKeepsTheBlocksShape) {
+    s.CurrentItem = 200;
+    block().AttributeByte = 0xFF;
+    apply();
+    EXPECT_EQ(block().icon, 200);
+    EXPECT_EQ(block().AttributeByte, 0xFF & ~16);
+}
+
+TEST_F(BlockEditing, ShapeToolResetsAnItemOutOfRange) {
+    s.ToolMode = tool::Shapes;
+    s.CurrentItem = 9;
+    block().AttributeByte = 0xFF;
+    apply();
+    EXPECT_EQ(s.CurrentItem, 0);
+    EXPECT_EQ(block().AttributeByte, 0xFF & 225);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::BlockShapes);
+}
+
+TEST_F(BlockEditing, FunctionToolTakesClassAndParametersFromTheCodeAndFlagsFromTheOptions) {
+    s.ToolMode = tool::Functions;
+    s.CurrentFunctionCode = FunctionCode{112, 3, 9};
+    s.options.iconRemain = true;
+    s.options.actOnFire = true;
+    s.options.actOnDown = true;
+    s.options.functionRemain = false;
+    s.options.actAutomatically = false;
+    block().AttributeByte = 4;
+    block().icon = 17;
+    ASSERT_TRUE(apply());
+    EXPECT_EQ(block(), (Block{17, 36, 121, 3, 9}));
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::Functions);
+}
+
+TEST_F(BlockEditing, FunctionToolWithoutACodeDoesNothing) {
+    s.ToolMode = tool::Functions;
+    block().FunctionByte = 7;
+    EXPECT_FALSE(apply());
+    EXPECT_EQ(block().FunctionByte, 7);
+    EXPECT_EQ(s.doc.DirtyFlags, 0);
+}
+
+TEST_F(BlockEditing, FunctionPickUpSetsCodeOptionsAndIndex) {
+    block() = Block{17, 36, 121, 3, 9};
+    s.ToolMode = tool::Functions;
+    pickUp(s, {5, 6});
+    EXPECT_EQ(s.CurrentFunctionCode, (FunctionCode{121, 3, 9}));
+    EXPECT_TRUE(s.options.actOnDown);
+    EXPECT_TRUE(s.options.iconRemain);
+    EXPECT_TRUE(s.options.actOnFire);
+    EXPECT_FALSE(s.options.functionRemain);
+    EXPECT_FALSE(s.options.actAutomatically);
+    EXPECT_EQ(s.CurrentItem, 13);
+}
+
+TEST_F(BlockEditing, IconAndShapePickUp) {
+    block() = Block{77, 22, 0, 0, 0};
+    pickUp(s, {5, 6});
+    EXPECT_EQ(s.CurrentItem, 77);
+    s.ToolMode = tool::Shapes;
+    pickUp(s, {5, 6});
+    EXPECT_EQ(s.CurrentItem, 3);
+}
+
+TEST_F(BlockEditing, ClampKeepsPositionsInsideTheMap) {
+    EXPECT_EQ(clampToMap(s.doc, {-1, -5}), (BlockPosition{0, 0}));
+    EXPECT_EQ(clampToMap(s.doc, {30, 99}), (BlockPosition{29, 19}));
+    EXPECT_EQ(clampToMap(s.doc, {4, 7}), (BlockPosition{4, 7}));
+}
