@@ -16,6 +16,7 @@ namespace qx {
 namespace mapfile {
 inline constexpr const char* NotAMap = "Not a Quarrix Map";
 inline constexpr const char* LoadCancelled = "Load cancelled.";
+inline constexpr const char* NoMap = "The file holds no map: it has no TMAP chunk.";
 } // namespace mapfile
 
 struct ChunkInfo {

@@ -57,7 +57,6 @@ private:
     std::int64_t pos_ = 0;
 };
 
-constexpr std::int32_t MaxRecords = 32767;
 constexpr std::int32_t MaxNodes = 32767;
 
 std::string printableTag(const std::string& tag) {
@@ -193,6 +192,10 @@ Expected<MapDocument> readMapFile(std::span<const std::uint8_t> bytes, const Map
         if (auto failure = readChunk(in, tag, length, doc))
             return *failure;
     }
+    // Without layers there is nothing to edit or draw; a file without a TMAP chunk
+    // opened while no map is open would otherwise leave the editor with an empty map.
+    if (!doc.hasMap())
+        return Failure{mapfile::NoMap};
     doc.DirtyFlags = 0;
     return doc;
 }

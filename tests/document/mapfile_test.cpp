@@ -289,3 +289,14 @@ TEST(MapFileReader, LoadClearsDirtyFlags) {
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result->DirtyFlags, 0);
 }
+
+TEST(MapFileReader, FileWithoutBlocksNeedsAnOpenMap) {
+    Bytes b = header();
+    putChunk(b, "ROBT", Bytes(46, 2));
+    const auto nothingOpen = read(b);
+    ASSERT_FALSE(nothingOpen.ok());
+    EXPECT_EQ(nothingOpen.error(), mapfile::NoMap);
+    const auto onTopOfAMap = read(b, sampleDocument());
+    ASSERT_TRUE(onTopOfAMap.ok());
+    EXPECT_EQ(onTopOfAMap->RobotStats[RobotStats::X], 0x0202);
+}
