@@ -3,6 +3,7 @@
 #include "document/qxrked.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -46,9 +47,8 @@ public:
 private:
     std::uint32_t field(int width) {
         std::uint32_t value = 0;
-        if (remaining() >= width)
-            for (int i = 0; i < width; ++i)
-                value |= std::uint32_t{bytes_[static_cast<std::size_t>(pos_ + i)]} << (8 * i);
+        if (remaining() >= width) // the file and the machine are both little-endian
+            std::memcpy(&value, bytes_.data() + pos_, static_cast<std::size_t>(width));
         pos_ += width;
         return value;
     }
@@ -58,6 +58,10 @@ private:
 };
 
 constexpr std::int32_t MaxNodes = 32767;
+
+static_assert(std::endian::native == std::endian::little,
+              "fields, blocks and path nodes are copied as they lie in the file");
+static_assert(sizeof(PathNode) == 4);
 
 std::string printableTag(const std::string& tag) {
     std::string out;
@@ -106,12 +110,10 @@ std::optional<Failure> readRecord(ByteReader& in, SpriteRecord& r, const char* w
     r.hasNodeStorage = true;
     r.nodeLowerBound = in.i32();
     r.Nodes.resize(static_cast<std::size_t>(count));
-    for (auto& node : r.Nodes) {
-        if (in.atEnd())
-            break; // the rest stay zero
-        node.X = in.i16();
-        node.Y = in.i16();
-    }
+    // Nodes lie in the file as X then Y, two i16 each; a node cut short stays zero.
+    const std::int64_t whole = std::min<std::int64_t>(count, in.remaining() / 4);
+    in.copy(r.Nodes.data(), static_cast<std::size_t>(whole) * sizeof(PathNode));
+    in.skip(std::min<std::int64_t>(in.remaining(), (count - whole) * 4));
     return std::nullopt;
 }
 

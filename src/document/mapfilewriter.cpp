@@ -8,33 +8,40 @@ namespace qx {
 
 namespace {
 
+// Writes into a buffer sized in advance, so that every field is a plain store.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::size_t reserve) { bytes_.reserve(reserve); }
+    explicit ByteWriter(std::size_t size) : bytes_(size) {}
 
-    void text(std::string_view s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); }
-    void u8(std::uint8_t v) { bytes_.push_back(v); }
+    void text(std::string_view s) { raw(s.data(), s.size()); }
+    void u8(std::uint8_t v) { bytes_[pos_++] = v; }
     void i16(std::int16_t v) { raw(&v, 2); }
     void i32(std::int32_t v) { raw(&v, 4); }
     void raw(const void* data, std::size_t size) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
+        if (size > 0)
+            std::memcpy(bytes_.data() + pos_, data, size);
+        pos_ += size;
     }
-    std::size_t position() const { return bytes_.size(); }
+    std::size_t position() const { return pos_; }
     void patchI32(std::size_t at, std::int32_t v) { std::memcpy(&bytes_[at], &v, 4); }
-    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+    std::vector<std::uint8_t> take() {
+        bytes_.resize(pos_);
+        return std::move(bytes_);
+    }
 
 private:
     std::vector<std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
 };
 
 static_assert(std::endian::native == std::endian::little,
-              "the writer copies integers and blocks as they lie in memory");
+              "the writer copies integers, blocks and path nodes as they lie in memory");
+static_assert(sizeof(PathNode) == 4, "a path node is stored as X then Y, two i16");
 
 std::size_t recordSize(const SpriteRecord& r) { return r.hasNodeStorage ? 15 + 4 * r.Nodes.size() : 7; }
 
-std::size_t estimateSize(const MapDocument& doc) {
-    std::size_t size = 8 + 8 + 2 + doc.blocks.size() * 5 + 8 + 46 + 8 + 2 + 8 + 2 + 8;
+std::size_t fileSize(const MapDocument& doc) {
+    std::size_t size = 8 + (8 + 2 + doc.blocks.size() * 5) + 8 + (8 + 2) + (8 + 2) + (8 + 46);
     for (const auto& m : doc.MessageTable)
         size += 2 + m.size();
     for (const auto* list : {&doc.SpriteTemplates, &doc.ActiveSprites})
@@ -76,10 +83,7 @@ void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
             continue;
         out.i32(static_cast<std::int32_t>(r.Nodes.size()));
         out.i32(r.nodeLowerBound);
-        for (const auto& n : r.Nodes) {
-            out.i16(n.X);
-            out.i16(n.Y);
-        }
+        out.raw(r.Nodes.data(), r.Nodes.size() * sizeof(PathNode));
     }
     out.patchI32(lengthAt, static_cast<std::int32_t>(out.position() - start));
 }
@@ -89,7 +93,7 @@ void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
 Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
     if (auto failure = checkCounts(doc))
         return *failure;
-    ByteWriter out(estimateSize(doc));
+    ByteWriter out(fileSize(doc));
     out.text("QXRK0001TMAP");
     out.i32(static_cast<std::int32_t>(2 + 5 * doc.MapWidth * doc.MapHeight));
     out.u8(doc.MapWidth);

@@ -1,0 +1,30 @@
+#pragma once
+
+// The largest map a designer makes: 255 x 255 blocks, 256 messages of 1000 characters and
+// 1000 templates with paths.
+
+#include "document/mapdocument.h"
+
+inline qx::MapDocument largestMap() {
+    qx::MapDocument d;
+    d.makeNewMap(255, 255);
+    for (std::size_t i = 0; i < d.blocks.size(); ++i) {
+        qx::Block& b = d.blocks[i];
+        b.icon = static_cast<std::uint8_t>(i % 160);
+        b.AttributeByte = static_cast<std::uint8_t>(i * 3);
+        b.FunctionByte = static_cast<std::uint8_t>(i * 7);
+        b.Param1 = static_cast<std::uint8_t>(i * 11);
+        b.Param2 = static_cast<std::uint8_t>(i * 13);
+    }
+    for (auto& m : d.MessageTable)
+        m.assign(1000, 'm');
+    for (int t = 0; t < 1000; ++t) {
+        qx::SpriteRecord r{2, static_cast<std::int16_t>(16 * (t % 255)),
+                           static_cast<std::int16_t>(16 * (t / 255)), true, 0, {}};
+        for (int n = 0; n < 10; ++n)
+            r.Nodes.push_back({static_cast<std::int16_t>(16 * n), static_cast<std::int16_t>(16 * t % 4000)});
+        d.SpriteTemplates.push_back(r);
+    }
+    d.ActiveSprites.assign(d.SpriteTemplates.begin(), d.SpriteTemplates.begin() + 100);
+    return d;
+}
