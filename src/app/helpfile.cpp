@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
-
 #include <algorithm>
 #include <variant>
 
@@ -18,7 +17,9 @@ constexpr qsizetype MaxContextDigits = 9; // keeps every context number inside a
 
 using TitleMap = QHash<int, QString>;
 
-HelpParseResult failure(HelpParseError error) { return HelpParseResult{std::nullopt, error}; }
+HelpParseResult failure(HelpParseError error) {
+    return HelpParseResult{std::nullopt, error};
+}
 
 // Digits only, so that "+5", " 5" or "5x" are refused rather than read loosely.
 std::optional<int> contextNumberFrom(QStringView text) {
@@ -76,9 +77,24 @@ QString unescaped(QStringView text) {
     return out;
 }
 
-QString escapedText(QStringView text) { return unescaped(text).toHtmlEscaped(); }
+QString escapedText(QStringView text) {
+    return unescaped(text).toHtmlEscaped();
+}
 
 QString renderInline(QStringView text, qsizetype base, InlineContext& context);
+
+// The context number a link points to, or nothing after reporting why it is not one.
+std::optional<int> linkTarget(QStringView target, qsizetype offset, InlineContext& context) {
+    const std::optional<int> number = contextNumberFrom(target);
+    if (!number)
+        fail(context, offset,
+             QStringLiteral("the link target \"%1\" is not a context number")
+                 .arg(target.toString()));
+    else if (!context.titles.contains(*number))
+        fail(context, offset,
+             QStringLiteral("the link points to topic %1, which does not exist").arg(*number));
+    return context.error ? std::nullopt : number;
+}
 
 std::optional<Piece> renderLink(QStringView text, qsizetype at, qsizetype base,
                                 InlineContext& context) {
@@ -89,19 +105,10 @@ std::optional<Piece> renderLink(QStringView text, qsizetype at, qsizetype base,
     }
     const QStringView inner = text.sliced(at + 2, end - at - 2);
     const qsizetype bar = findUnescaped(inner, 0, u"|");
-    const QStringView target = (bar < 0 ? inner : inner.first(bar)).trimmed();
-    const std::optional<int> number = contextNumberFrom(target);
-    if (!number) {
-        fail(context, base + at,
-             QStringLiteral("the link target \"%1\" is not a context number")
-                 .arg(target.toString()));
+    const std::optional<int> number =
+        linkTarget((bar < 0 ? inner : inner.first(bar)).trimmed(), base + at, context);
+    if (!number)
         return std::nullopt;
-    }
-    if (!context.titles.contains(*number)) {
-        fail(context, base + at,
-             QStringLiteral("the link points to topic %1, which does not exist").arg(*number));
-        return std::nullopt;
-    }
     const QStringView label = bar < 0 ? QStringView() : inner.sliced(bar + 1).trimmed();
     if (bar >= 0 && label.isEmpty()) {
         fail(context, base + at, QStringLiteral("the link to topic %1 has no text").arg(*number));
@@ -109,8 +116,9 @@ std::optional<Piece> renderLink(QStringView text, qsizetype at, qsizetype base,
     }
     const QString labelHtml =
         bar < 0 ? context.titles.value(*number).toHtmlEscaped() : escapedText(label);
-    return Piece{QStringLiteral("<a href=\"%1:%2\">%3</a>").arg(TopicScheme).arg(*number).arg(labelHtml),
-                 end + 2 - at};
+    return Piece{
+        QStringLiteral("<a href=\"%1:%2\">%3</a>").arg(TopicScheme).arg(*number).arg(labelHtml),
+        end + 2 - at};
 }
 
 // Bold or italic; an opening marker without a closing one stays as it is written.
@@ -344,7 +352,7 @@ void addLine(BodyState& state, const SourceLine& line) {
 
 std::variant<QString, HelpParseError> renderBody(const std::vector<SourceLine>& lines,
                                                  const TitleMap& titles) {
-    BodyState state{titles};
+    BodyState state{titles, QString(), BlockKind::None, {}, std::nullopt};
     for (const SourceLine& line : lines) {
         addLine(state, line);
         if (state.error)
@@ -389,16 +397,18 @@ std::optional<HelpParseError> checkHeader(const QString& line) {
 
 void requireTitle(Reader& reader) {
     if (!reader.topics.empty() && !reader.topics.back().hasTitle)
-        fail(reader, reader.topics.back().topic.line,
-             QStringLiteral("topic %1 has no @title").arg(reader.topics.back().topic.contextNumber));
+        fail(
+            reader, reader.topics.back().topic.line,
+            QStringLiteral("topic %1 has no @title").arg(reader.topics.back().topic.contextNumber));
 }
 
 void startTopic(Reader& reader, int line, const QString& argument) {
     requireTitle(reader);
     const std::optional<int> number = contextNumberFrom(argument);
     if (!number)
-        return fail(reader, line,
-                    QStringLiteral("\"%1\" is not a context number (1 to 999999999)").arg(argument));
+        return fail(
+            reader, line,
+            QStringLiteral("\"%1\" is not a context number (1 to 999999999)").arg(argument));
     if (reader.numbers.contains(*number))
         return fail(reader, line, QStringLiteral("context number %1 is used twice").arg(*number));
     reader.numbers.insert(*number);

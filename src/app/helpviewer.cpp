@@ -19,9 +19,12 @@ namespace qx {
 namespace {
 
 constexpr int ContextRole = Qt::UserRole;
+// The program's help file, looked for when the caller's search came back empty.
+constexpr QLatin1String DefaultHelpFileName("QXRK.HLP");
 
-const QString PageStyle = QStringLiteral("h1 { font-size: x-large; } h2 { font-size: large; } "
-                                         "h3 { font-size: medium; } code { font-family: monospace; }");
+const QString PageStyle =
+    QStringLiteral("h1 { font-size: x-large; } h2 { font-size: large; } "
+                   "h3 { font-size: medium; } code { font-family: monospace; }");
 
 bool isBareFileName(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).fileName() == path;
@@ -51,10 +54,14 @@ QString noTopicPage(int contextNumber) {
 
 void addTopicItem(QListWidget* list, const HelpTopic& topic) {
     list->addItem(topic.title);
-    list->item(list->count() - 1)->setData(ContextRole, topic.contextNumber);
+    QListWidgetItem* item = list->item(list->count() - 1);
+    item->setData(ContextRole, topic.contextNumber);
+    item->setToolTip(topic.title); // long titles do not fit the narrow pane
 }
 
-int contextNumberOf(const QListWidgetItem* item) { return item->data(ContextRole).toInt(); }
+int contextNumberOf(const QListWidgetItem* item) {
+    return item->data(ContextRole).toInt();
+}
 
 } // namespace
 
@@ -120,9 +127,9 @@ QString HelpViewer::locateHelpFile(const QString& fileName) {
 
 QStringList HelpViewer::candidatePaths(const QString& fileName) {
     const QDir programDir(QCoreApplication::applicationDirPath());
-    return {QDir::cleanPath(programDir.filePath(fileName)),
-            QDir::cleanPath(
-                programDir.filePath(QStringLiteral(QX_DATA_DIR_RELATIVE "/") + fileName))};
+    return {
+        QDir::cleanPath(programDir.filePath(fileName)),
+        QDir::cleanPath(programDir.filePath(QStringLiteral(QX_DATA_DIR_RELATIVE "/") + fileName))};
 }
 
 void HelpViewer::buildUi() {
@@ -144,12 +151,12 @@ void HelpViewer::buildUi() {
 
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 600});
+    splitter->setSizes({300, 600});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildButtonRow());
     layout->addWidget(splitter, 1);
-    resize(880, 620);
+    resize(920, 640);
 }
 
 QWidget* HelpViewer::buildContentsTab() {
@@ -217,9 +224,10 @@ QWidget* HelpViewer::buildButtonRow() {
     return row;
 }
 
-void HelpViewer::load(const QString& requestedPath) {
-    const QString path = isBareFileName(requestedPath) ? locateHelpFile(requestedPath)
-                                                       : requestedPath;
+void HelpViewer::load(const QString& givenPath) {
+    const QString requestedPath = givenPath.isEmpty() ? QString(DefaultHelpFileName) : givenPath;
+    const QString path =
+        isBareFileName(requestedPath) ? locateHelpFile(requestedPath) : requestedPath;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         problemPage_ = missingFilePage(requestedPath);
         return;
@@ -236,8 +244,6 @@ void HelpViewer::load(const QString& requestedPath) {
 
 QString HelpViewer::missingFilePage(const QString& requestedPath) const {
     const QString heading = pageHeading(QStringLiteral("Help is not available"));
-    if (requestedPath.isEmpty())
-        return heading + paragraph(QStringLiteral("No help file was named."));
     const QString name = QFileInfo(requestedPath).fileName();
     QStringList places =
         isBareFileName(requestedPath) ? candidatePaths(requestedPath) : QStringList{requestedPath};
@@ -245,7 +251,8 @@ QString HelpViewer::missingFilePage(const QString& requestedPath) const {
         place = QDir::toNativeSeparators(place);
     return heading + paragraph(QStringLiteral("The help file %1 could not be found.").arg(name)) +
            paragraph(QStringLiteral("It was looked for here:")) + bulletList(places) +
-           paragraph(QStringLiteral("Reinstalling the editor puts %1 back in its place.").arg(name));
+           paragraph(
+               QStringLiteral("Reinstalling the editor puts %1 back in its place.").arg(name));
 }
 
 void HelpViewer::fillContents() {

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QWidget>
-
 #include <optional>
 #include <vector>
 
@@ -25,7 +24,8 @@ class HelpViewer : public QWidget {
 
 public:
     // A bare file name such as "QXRK.HLP" is looked for with locateHelpFile; a path with
-    // folders is taken as it is.
+    // folders is taken as it is. An empty path (what locateHelpFile gives when the file is
+    // nowhere) stands for "QXRK.HLP", so that the page can say which file is missing.
     explicit HelpViewer(QString helpFilePath, QWidget* parent = nullptr);
 
     // Each of these shows the window, raises it and activates it.
@@ -45,7 +45,7 @@ private:
     QWidget* buildContentsTab();
     QWidget* buildSearchTab();
     QWidget* buildButtonRow();
-    void load(const QString& requestedPath);
+    void load(const QString& givenPath);
     QString missingFilePage(const QString& requestedPath) const;
     void fillContents();
     void fillKeywords(const QString& prefix);

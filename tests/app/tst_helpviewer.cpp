@@ -34,8 +34,9 @@ QString helpText(const QString& firstBody) {
 
 QString realHelpPath() {
     const QString sourceDir = qEnvironmentVariable("QX_SOURCE_DIR");
-    return sourceDir.isEmpty() ? QString()
-                               : QDir(sourceDir).filePath(QStringLiteral("resources/help/QXRK.HLP"));
+    return sourceDir.isEmpty()
+               ? QString()
+               : QDir(sourceDir).filePath(QStringLiteral("resources/help/QXRK.HLP"));
 }
 
 HelpParseResult loadRealHelp() {
@@ -96,17 +97,18 @@ void TestHelpViewer::parsesOrReportsTheLine_data() {
 
     const QString good = QStringLiteral("QXRK-HELP 1\n@topic 1\n@title Contents\n");
     QTest::newRow("minimal") << good << 0 << QString();
-    QTest::newRow("crlf, bom, comments, @@") << QStringLiteral(
-        "\xFEFFQXRK-HELP 1\r\n@# note\r\n\r\n@topic 1\r\n@title C\r\n@@home\r\n") << 0 << QString();
+    QTest::newRow("crlf, bom, comments, @@")
+        << QStringLiteral("\xFEFFQXRK-HELP 1\r\n@# note\r\n\r\n@topic 1\r\n@title C\r\n@@home\r\n")
+        << 0 << QString();
     QTest::newRow("empty") << QString() << 1 << "QXRK-HELP 1";
     QTest::newRow("no header") << QStringLiteral("@topic 1\n@title C\n") << 1 << "QXRK-HELP 1";
-    QTest::newRow("other version") << QStringLiteral("QXRK-HELP 2\n@topic 1\n@title C\n") << 1
-                                   << "version 2";
+    QTest::newRow("other version")
+        << QStringLiteral("QXRK-HELP 2\n@topic 1\n@title C\n") << 1 << "version 2";
     QTest::newRow("no topics") << QStringLiteral("QXRK-HELP 1\n@# nothing\n") << 3 << "no topics";
-    QTest::newRow("text before topic") << QStringLiteral("QXRK-HELP 1\n\nHello\n@topic 1\n") << 3
-                                       << "before the first @topic";
-    QTest::newRow("number not digits") << QStringLiteral("QXRK-HELP 1\n@topic +5\n@title C\n") << 2
-                                       << "not a context number";
+    QTest::newRow("text before topic")
+        << QStringLiteral("QXRK-HELP 1\n\nHello\n@topic 1\n") << 3 << "before the first @topic";
+    QTest::newRow("number not digits")
+        << QStringLiteral("QXRK-HELP 1\n@topic +5\n@title C\n") << 2 << "not a context number";
     QTest::newRow("number zero") << QStringLiteral("QXRK-HELP 1\n@topic 0\n@title C\n") << 2
                                  << "not a context number";
     QTest::newRow("number twice") << good + QStringLiteral("@topic 1\n@title D\n") << 4
@@ -117,17 +119,17 @@ void TestHelpViewer::parsesOrReportsTheLine_data() {
     QTest::newRow("two titles") << good + QStringLiteral("@title Again\n") << 4 << "already";
     QTest::newRow("empty title") << QStringLiteral("QXRK-HELP 1\n@topic 1\n@title   \n") << 3
                                  << "empty";
-    QTest::newRow("unknown directive") << good + QStringLiteral("@image x.png\n") << 4
-                                       << "\"@image\"";
+    QTest::newRow("unknown directive")
+        << good + QStringLiteral("@image x.png\n") << 4 << "\"@image\"";
     QTest::newRow("keywords after text")
         << good + QStringLiteral("Text\n@keywords late\n") << 5 << "after the topic's text";
     QTest::newRow("link to missing topic")
         << good + QStringLiteral("First line\nsee [[77|there]]\n") << 5 << "topic 77";
     QTest::newRow("link not closed") << good + QStringLiteral("= See [[1|x\n") << 4 << "not closed";
-    QTest::newRow("link target not a number") << good + QStringLiteral("* [[abc|x]]\n") << 4
-                                              << "\"abc\"";
-    QTest::newRow("link without text") << good + QStringLiteral("| a | [[1| ]] |\n") << 4
-                                       << "no text";
+    QTest::newRow("link target not a number")
+        << good + QStringLiteral("* [[abc|x]]\n") << 4 << "\"abc\"";
+    QTest::newRow("link without text")
+        << good + QStringLiteral("| a | [[1| ]] |\n") << 4 << "no text";
     QTest::newRow("escaped link is text") << good + QStringLiteral("\\[[77]]\n") << 0 << QString();
     QTest::newRow("link in code is text") << good + QStringLiteral("`[[77]]`\n") << 0 << QString();
 }
@@ -165,30 +167,42 @@ void TestHelpViewer::rendersMarkupAndEscapesText_data() {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("bold, italic") << "**Save** and ''Open''" << "<b>Save</b> and <i>Open</i>";
-    QTest::newRow("nested") << "**a ''b'' c**" << "<b>a <i>b</i> c</b>";
-    QTest::newRow("code") << "`QXRKMAP0.qxm`" << "<code>QXRKMAP0.qxm</code>";
-    QTest::newRow("code keeps markup") << "`**<b>**`" << "<code>**&lt;b&gt;**</code>";
+    QTest::newRow("bold, italic") << "**Save** and ''Open''"
+                                  << "<b>Save</b> and <i>Open</i>";
+    QTest::newRow("nested") << "**a ''b'' c**"
+                            << "<b>a <i>b</i> c</b>";
+    QTest::newRow("code") << "`QXRKMAP0.qxm`"
+                          << "<code>QXRKMAP0.qxm</code>";
+    QTest::newRow("code keeps markup") << "`**<b>**`"
+                                       << "<code>**&lt;b&gt;**</code>";
     QTest::newRow("script tag") << "<script>alert(1)</script>"
                                 << "&lt;script&gt;alert(1)&lt;/script&gt;";
-    QTest::newRow("entities") << "a & b \"q\" &amp;" << "a &amp; b &quot;q&quot; &amp;amp;";
-    QTest::newRow("html in bold") << "**<i>x</i>**" << "<b>&lt;i&gt;x&lt;/i&gt;</b>";
+    QTest::newRow("entities") << "a & b \"q\" &amp;"
+                              << "a &amp; b &quot;q&quot; &amp;amp;";
+    QTest::newRow("html in bold") << "**<i>x</i>**"
+                                  << "<b>&lt;i&gt;x&lt;/i&gt;</b>";
     QTest::newRow("caption with <>") << "Don't copy if shape <> empty"
                                      << "Don't copy if shape &lt;&gt; empty";
     QTest::newRow("link") << "[[58|Technical Support]]"
                           << "<a href=\"topic:58\">Technical Support</a>";
     QTest::newRow("link label escaped") << "[[2|<b>go</b>]]"
                                         << "<a href=\"topic:2\">&lt;b&gt;go&lt;/b&gt;</a>";
-    QTest::newRow("link shows title") << "[[2]]" << "<a href=\"topic:2\">Second &amp; last</a>";
-    QTest::newRow("backslash escapes") << "\\*\\* not \\[[bold\\]] \\\\" << "** not [[bold]] \\";
-    QTest::newRow("unclosed bold") << "**unclosed ''too" << "**unclosed ''too";
-    QTest::newRow("apostrophe") << "the robot's path" << "the robot's path";
+    QTest::newRow("link shows title") << "[[2]]"
+                                      << "<a href=\"topic:2\">Second &amp; last</a>";
+    QTest::newRow("backslash escapes") << "\\*\\* not \\[[bold\\]] \\\\"
+                                       << "** not [[bold]] \\";
+    QTest::newRow("unclosed bold") << "**unclosed ''too"
+                                   << "**unclosed ''too";
+    QTest::newRow("apostrophe") << "the robot's path"
+                                << "the robot's path";
     QTest::newRow("paragraph lines") << "line one\nline two\n\nnext"
                                      << "<p>line one line two</p>\n<p>next</p>";
-    QTest::newRow("headings") << "= Head\n== Sub" << "<h2>Head</h2>\n<h3>Sub</h3>";
+    QTest::newRow("headings") << "= Head\n== Sub"
+                              << "<h2>Head</h2>\n<h3>Sub</h3>";
     QTest::newRow("bullets") << "* one\n  more\n* two\nafter"
                              << "<ul>\n<li>one more</li>\n<li>two</li>\n</ul>\n<p>after</p>";
-    QTest::newRow("numbers") << "# one\n# two" << "<ol>\n<li>one</li>\n<li>two</li>\n</ol>";
+    QTest::newRow("numbers") << "# one\n# two"
+                             << "<ol>\n<li>one</li>\n<li>two</li>\n</ol>";
     QTest::newRow("table") << "|= A |= B |\n| [[2|x]] | a \\| b"
                            << "<tr><th>A</th><th>B</th></tr>\n"
                               "<tr><td><a href=\"topic:2\">x</a></td><td>a | b</td></tr>";
@@ -257,40 +271,39 @@ void TestHelpViewer::realHelpFileCoversEveryFunctionAndSpriteKind() {
         allText += topic.bodyHtml;
     }
 
-    const QStringList functions = {
-        "Do nothing",
-        "Absolute teleport",
-        "Relative teleport",
-        "Copy icon to another block",
-        "Copy icon from another block (hot spot bottom left)",
-        "Copy icon from another block (hot spot bottom right)",
-        "Copy icon from another block (hot spot top left)",
-        "Copy icon from another block (hot spot top right)",
-        "Define dimensions of block of icons",
-        "Set icon of nearby block",
-        "Reusable block",
-        "Display message",
-        "Change player's life",
-        "Set block to specified solid icon",
-        "Set block to specified empty icon",
-        "Set above block to specified solid icon",
-        "Set above block to specified empty icon",
-        "Copy/move block up",
-        "Copy/move block right",
-        "Copy/move block down",
-        "Copy/move block left",
-        "Copy/move block away from robot",
-        "Copy/move block toward robot",
-        "Load map",
-        "Create sprite",
-        "Don't change this block's icon",
-        "End game"};
+    const QStringList functions = {"Do nothing",
+                                   "Absolute teleport",
+                                   "Relative teleport",
+                                   "Copy icon to another block",
+                                   "Copy icon from another block (hot spot bottom left)",
+                                   "Copy icon from another block (hot spot bottom right)",
+                                   "Copy icon from another block (hot spot top left)",
+                                   "Copy icon from another block (hot spot top right)",
+                                   "Define dimensions of block of icons",
+                                   "Set icon of nearby block",
+                                   "Reusable block",
+                                   "Display message",
+                                   "Change player's life",
+                                   "Set block to specified solid icon",
+                                   "Set block to specified empty icon",
+                                   "Set above block to specified solid icon",
+                                   "Set above block to specified empty icon",
+                                   "Copy/move block up",
+                                   "Copy/move block right",
+                                   "Copy/move block down",
+                                   "Copy/move block left",
+                                   "Copy/move block away from robot",
+                                   "Copy/move block toward robot",
+                                   "Load map",
+                                   "Create sprite",
+                                   "Don't change this block's icon",
+                                   "End game"};
     for (const QString& name : functions)
         QVERIFY2(titles.contains(name), qPrintable(QStringLiteral("no topic for ") + name));
 
-    const QStringList kinds = {"Blob",   "Platform", "Ground Maker",   "Energy Pop",
-                               "Explosion", "Beam On", "Beam Off",     "Time Bomb",
-                               "Eyeball", "Plasma",  "Speed Deamon L", "Speed Deamon R"};
+    const QStringList kinds = {"Blob",      "Platform", "Ground Maker",   "Energy Pop",
+                               "Explosion", "Beam On",  "Beam Off",       "Time Bomb",
+                               "Eyeball",   "Plasma",   "Speed Deamon L", "Speed Deamon R"};
     for (const QString& kind : kinds)
         QVERIFY2(allText.contains(kind), qPrintable(QStringLiteral("no help on ") + kind));
 }
@@ -364,7 +377,8 @@ void TestHelpViewer::viewerSaysWhenTheFileIsMissing() {
     HelpViewer viewer(missing);
 
     QVERIFY(!viewer.isLoaded());
-    QVERIFY(pageText(viewer).contains(QStringLiteral("The help file QXRK.HLP could not be found.")));
+    QVERIFY(
+        pageText(viewer).contains(QStringLiteral("The help file QXRK.HLP could not be found.")));
     QVERIFY(pageText(viewer).contains(QDir::toNativeSeparators(missing)));
     QVERIFY(!viewer.showTopic(58));
     QVERIFY(pageText(viewer).contains(QStringLiteral("could not be found")));
@@ -373,9 +387,18 @@ void TestHelpViewer::viewerSaysWhenTheFileIsMissing() {
     QCOMPARE(child<QListWidget>(viewer, "lstKeywords")->count(), 0);
     QCOMPARE(child<QListWidget>(viewer, "lstContents")->count(), 0);
 
+    // An empty path is what the search gives when the file is nowhere: it names QXRK.HLP.
+    HelpViewer unnamed{QString()};
+    if (HelpViewer::locateHelpFile(QStringLiteral("QXRK.HLP")).isEmpty())
+        QVERIFY(pageText(unnamed).contains(
+            QStringLiteral("The help file QXRK.HLP could not be found.")));
+    else
+        QVERIFY(unnamed.isLoaded());
+
     HelpViewer byName(QStringLiteral("NOSUCH.HLP")); // looked for beside the program
     QVERIFY(!byName.isLoaded());
-    QVERIFY(pageText(byName).contains(QStringLiteral("The help file NOSUCH.HLP could not be found.")));
+    QVERIFY(
+        pageText(byName).contains(QStringLiteral("The help file NOSUCH.HLP could not be found.")));
     QVERIFY(pageText(byName).contains(QDir::toNativeSeparators(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("NOSUCH.HLP")))));
 }
