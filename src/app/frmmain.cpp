@@ -1,5 +1,6 @@
 #include "app/frmmain.h"
 
+#include "app/busypointer.h"
 #include "app/frmabout.h"
 #include "app/frminitialize.h"
 #include "app/helpviewer.h"
@@ -31,15 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Shows the busy pointer for as long as it lives.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 FileDialogSettings mapDialog(const QString& title, const QString& fileName) {
     return {title, QStringLiteral("Quarrix Map|*.qxm"), QStringLiteral("QXM"), fileName};

@@ -1,5 +1,111 @@
 #include "dialogs/frmmessages.h"
 
+#include "app/frmmain.h"
+#include "app/twips.h"
+#include "app/busypointer.h"
+#include "dialogs/charsettext.h"
+#include "dialogs/charsetvalidator.h"
+#include "document/dirtyflags.h"
+#include "document/mapdocument.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 frmMessages::frmMessages(frmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
     setObjectName(QStringLiteral("frmMessages"));
+    setWindowTitle(QStringLiteral("Messages"));
+    // A normal sizable border; the controls are placed by hand and stay where they are
+    // when the window is resized.
+    resize(fromTwips(6015), fromTwips(5100));
+    createControls();
+    fillList();
+}
+
+void frmMessages::createControls() {
+    txtMessage = new QLineEdit(this);
+    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage->setGeometry(twipsRect(120, 120, 5775, 285));
+    // A longer message could not be saved: the file stores its length as i16.
+    txtMessage->setMaxLength(qx::MaxMessageLength);
+    txtMessage->setValidator(new CharsetValidator(txtMessage));
+
+    lstMessages = new QListWidget(this);
+    lstMessages->setObjectName(QStringLiteral("lstMessages"));
+    lstMessages->setGeometry(twipsRect(120, 525, 5775, 3960));
+    lstMessages->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstMessages->setUniformItemSizes(true);
+
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(twipsRect(4680, 4605, 1215, 375));
+    // The window has no default button: Enter in the text box must not close it.
+    cmdClose->setAutoDefault(false);
+    cmdClose->setDefault(false);
+
+    connect(cmdClose, &QPushButton::clicked, this, &frmMessages::accept);
+    connect(txtMessage, &QLineEdit::textChanged, this, &frmMessages::textChanged);
+    connect(lstMessages, &QListWidget::currentRowChanged, this, &frmMessages::selectionChanged);
+    connect(lstMessages, &QListWidget::itemSelectionChanged, this, &frmMessages::keepOneSelected);
+}
+
+void frmMessages::fillList() {
+    const BusyPointer busy(Qt::BusyCursor);
+    for (int i = 0; i < qx::MessageCount; ++i)
+        lstMessages->addItem(listLine(i, qx::textFromBytes(message(i))));
+    lstMessages->setCurrentRow(0);
+}
+
+QString frmMessages::listLine(int index, const QString& text) {
+    return QString::number(index) + QStringLiteral(": ") + text;
+}
+
+std::string& frmMessages::message(int index) {
+    return main_.state().doc.MessageTable[static_cast<std::size_t>(index)];
+}
+
+void frmMessages::Update() {
+    const int row = lstMessages->currentRow();
+    if (row < 0)
+        return;
+    currentIndex_ = static_cast<std::int16_t>(row);
+    txtMessage->setText(qx::textFromBytes(message(currentIndex_)));
+}
+
+void frmMessages::selectionChanged() {
+    Update();
+    // While the window loads it is not on screen yet, and the focus stays where it is.
+    if (txtMessage->isVisible() && txtMessage->isEnabled())
+        txtMessage->setFocus();
+}
+
+// A Ctrl+click would leave the list without a selected line; the list always has one.
+void frmMessages::keepOneSelected() {
+    if (lstMessages->selectedItems().isEmpty() && lstMessages->currentItem())
+        lstMessages->currentItem()->setSelected(true);
+}
+
+void frmMessages::textChanged(const QString& text) {
+    const auto bytes = qx::bytesFromText(text);
+    // The validator keeps such characters out of the box; nothing is stored that the
+    // map could not hold.
+    if (!bytes)
+        return;
+    std::string& stored = message(currentIndex_);
+    // Showing a message puts its own text in; only a real edit marks the map changed.
+    if (*bytes == stored)
+        return;
+    main_.state().doc.DirtyFlags |= qx::dirty::Messages;
+    stored = *bytes;
+    lstMessages->item(currentIndex_)->setText(listLine(currentIndex_, text));
+}
+
+// The window has no cancel button: Escape does not close it.
+void frmMessages::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

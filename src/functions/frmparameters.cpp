@@ -1,5 +1,159 @@
 #include "functions/frmparameters.h"
 
-frmParameters::frmParameters(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) {
+#include "app/frmmain.h"
+#include "app/prompter.h"
+#include "app/twips.h"
+#include "functions/parameterpacking.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int RowSpacing = 360; // twips between parameter rows
+
+QString arrayName(const char* prefix, int index) {
+    return QString::fromLatin1(prefix) + QString::number(index);
+}
+
+} // namespace
+
+frmParameters::frmParameters(frmMain& main, QWidget* parent)
+    : QWidget(parent), main_(main), function_(main.state().CurrentItem) {
     setObjectName(QStringLiteral("frmParameters"));
+    setWindowTitle(QStringLiteral("Parameters"));
+    setFixedSize(fromTwips(5760), fromTwips(1365));
+
+    const qx::ParameterLayout layout = qx::parameterLayout(function_);
+    for (std::size_t row = 0; row < layout.fields.size(); ++row)
+        addRow(static_cast<int>(row), QString::fromUtf8(layout.fields[row].caption.data(),
+                                                        layout.fields[row].caption.size()));
+
+    const char* checkTexts[] = {"Don't copy if shape <> empty", "Don't copy if icon <>0"};
+    const QRect checkPlaces[] = {twipsRect(120, 960, 2415, 255), twipsRect(2640, 960, 1935, 255)};
+    for (int k = 0; k < 2; ++k) {
+        chkCopyParm[k] = new QCheckBox(QString::fromLatin1(checkTexts[k]), this);
+        chkCopyParm[k]->setObjectName(arrayName("chkCopyParm", k));
+        chkCopyParm[k]->setGeometry(checkPlaces[k]);
+        chkCopyParm[k]->setVisible(layout.copyChecks);
+    }
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(4680, 120, 975, 375));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(twipsRect(4680, 600, 975, 375));
+    // Enter on a focused button presses that button, as in any dialog; elsewhere it
+    // reaches keyPressEvent and presses OK.
+    cmdCancel->setAutoDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmParameters::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmParameters::cmdCancel_Click);
+
+    setTabOrderFromRows();
+    txtParams.front()->setFocus();
+}
+
+void frmParameters::addRow(int row, const QString& caption) {
+    const int top = 120 + row * RowSpacing;
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(arrayName("lblParams", row));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(twipsRect(120, top, 2655, 255));
+    auto* field = new QLineEdit(this);
+    field->setObjectName(arrayName("txtParams", row));
+    field->setGeometry(twipsRect(2880, top, 1575, 285));
+    txtParams.push_back(field);
+}
+
+// The fields in row order, then the check boxes and the buttons.
+void frmParameters::setTabOrderFromRows() {
+    std::vector<QWidget*> order(txtParams.begin(), txtParams.end());
+    order.insert(order.end(), {chkCopyParm[0], chkCopyParm[1], cmdOK, cmdCancel});
+    for (std::size_t k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
+}
+
+void frmParameters::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            cmdOK->click();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            cmdCancel->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmParameters::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        centreInWorkspace();
+    }
+}
+
+// The dialog lives in the workspace, so it is centred there rather than on the screen.
+void frmParameters::centreInWorkspace() {
+    QMdiSubWindow* frame = main_.frameOf(this);
+    if (!frame)
+        return;
+    frame->adjustSize();
+    const QSize area = main_.workspace()->viewport()->size();
+    frame->move(std::max(0, (area.width() - frame->width()) / 2),
+                std::max(0, (area.height() - frame->height()) / 2));
+}
+
+void frmParameters::cmdOK_Click() {
+    qx::ParameterEntry entry;
+    for (std::size_t row = 0; row < txtParams.size(); ++row)
+        entry.texts[row] = txtParams[row]->text().toStdString();
+    entry.stopIfSolid = chkCopyParm[0]->isChecked();
+    entry.stopIfIconSet = chkCopyParm[1]->isChecked();
+
+    const auto packed = qx::packParameters(function_, entry);
+    if (!packed) {
+        main_.prompter().tell(QString::fromStdString(packed.error()));
+        return;
+    }
+    if (const std::optional<qx::FunctionCode>& code = *packed) {
+        // Whatever the user picked while the dialog was open, the code belongs to the
+        // function the rows were built for, so that function becomes the tool again.
+        qx::Qxrked& state = main_.state();
+        state.CurrentFunctionCode = *code;
+        state.CurrentItem = static_cast<std::uint8_t>(function_);
+        if (state.ToolMode != qx::tool::Functions) {
+            state.ToolMode = qx::tool::Functions;
+            main_.refreshMapView();
+        }
+        // The dialog need not cover the map view, so no repaint may follow its closing.
+        main_.ShowCurrentTool();
+    }
+    closeDialog();
+}
+
+void frmParameters::cmdCancel_Click() {
+    qx::Qxrked& state = main_.state();
+    state.CurrentItem = static_cast<std::uint8_t>(BlockCancel);
+    state.ToolMode = static_cast<std::uint8_t>(ModeCancel);
+    main_.refreshMapView();
+    closeDialog();
+}
+
+void frmParameters::closeDialog() {
+    if (auto* frame = main_.frameOf(this))
+        frame->close();
+    else
+        close();
 }

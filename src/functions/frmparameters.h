@@ -1,19 +1,47 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class frmMain;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
-// Asks for the parameters of the function just chosen in the palette.
+// Asks for the parameters of the function just chosen in the palette and packs them into
+// CurrentFunctionCode. It is not modal, so the palettes stay usable while it is open; it
+// stays bound to the function it was opened for, whatever is selected meanwhile.
 class frmParameters : public QWidget {
     Q_OBJECT
 
 public:
     explicit frmParameters(frmMain& main, QWidget* parent = nullptr);
 
+    // The selection and tool mode that Cancel puts back; set by whoever shows the dialog.
     int BlockCancel = 0;
     int ModeCancel = 0;
 
+    // The palette index whose parameters the dialog asks for.
+    int functionIndex() const { return function_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void addRow(int row, const QString& caption);
+    void setTabOrderFromRows();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void closeDialog();
+    void centreInWorkspace();
+
     frmMain& main_;
+    const int function_;
+    std::vector<QLineEdit*> txtParams;
+    QCheckBox* chkCopyParm[2] = {};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    bool placed_ = false;
 };

@@ -1,5 +1,209 @@
 #include "sprites/frmspriteedit.h"
 
+#include "app/frmmain.h"
+#include "app/prompter.h"
+#include "document/dirtyflags.h"
+#include "document/numbertext.h"
+#include "document/typednumber.h"
+#include "sprites/spritekinds.h"
+#include "sprites/spritelists.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize ListSize(240, 120);
+
+QListWidget* makeList(const QString& name, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFixedSize(ListSize);
+    return list;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// The selected line of a list; the current line alone does not count, since a list
+// that gets the focus makes its first line current without selecting it.
+std::optional<int> selectedRow(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return list.row(selected.first());
+}
+
+// Clearing also drops the selection and the current line, so a rebuilt list has none.
+void fill(QListWidget& list, const QStringList& lines) {
+    list.clear();
+    list.addItems(lines);
+}
+
+} // namespace
+
 frmSpriteEdit::frmSpriteEdit(frmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
     setObjectName(QStringLiteral("frmSpriteEdit"));
+    setWindowTitle(QStringLiteral("Sprite Templates"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    createControls();
+    arrangeControls();
+    connectButtons();
+    UpdateView();
+}
+
+void frmSpriteEdit::createControls() {
+    lblSpriteTemplates =
+        makeLabel(QStringLiteral("lblSpriteTemplates"), QStringLiteral("Sprite Templates:"), this);
+    lstSpriteTemplates = makeList(QStringLiteral("lstSpriteTemplates"), this);
+    lblSprites = makeLabel(QStringLiteral("lblSprites"), QStringLiteral("Active Sprites:"), this);
+    lstSprites = makeList(QStringLiteral("lstSprites"), this);
+    cmdClose = makeButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), this);
+    cmdClose->setDefault(true);
+    cmdDelete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), this);
+    cmdSwap = makeButton(QStringLiteral("cmdSwap"), QStringLiteral("&Swap"), this);
+    cmdCreate = makeButton(QStringLiteral("cmdCreate"), QStringLiteral("Ac&tivate"), this);
+    cmdDeactivate =
+        makeButton(QStringLiteral("cmdDeactivate"), QStringLiteral("Deacti&vate"), this);
+}
+
+void frmSpriteEdit::arrangeControls() {
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(lblSpriteTemplates);
+    lists->addWidget(lstSpriteTemplates);
+    lists->addWidget(lblSprites);
+    lists->addWidget(lstSprites);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {cmdClose, cmdDelete, cmdSwap, cmdCreate, cmdDeactivate})
+        buttons->addWidget(button);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(lists);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmSpriteEdit::connectButtons() {
+    // Close, Esc and the close box all end the dialog the same way; every change is
+    // already in the document.
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmSpriteEdit::Delete);
+    connect(cmdSwap, &QPushButton::clicked, this, &frmSpriteEdit::Swap);
+    connect(cmdCreate, &QPushButton::clicked, this, &frmSpriteEdit::Activate);
+    connect(cmdDeactivate, &QPushButton::clicked, this, &frmSpriteEdit::Deactivate);
+}
+
+QString frmSpriteEdit::spriteLine(const qx::SpriteRecord& record) {
+    return QString::fromStdString(qx::spriteKindName(record.Kind) + " at" +
+                                  qx::numberText(record.column()) + "," +
+                                  qx::numberText(record.row()));
+}
+
+QString frmSpriteEdit::templateLine(int number, const qx::SpriteRecord& record) {
+    return QString::fromStdString(qx::plainNumber(number)) + QStringLiteral(": ") +
+           spriteLine(record);
+}
+
+void frmSpriteEdit::UpdateView() {
+    const qx::MapDocument& doc = main_.state().doc;
+    QStringList templates;
+    for (std::size_t i = 0; i < doc.SpriteTemplates.size(); ++i)
+        templates << templateLine(static_cast<int>(i), doc.SpriteTemplates[i]);
+    QStringList sprites;
+    for (const qx::SpriteRecord& record : doc.ActiveSprites)
+        sprites << spriteLine(record);
+    fill(*lstSpriteTemplates, templates);
+    fill(*lstSprites, sprites);
+}
+
+void frmSpriteEdit::warn(const QString& text) {
+    main_.prompter().tell(text, MessageIcon::Warning);
+}
+
+void frmSpriteEdit::markChanged() {
+    main_.state().doc.DirtyFlags |= qx::dirty::Sprites;
+}
+
+void frmSpriteEdit::Activate() {
+    const std::optional<int> t = selectedRow(*lstSpriteTemplates);
+    if (!t) {
+        warn(QStringLiteral("A sprite template must be selected to activate."));
+        return;
+    }
+    qx::MapDocument& doc = main_.state().doc;
+    markChanged();
+    qx::activateTemplate(doc.SpriteTemplates, doc.ActiveSprites, *t);
+    UpdateView();
+    lstSprites->setCurrentRow(lstSprites->count() - 1);
+}
+
+void frmSpriteEdit::Deactivate() {
+    const std::optional<int> i = selectedRow(*lstSprites);
+    if (!i) {
+        warn(QStringLiteral("An active sprite must be selected to deacivate."));
+        return;
+    }
+    markChanged();
+    qx::removeRecord(main_.state().doc.ActiveSprites, *i);
+    UpdateView();
+}
+
+void frmSpriteEdit::Delete() {
+    const std::optional<int> t = selectedRow(*lstSpriteTemplates);
+    if (!t) {
+        warn(QStringLiteral("A sprite template must be selected to delete."));
+        return;
+    }
+    markChanged();
+    qx::removeRecord(main_.state().doc.SpriteTemplates, *t);
+    UpdateView();
+}
+
+void frmSpriteEdit::Swap() {
+    const std::optional<int> t = selectedRow(*lstSpriteTemplates);
+    if (!t) {
+        warn(QStringLiteral("A sprite template must be selected to swap."));
+        return;
+    }
+    const std::optional<QString> answer = main_.prompter().input(
+        QStringLiteral("Swap with sprite number..."), Prompter::programTitle());
+    if (!answer || answer->isEmpty())
+        return;
+    const std::optional<int> other = swapPartner(*answer);
+    if (!other)
+        return;
+    markChanged();
+    qx::swapTemplates(main_.state().doc.SpriteTemplates, *t, *other);
+    UpdateView();
+}
+
+std::optional<int> frmSpriteEdit::swapPartner(const QString& answer) {
+    const double number = qx::readTypedNumber(answer.toStdString());
+    const double rounded = qx::roundHalfEven(number);
+    // The unrounded number is held against the last template, so 1.4 names no template
+    // when the last one is 1 although it would round to 1. Written as negated tests so
+    // that a number that is not one at all is refused too.
+    const auto last = static_cast<double>(main_.state().doc.SpriteTemplates.size()) - 1;
+    if (!(number <= last) || !(rounded >= 0)) {
+        warn(QStringLiteral("Sprite ") + answer + QStringLiteral(" does not exist"));
+        return std::nullopt;
+    }
+    return static_cast<int>(rounded);
 }

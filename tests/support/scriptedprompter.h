@@ -70,8 +70,9 @@ private:
     static std::optional<QString> next(std::deque<std::optional<QString>>& script) {
         if (script.empty())
             return std::nullopt;
-        auto v = script.front();
+        const bool answered = script.front().has_value();
+        const QString text = answered ? *script.front() : QString();
         script.pop_front();
-        return v;
+        return answered ? std::optional<QString>(text) : std::nullopt;
     }
 };

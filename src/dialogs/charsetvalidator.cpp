@@ -1,0 +1,7 @@
+#include "dialogs/charsetvalidator.h"
+
+#include "dialogs/charsettext.h"
+
+QValidator::State CharsetValidator::validate(QString& input, int&) const {
+    return qx::fitsCharset(input) ? Acceptable : Invalid;
+}

@@ -1,0 +1,275 @@
+#include "app/frmmain.h"
+#include "dialogs/frmmessages.h"
+#include "document/dirtyflags.h"
+#include "document/qxrked.h"
+#include "support/scriptedprompter.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The editor's shared state and frame, as the View menu finds them, with a new map.
+struct Editor {
+    qx::Qxrked state;
+    ScriptedPrompter prompter;
+    frmMain main{state, prompter};
+
+    Editor() { state.doc.makeNewMap(20, 20); }
+
+    std::string& message(int index) { return state.doc.MessageTable[index]; }
+    std::unique_ptr<frmMessages> open() { return std::make_unique<frmMessages>(main, &main); }
+};
+
+QByteArray stored(Editor& editor, int index) {
+    return QByteArray::fromStdString(editor.message(index));
+}
+
+void select(frmMessages& dialog, int row) {
+    dialog.lstMessages->setCurrentRow(row);
+}
+
+// Every byte value but the ones a single-line text box cannot keep as they are.
+std::string everyByte() {
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+} // namespace
+
+class MessagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithEveryMessageAndNothingChanged();
+    void showingStoredBytesMarksNothing();
+    void typingStoresAndRewritesTheLine();
+    void typingAndDeletingKeepsTheBit();
+    void selectingAnotherLineShowsItAndMovesTheFocus();
+    void keyboardSelectionShowsTheMessage();
+    void clearingLeavesAnEmptyMessage();
+    void reopeningShowsTheEdits();
+    void lengthIsBoundedByTheFile_data();
+    void lengthIsBoundedByTheFile();
+    void charactersOutsideTheSetAreRefused_data();
+    void charactersOutsideTheSetAreRefused();
+    void theListKeepsOneSelectedLine();
+    void escapeDoesNotClose();
+};
+
+void MessagesTest::opensWithEveryMessageAndNothingChanged() {
+    Editor editor;
+    editor.message(0) = "Welcome";
+    editor.message(7) = "Find the key";
+    const auto dialog = editor.open();
+
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Messages"));
+    QCOMPARE(dialog->cmdClose->text(), QStringLiteral("&Close"));
+    QCOMPARE(dialog->lstMessages->count(), 256);
+    for (int i = 0; i < 256; ++i) {
+        const QString expected = i == 0   ? QStringLiteral("0: Welcome")
+                                 : i == 7 ? QStringLiteral("7: Find the key")
+                                          : QString::number(i) + QStringLiteral(": ");
+        QCOMPARE(dialog->lstMessages->item(i)->text(), expected);
+    }
+    QCOMPARE(dialog->lstMessages->currentRow(), 0);
+    QCOMPARE(dialog->lstMessages->selectedItems(), {dialog->lstMessages->item(0)});
+    QCOMPARE(dialog->CurrentIndex(), 0);
+    QCOMPARE(dialog->txtMessage->text(), QStringLiteral("Welcome"));
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// Messages read from a file may hold any byte; showing them must not rewrite them.
+void MessagesTest::showingStoredBytesMarksNothing() {
+    Editor editor;
+    editor.message(0) = everyByte();
+    editor.message(1) = "Caf\xE9 \x80 5";
+    const auto dialog = editor.open();
+    select(*dialog, 1);
+    QCOMPARE(dialog->txtMessage->text(), QStringLiteral("Café € 5"));
+    QCOMPARE(dialog->lstMessages->item(1)->text(), QStringLiteral("1: Café € 5"));
+    select(*dialog, 0);
+
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+    QCOMPARE(stored(editor, 0), QByteArray::fromStdString(everyByte()));
+    QCOMPARE(stored(editor, 1), QByteArray("Caf\xE9 \x80 5"));
+}
+
+void MessagesTest::typingStoresAndRewritesTheLine() {
+    Editor editor;
+    editor.state.doc.DirtyFlags = qx::dirty::Sprites;
+    const auto dialog = editor.open();
+    select(*dialog, 3);
+
+    QTest::keyClick(dialog->txtMessage, 'a');
+
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Sprites | qx::dirty::Messages);
+    QCOMPARE(stored(editor, 3), QByteArray("a"));
+    QCOMPARE(dialog->lstMessages->item(3)->text(), QStringLiteral("3: a"));
+    QCOMPARE(dialog->lstMessages->currentRow(), 3);
+    QCOMPARE(dialog->lstMessages->selectedItems(), {dialog->lstMessages->item(3)});
+    QCOMPARE(dialog->lstMessages->item(2)->text(), QStringLiteral("2: "));
+    QCOMPARE(dialog->lstMessages->item(4)->text(), QStringLiteral("4: "));
+}
+
+void MessagesTest::typingAndDeletingKeepsTheBit() {
+    Editor editor;
+    editor.message(3) = "Door";
+    const auto dialog = editor.open();
+    select(*dialog, 3);
+    dialog->txtMessage->end(false);
+
+    QTest::keyClick(dialog->txtMessage, 's');
+    QTest::keyClick(dialog->txtMessage, Qt::Key_Backspace);
+
+    QCOMPARE(stored(editor, 3), QByteArray("Door"));
+    QCOMPARE(dialog->lstMessages->item(3)->text(), QStringLiteral("3: Door"));
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+}
+
+void MessagesTest::selectingAnotherLineShowsItAndMovesTheFocus() {
+    Editor editor;
+    editor.message(5) = "Find the key";
+    const auto dialog = editor.open();
+    dialog->show();
+    select(*dialog, 2);
+    QTest::keyClicks(dialog->txtMessage, QStringLiteral("Hello"));
+    dialog->lstMessages->setFocus();
+
+    QListWidget* list = dialog->lstMessages;
+    const QRect line5 = list->visualItemRect(list->item(5));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line5.center());
+
+    QCOMPARE(list->currentRow(), 5);
+    QCOMPARE(dialog->CurrentIndex(), 5);
+    QCOMPARE(dialog->txtMessage->text(), QStringLiteral("Find the key"));
+    QCOMPARE(dialog->focusWidget(), dialog->txtMessage);
+    QCOMPARE(stored(editor, 2), QByteArray("Hello"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("2: Hello"));
+    QCOMPARE(stored(editor, 5), QByteArray("Find the key"));
+}
+
+void MessagesTest::keyboardSelectionShowsTheMessage() {
+    Editor editor;
+    editor.message(1) = "Second";
+    const auto dialog = editor.open();
+    QTest::keyClick(dialog->lstMessages, Qt::Key_Down);
+    QCOMPARE(dialog->CurrentIndex(), 1);
+    QCOMPARE(dialog->txtMessage->text(), QStringLiteral("Second"));
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+}
+
+void MessagesTest::clearingLeavesAnEmptyMessage() {
+    Editor editor;
+    editor.message(12) = "Old text";
+    const auto dialog = editor.open();
+    select(*dialog, 12);
+
+    dialog->txtMessage->selectAll();
+    QTest::keyClick(dialog->txtMessage, Qt::Key_Delete);
+
+    QCOMPARE(stored(editor, 12), QByteArray());
+    QCOMPARE(dialog->lstMessages->item(12)->text(), QStringLiteral("12: "));
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+}
+
+void MessagesTest::reopeningShowsTheEdits() {
+    Editor editor;
+    {
+        const auto dialog = editor.open();
+        select(*dialog, 7);
+        QTest::keyClicks(dialog->txtMessage, QStringLiteral("  Mind the gap "));
+        dialog->show();
+        dialog->cmdClose->click();
+        QVERIFY(!dialog->isVisible());
+    }
+    const auto again = editor.open();
+    QCOMPARE(again->lstMessages->item(7)->text(), QStringLiteral("7:   Mind the gap "));
+    select(*again, 7);
+    QCOMPARE(again->txtMessage->text(), QStringLiteral("  Mind the gap "));
+    QCOMPARE(stored(editor, 7), QByteArray("  Mind the gap "));
+}
+
+void MessagesTest::lengthIsBoundedByTheFile_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("after");
+    QTest::newRow("one below the limit") << 32766 << QStringLiteral("b") << 32767;
+    QTest::newRow("at the limit") << 32767 << QStringLiteral("b") << 32767;
+    QTest::newRow("a long paste into an empty message") << 0 << QString(40000, u'p') << 32767;
+}
+
+void MessagesTest::lengthIsBoundedByTheFile() {
+    QFETCH(int, before);
+    QFETCH(QString, typed);
+    QFETCH(int, after);
+    Editor editor;
+    editor.message(0) = std::string(static_cast<std::size_t>(before), 'a');
+    const auto dialog = editor.open();
+    dialog->txtMessage->end(false);
+
+    dialog->txtMessage->insert(typed);
+
+    QCOMPARE(dialog->txtMessage->maxLength(), 32767);
+    QCOMPARE(dialog->txtMessage->text().size(), after);
+    QCOMPARE(static_cast<int>(editor.message(0).size()), after);
+    QCOMPARE(dialog->lstMessages->item(0)->text().size(), after + 3);
+}
+
+void MessagesTest::charactersOutsideTheSetAreRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("bytes"); // what is stored; empty when refused
+    QTest::newRow("e acute") << QStringLiteral("é") << QByteArray("\xE9");
+    QTest::newRow("euro sign") << QStringLiteral("€") << QByteArray("\x80");
+    QTest::newRow("unassigned byte as its control") << QString(QChar(0x81)) << QByteArray("\x81");
+    QTest::newRow("greek omega") << QStringLiteral("Ω") << QByteArray();
+    QTest::newRow("outside the basic plane") << QStringLiteral("\U0001F600") << QByteArray();
+    QTest::newRow("a paste with one such character") << QStringLiteral("abcΩdef") << QByteArray();
+}
+
+void MessagesTest::charactersOutsideTheSetAreRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, bytes);
+    Editor editor;
+    const auto dialog = editor.open();
+    select(*dialog, 3);
+
+    dialog->txtMessage->insert(typed);
+
+    QCOMPARE(stored(editor, 3), bytes);
+    QCOMPARE(dialog->txtMessage->text(), bytes.isEmpty() ? QString() : typed);
+    QCOMPARE(dialog->lstMessages->item(3)->text(),
+             QStringLiteral("3: ") + (bytes.isEmpty() ? QString() : typed));
+    QCOMPARE(editor.state.doc.DirtyFlags, bytes.isEmpty() ? 0 : qx::dirty::Messages);
+}
+
+void MessagesTest::theListKeepsOneSelectedLine() {
+    Editor editor;
+    const auto dialog = editor.open();
+    select(*dialog, 4);
+    QListWidget* list = dialog->lstMessages;
+    const QRect line4 = list->visualItemRect(list->item(4));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, line4.center());
+    QCOMPARE(list->selectedItems(), {list->item(4)});
+    QCOMPARE(dialog->CurrentIndex(), 4);
+}
+
+void MessagesTest::escapeDoesNotClose() {
+    Editor editor;
+    const auto dialog = editor.open();
+    dialog->show();
+    QTest::keyClick(dialog->txtMessage, Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+    QTest::keyClick(dialog->txtMessage, Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+}
+
+QTEST_MAIN(MessagesTest)
+#include "tst_messages.moc"

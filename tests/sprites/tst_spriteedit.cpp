@@ -1,0 +1,454 @@
+#include "app/frmmain.h"
+#include "document/dirtyflags.h"
+#include "sprites/frmspriteedit.h"
+#include "support/scriptedprompter.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <initializer_list>
+#include <optional>
+
+using qx::PathNode;
+using qx::SpriteList;
+using qx::SpriteRecord;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+SpriteRecord record(int kind, int x, int y, std::initializer_list<PathNode> nodes = {}) {
+    SpriteRecord r;
+    r.Kind = static_cast<std::uint8_t>(kind);
+    r.X = static_cast<std::int16_t>(x);
+    r.Y = static_cast<std::int16_t>(y);
+    r.Nodes = nodes;
+    r.hasNodeStorage = nodes.size() > 0;
+    return r;
+}
+
+// Templates that differ from one another in kind, position and path, so that a swap
+// or a removal of the wrong record shows.
+SpriteList distinctTemplates(int count) {
+    SpriteList list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(record(i % 12 + 1, 16 * i, 16 * (i + 1),
+                              {PathNode{static_cast<std::int16_t>(32 * i), 48}}));
+    return list;
+}
+
+QStringList lines(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QList<int> selectedRows(const QListWidget* list) {
+    QList<int> rows;
+    for (const QListWidgetItem* item : list->selectedItems())
+        rows << list->row(item);
+    return rows;
+}
+
+// The editor around one dialog: the shared state, a scripted prompter and the main
+// window the dialog reaches them through.
+struct Editor {
+    qx::Qxrked state;
+    ScriptedPrompter prompter;
+    frmMain main{state, prompter};
+
+    qx::MapDocument& doc() { return state.doc; }
+};
+
+void click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class SpriteEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowAndControls();
+    void emptyListsRefuseEveryAction_data();
+    void emptyListsRefuseEveryAction();
+    void currentLineWithoutSelectionIsRefused();
+    void lineFormats_data();
+    void lineFormats();
+    void openerSelectionIsUsed();
+    void activatingTwiceGivesTwoEqualSprites();
+    void deletingTemplateRenumbersAndKeepsSprites();
+    void deletingOnlyTemplateEmptiesList();
+    void deactivateRemovesSelectedSprite();
+    void swap_data();
+    void swap();
+    void swapWithoutAnswerChangesNothing_data();
+    void swapWithoutAnswerChangesNothing();
+    void closing_data();
+    void closing();
+};
+
+void SpriteEditTest::windowAndControls() {
+    Editor e;
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+
+    QCOMPARE(dialog.objectName(), QStringLiteral("frmSpriteEdit"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Sprite Templates"));
+    QVERIFY(dialog.isModal());
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(dialog.lblSpriteTemplates->text(), QStringLiteral("Sprite Templates:"));
+    QCOMPARE(dialog.lblSprites->text(), QStringLiteral("Active Sprites:"));
+
+    const std::pair<QPushButton*, const char*> captions[] = {{dialog.cmdClose, "&Close"},
+                                                             {dialog.cmdDelete, "&Delete"},
+                                                             {dialog.cmdSwap, "&Swap"},
+                                                             {dialog.cmdCreate, "Ac&tivate"},
+                                                             {dialog.cmdDeactivate, "Deacti&vate"}};
+    int lastTop = -1;
+    for (const auto& [button, caption] : captions) {
+        QCOMPARE(button->text(), QString::fromLatin1(caption));
+        QCOMPARE(dialog.findChild<QPushButton*>(button->objectName()), button);
+        QVERIFY(button->isDefault() == (button == dialog.cmdClose));
+        QVERIFY2(button->y() > lastTop, qPrintable(button->objectName()));
+        lastTop = button->y();
+    }
+    for (QListWidget* list : {dialog.lstSpriteTemplates, dialog.lstSprites}) {
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(list->size(), dialog.lstSpriteTemplates->size());
+    }
+    QVERIFY(dialog.lstSpriteTemplates->y() < dialog.lstSprites->y());
+    QVERIFY(dialog.lstSprites->geometry().right() < dialog.cmdClose->x());
+}
+
+void SpriteEditTest::emptyListsRefuseEveryAction_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Activate") << "cmdCreate"
+                              << "A sprite template must be selected to activate.";
+    QTest::newRow("Deactivate") << "cmdDeactivate"
+                                << "An active sprite must be selected to deacivate.";
+    QTest::newRow("Delete") << "cmdDelete"
+                            << "A sprite template must be selected to delete.";
+    QTest::newRow("Swap") << "cmdSwap"
+                          << "A sprite template must be selected to swap.";
+}
+
+void SpriteEditTest::emptyListsRefuseEveryAction() {
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    Editor e;
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+
+    click(dialog.findChild<QPushButton*>(button));
+
+    QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+    const AskedMessage& asked = e.prompter.messages.front();
+    QCOMPARE(asked.text, message);
+    QCOMPARE(asked.icon, MessageIcon::Warning);
+    QCOMPARE(asked.buttons, MessageButtons::Ok);
+    QCOMPARE(asked.caption, Prompter::programTitle());
+    QVERIFY(e.prompter.inputPrompts.isEmpty());
+    QCOMPARE(e.doc().DirtyFlags, std::uint16_t{0});
+    QVERIFY(dialog.isVisible());
+}
+
+// A list that gets the focus makes a line current without selecting it; that line is
+// not the user's choice.
+void SpriteEditTest::currentLineWithoutSelectionIsRefused() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(2);
+    e.doc().ActiveSprites = distinctTemplates(1);
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+    dialog.lstSpriteTemplates->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    dialog.lstSprites->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+
+    for (QPushButton* button :
+         {dialog.cmdCreate, dialog.cmdDelete, dialog.cmdSwap, dialog.cmdDeactivate})
+        click(button);
+
+    QCOMPARE(e.prompter.messages.size(), std::size_t{4});
+    QCOMPARE(e.doc().SpriteTemplates, distinctTemplates(2));
+    QCOMPARE(e.doc().ActiveSprites, distinctTemplates(1));
+    QCOMPARE(e.doc().DirtyFlags, std::uint16_t{0});
+}
+
+void SpriteEditTest::lineFormats_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QString>("spriteLine");
+
+    QTest::newRow("Blob") << 1 << 80 << 48 << "Blob at 5, 3";
+    QTest::newRow("origin") << 10 << 0 << 0 << "Plasma at 0, 0";
+    QTest::newRow("last kind") << 12 << 4080 << 16 << "Speed Deamon R at 255, 1";
+    QTest::newRow("negative") << 3 << -16 << -32 << "Ground Maker at-1,-2";
+    QTest::newRow("truncates toward zero") << 2 << -31 << 31 << "Platform at-1, 1";
+    QTest::newRow("small negative is block 0") << 4 << -15 << -1 << "Energy Pop at 0, 0";
+    QTest::newRow("unknown kind 13") << 13 << 16 << 16 << "Unknown sprite (kind 13) at 1, 1";
+    QTest::newRow("unknown kind 0") << 0 << 32 << 0 << "Unknown sprite (kind 0) at 2, 0";
+}
+
+void SpriteEditTest::lineFormats() {
+    QFETCH(int, kind);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QString, spriteLine);
+    Editor e;
+    // The record stands as template 0 and template 10, and as an active sprite.
+    e.doc().SpriteTemplates = distinctTemplates(10);
+    e.doc().SpriteTemplates.insert(e.doc().SpriteTemplates.begin(), record(kind, x, y));
+    e.doc().SpriteTemplates.push_back(record(kind, x, y));
+    e.doc().ActiveSprites = {record(kind, x, y)};
+
+    frmSpriteEdit dialog(e.main, &e.main);
+
+    QCOMPARE(dialog.lstSpriteTemplates->count(), 12);
+    QCOMPARE(dialog.lstSpriteTemplates->item(0)->text(), "0: " + spriteLine);
+    QCOMPARE(dialog.lstSpriteTemplates->item(11)->text(), "11: " + spriteLine);
+    QCOMPARE(lines(dialog.lstSprites), QStringList{spriteLine});
+    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(dialog.lstSprites->selectedItems().isEmpty());
+}
+
+// The map view loads the dialog, selects the template under the pointer and only then
+// shows it; the actions work on that selection.
+void SpriteEditTest::openerSelectionIsUsed() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(3);
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.lstSpriteTemplates->setCurrentRow(2);
+    dialog.show();
+
+    dialog.cmdCreate->click();
+
+    QCOMPARE(e.doc().ActiveSprites, SpriteList{distinctTemplates(3)[2]});
+    QVERIFY(e.prompter.messages.empty());
+}
+
+void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
+    Editor e;
+    const SpriteRecord plasma = record(10, 32, 144, {{48, 144}, {48, 0}});
+    e.doc().SpriteTemplates = {record(1, 80, 48), plasma};
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    click(dialog.cmdCreate);
+    QCOMPARE(lines(dialog.lstSprites), QStringList{"Plasma at 2, 9"});
+    QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{0});
+    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    click(dialog.cmdCreate);
+    QCOMPARE(lines(dialog.lstSprites), (QStringList{"Plasma at 2, 9", "Plasma at 2, 9"}));
+    QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{1});
+    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+
+    QCOMPARE(e.doc().ActiveSprites, (SpriteList{plasma, plasma}));
+    QCOMPARE(e.doc().SpriteTemplates, (SpriteList{record(1, 80, 48), plasma}));
+    QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+    QVERIFY(e.prompter.messages.empty());
+}
+
+void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
+    Editor e;
+    e.doc().SpriteTemplates = {record(1, 80, 48), record(10, 32, 144, {{0, 0}})};
+    e.doc().ActiveSprites = {record(1, 80, 48)};
+    e.doc().DirtyFlags = qx::dirty::IconMap;
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+    QCOMPARE(lines(dialog.lstSpriteTemplates),
+             (QStringList{"0: Blob at 5, 3", "1: Plasma at 2, 9"}));
+
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdDelete);
+
+    QCOMPARE(lines(dialog.lstSpriteTemplates), QStringList{"0: Plasma at 2, 9"});
+    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QCOMPARE(lines(dialog.lstSprites), QStringList{"Blob at 5, 3"});
+    QCOMPARE(e.doc().SpriteTemplates, SpriteList{record(10, 32, 144, {{0, 0}})});
+    QCOMPARE(e.doc().ActiveSprites, SpriteList{record(1, 80, 48)});
+    QCOMPARE(e.doc().DirtyFlags, std::uint16_t(qx::dirty::IconMap | qx::dirty::Sprites));
+}
+
+void SpriteEditTest::deletingOnlyTemplateEmptiesList() {
+    Editor e;
+    e.doc().SpriteTemplates = {record(1, 80, 48)};
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdDelete);
+
+    QCOMPARE(dialog.lstSpriteTemplates->count(), 0);
+    QVERIFY(e.doc().SpriteTemplates.empty());
+    QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+
+    // With the list empty, a further Delete is refused.
+    click(dialog.cmdDelete);
+    QCOMPARE(e.prompter.lastMessage(),
+             QStringLiteral("A sprite template must be selected to delete."));
+}
+
+void SpriteEditTest::deactivateRemovesSelectedSprite() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(2);
+    e.doc().ActiveSprites = {record(1, 16, 16), record(9, 32, 32)};
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+
+    dialog.lstSprites->setCurrentRow(0);
+    click(dialog.cmdDeactivate);
+    QCOMPARE(lines(dialog.lstSprites), QStringList{"Eyeball at 2, 2"});
+    QVERIFY(dialog.lstSprites->selectedItems().isEmpty());
+
+    dialog.lstSprites->setCurrentRow(0);
+    click(dialog.cmdDeactivate);
+    QCOMPARE(dialog.lstSprites->count(), 0);
+    QVERIFY(e.doc().ActiveSprites.empty());
+
+    QCOMPARE(e.doc().SpriteTemplates, distinctTemplates(2));
+    QCOMPARE(dialog.lstSpriteTemplates->count(), 2);
+    QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+    QVERIFY(e.prompter.messages.empty());
+}
+
+void SpriteEditTest::swap_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("answer");
+    // The templates afterwards, as their numbers before.
+    QTest::addColumn<QList<int>>("order");
+    // The warning shown, empty when the swap is made.
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("1") << 2 << 0 << "1" << QList<int>{1, 0} << "";
+    QTest::newRow("abc reads 0") << 3 << 2 << "abc" << QList<int>{2, 1, 0} << "";
+    QTest::newRow("leading blank") << 3 << 0 << " 2" << QList<int>{2, 1, 0} << "";
+    QTest::newRow("trailing letters") << 3 << 0 << "2x" << QList<int>{2, 1, 0} << "";
+    QTest::newRow("itself") << 2 << 1 << "1" << QList<int>{0, 1} << "";
+    QTest::newRow("2.5 rounds to 2") << 4 << 0 << "2.5" << QList<int>{2, 1, 0, 3} << "";
+    QTest::newRow("3.5 rounds to 4") << 5 << 0 << "3.5" << QList<int>{4, 1, 2, 3, 0} << "";
+    QTest::newRow("0.5 rounds to 0") << 2 << 1 << "0.5" << QList<int>{1, 0} << "";
+    QTest::newRow("-0.4 rounds to 0") << 2 << 1 << "-0.4" << QList<int>{1, 0} << "";
+    QTest::newRow("-1") << 2 << 0 << "-1" << QList<int>{0, 1} << "Sprite -1 does not exist";
+    QTest::newRow("-0.6 rounds below 0")
+        << 2 << 0 << "-0.6" << QList<int>{0, 1} << "Sprite -0.6 does not exist";
+    QTest::newRow("past the last")
+        << 2 << 0 << "2" << QList<int>{0, 1} << "Sprite 2 does not exist";
+    QTest::newRow("1.4 above the last 1")
+        << 2 << 0 << "1.4" << QList<int>{0, 1} << "Sprite 1.4 does not exist";
+    QTest::newRow("answer kept as typed")
+        << 2 << 0 << " 7 apples" << QList<int>{0, 1} << "Sprite  7 apples does not exist";
+    QTest::newRow("huge") << 2 << 0 << "1e999" << QList<int>{0, 1} << "Sprite 1e999 does not exist";
+}
+
+void SpriteEditTest::swap() {
+    QFETCH(int, count);
+    QFETCH(int, selected);
+    QFETCH(QString, answer);
+    QFETCH(QList<int>, order);
+    QFETCH(QString, message);
+    Editor e;
+    const SpriteList before = distinctTemplates(count);
+    e.doc().SpriteTemplates = before;
+    e.doc().ActiveSprites = {before[0]};
+    e.prompter.inputs.push_back(answer);
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+
+    dialog.lstSpriteTemplates->setCurrentRow(selected);
+    click(dialog.cmdSwap);
+
+    QCOMPARE(e.prompter.inputPrompts, QStringList{"Swap with sprite number..."});
+    SpriteList expected;
+    for (int i : order)
+        expected.push_back(before[static_cast<std::size_t>(i)]);
+    QCOMPARE(e.doc().SpriteTemplates, expected);
+    QCOMPARE(e.doc().ActiveSprites, SpriteList{before[0]});
+    QStringList expectedLines;
+    for (int i = 0; i < count; ++i)
+        expectedLines << frmSpriteEdit::templateLine(i, expected[static_cast<std::size_t>(i)]);
+    QCOMPARE(lines(dialog.lstSpriteTemplates), expectedLines);
+
+    if (message.isEmpty()) {
+        QVERIFY(e.prompter.messages.empty());
+        QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+        QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    } else {
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        QCOMPARE(e.prompter.messages.front().text, message);
+        QCOMPARE(e.prompter.messages.front().icon, MessageIcon::Warning);
+        QCOMPARE(e.doc().DirtyFlags, std::uint16_t{0});
+    }
+}
+
+void SpriteEditTest::swapWithoutAnswerChangesNothing_data() {
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::newRow("cancelled") << std::optional<QString>{};
+    QTest::newRow("empty") << std::optional<QString>{QString()};
+}
+
+void SpriteEditTest::swapWithoutAnswerChangesNothing() {
+    QFETCH(std::optional<QString>, answer);
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(2);
+    e.prompter.inputs.push_back(answer);
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+    const QStringList linesBefore = lines(dialog.lstSpriteTemplates);
+
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    click(dialog.cmdSwap);
+
+    QCOMPARE(e.prompter.inputPrompts.size(), 1);
+    QVERIFY(e.prompter.messages.empty());
+    QCOMPARE(e.doc().SpriteTemplates, distinctTemplates(2));
+    QCOMPARE(lines(dialog.lstSpriteTemplates), linesBefore);
+    QCOMPARE(e.doc().DirtyFlags, std::uint16_t{0});
+}
+
+void SpriteEditTest::closing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Close button") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("Enter on the list") << "enter";
+    QTest::newRow("close box") << "close";
+}
+
+// Every way of closing ends the dialog alike and leaves the changes already made.
+void SpriteEditTest::closing() {
+    QFETCH(QString, how);
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(2);
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    dialog.cmdCreate->click();
+    dialog.lstSpriteTemplates->setFocus();
+
+    if (how == "button")
+        click(dialog.cmdClose);
+    else if (how == "escape")
+        QTest::keyClick(dialog.lstSpriteTemplates, Qt::Key_Escape);
+    else if (how == "enter")
+        QTest::keyClick(dialog.lstSpriteTemplates, Qt::Key_Return);
+    else
+        QVERIFY(dialog.close());
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(e.doc().SpriteTemplates, distinctTemplates(2));
+    QCOMPARE(e.doc().ActiveSprites, SpriteList{distinctTemplates(2)[0]});
+    QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+}
+
+QTEST_MAIN(SpriteEditTest)
+#include "tst_spriteedit.moc"
