@@ -21,13 +21,14 @@ frmInitialize::frmInitialize(Prompter& prompter, QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("Width:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(120, 240, 615, 255));
+    // Labels reach up to their text box, so that a wider font is not cut off.
+    Label1->setGeometry(twipsRect(120, 240, 840 - 120 - 30, 255));
     txtWidth = new QLineEdit(this);
     txtWidth->setObjectName(QStringLiteral("txtWidth"));
     txtWidth->setGeometry(twipsRect(840, 240, 735, 285));
     Label2 = new QLabel(QStringLiteral("Height:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipsRect(120, 600, 615, 255));
+    Label2->setGeometry(twipsRect(120, 600, 840 - 120 - 30, 255));
     txtHeight = new QLineEdit(this);
     txtHeight->setObjectName(QStringLiteral("txtHeight"));
     txtHeight->setGeometry(twipsRect(840, 600, 735, 285));

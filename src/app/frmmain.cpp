@@ -31,6 +31,8 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 FileDialogSettings mapDialog(const QString& title, const QString& fileName) {
@@ -92,19 +94,27 @@ void frmMain::createToolBar() {
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedHeight(fromTwips(375));
-    const int labelTop = (fromTwips(375) - fromTwips(255)) / 2;
     Label1 = new QLabel(QStringLiteral("Block:"), Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(fromTwips(120), labelTop, fromTwips(495), fromTwips(255));
     imgCurBlock = new QLabel(Picture1);
     imgCurBlock->setObjectName(QStringLiteral("imgCurBlock"));
-    imgCurBlock->setGeometry(fromTwips(600), (fromTwips(375) - 16) / 2, 16, 16);
     lblFuncDesc = new QLabel(Picture1);
     lblFuncDesc->setObjectName(QStringLiteral("lblFuncDesc"));
-    lblFuncDesc->setGeometry(fromTwips(960), labelTop, fromTwips(5295), fromTwips(255));
     lblXY = new QLabel(Picture1);
     lblXY->setObjectName(QStringLiteral("lblXY"));
-    lblXY->setGeometry(fromTwips(6360), labelTop, fromTwips(735), fromTwips(255));
+
+    // The strip was laid out for a small system font; with a wider one the places
+    // stretch by as much as "Block:" needs, so that nothing is cut off.
+    const double stretch =
+        std::max(1.0, (Label1->fontMetrics().horizontalAdvance(Label1->text()) + 2.0) /
+                          fromTwips(495));
+    const auto x = [stretch](int twips) { return static_cast<int>(fromTwips(twips) * stretch); };
+    const int labelTop = (fromTwips(375) - fromTwips(255)) / 2;
+    const int labelHeight = std::max(fromTwips(255), Label1->fontMetrics().height());
+    Label1->setGeometry(x(120), labelTop, x(495), labelHeight);
+    imgCurBlock->setGeometry(x(600), (fromTwips(375) - 16) / 2, 16, 16);
+    lblFuncDesc->setGeometry(x(960), labelTop, x(5295), labelHeight);
+    lblXY->setGeometry(x(6360), labelTop, x(735), labelHeight);
 }
 
 void frmMain::createActions() {
@@ -228,10 +238,11 @@ QMdiSubWindow* frmMain::addWindow(QWidget* window, Qt::WindowFlags flags) {
 }
 
 namespace {
-// Palettes: a fixed tool-window frame with a title and no close, minimize or maximize
-// button.
+// Palettes: a frame with a title and no window menu, close, minimize or maximize button;
+// their fixed size comes from the palette itself. (The fixed-size dialog hint would bring
+// the window menu back inside a workspace.)
 constexpr Qt::WindowFlags PaletteFlags =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 } // namespace
 
 frmMapEdit& frmMain::mapEdit() {
@@ -341,9 +352,7 @@ void frmMain::showParameters(int blockCancel, int modeCancel) {
     if (!parameters_) {
         parameters_ = new frmParameters(*this);
         QMdiSubWindow* frame =
-            workspace_->addSubWindow(parameters_, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                      Qt::WindowTitleHint |
-                                                      Qt::MSWindowsFixedSizeDialogHint);
+            workspace_->addSubWindow(parameters_, PaletteFlags);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(QStringLiteral("frmParametersFrame"));
         parameters_->BlockCancel = blockCancel;

@@ -3,6 +3,7 @@
 #include "document/qxrked.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     QtPrompter prompter;
     frmMain main(state, prompter);
     prompter.setParent(&main);
+    // Maximized; the screen's work area first, for window systems that don't maximize.
+    if (const QScreen* screen = main.screen())
+        main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     return app.exec();
 }

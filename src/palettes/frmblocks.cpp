@@ -1,5 +1,69 @@
 #include "palettes/frmblocks.h"
 
-frmBlocks::frmBlocks(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName(QStringLiteral("frmBlocks"));
+#include "app/frmmain.h"
+#include "document/numbertext.h"
+#include "palettes/artwork.h"
+#include "palettes/crisppixmap.h"
+#include "palettes/palettenames.h"
+#include "palettes/sheetcell.h"
+#include "palettes/toolselection.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+constexpr int Columns = 20;
+constexpr int Rows = 8;
+
+std::optional<int> iconAt(QPoint pixel) {
+    return sheetCellAt(pixel, Columns, Rows);
+}
+
+} // namespace
+
+frmBlocks::frmBlocks(frmMain& main, QWidget* parent)
+    : PaletteWindow(main, parent, QStringLiteral("frmBlocks"), QStringLiteral("Available Blocks"),
+                    QSize(4800, 1920)) {
+    // The number of the icon under the pointer is shown with no button held.
+    setMouseTracking(true);
+    setEnabled(false);
+}
+
+QString frmBlocks::toolTipAt(QPoint pixel) const {
+    const auto icon = iconAt(pixel);
+    return icon ? palettenames::icon(*icon) : QString();
+}
+
+bool frmBlocks::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return PaletteWindow::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto icon = iconAt(help->pos());
+    if (!icon) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const QRect cell = Artwork::instance().blocks.cellRect(*icon);
+    QToolTip::showText(help->globalPos(), palettenames::icon(*icon), this, cell);
+    return true;
+}
+
+void frmBlocks::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage& sheet = Artwork::instance().blocks.picture();
+    drawCrisp(painter, QRect(QPoint(0, 0), sheet.size()), sheet);
+}
+
+void frmBlocks::mouseMoveEvent(QMouseEvent* event) {
+    if (const auto icon = iconAt(pixelAt(event->position())))
+        mainWindow().setXYText(QString::fromStdString(qx::numberText(*icon)));
+}
+
+void frmBlocks::mouseReleaseEvent(QMouseEvent* event) {
+    if (const auto icon = iconAt(pixelAt(event->position())))
+        toolselection::selectItem(mainWindow(), qx::tool::Icons, static_cast<std::uint8_t>(*icon));
 }

@@ -1,17 +1,24 @@
 #pragma once
 
-#include <QWidget>
+#include "palettes/palettewindow.h"
 
 class frmMain;
 
-// The block palette: the icon sheet, one icon picked at a time.
-class frmBlocks : public QWidget {
+// The block palette: the icon sheet, 20 x 8 icons, one picked at a time. Disabled until
+// the map view exists.
+class frmBlocks : public PaletteWindow {
     Q_OBJECT
 
 public:
     explicit frmBlocks(frmMain& main, QWidget* parent = nullptr);
 
+    // The tool tip for a pixel position: the number of the icon under it, or empty off
+    // the sheet.
+    QString toolTipAt(QPoint pixel) const;
 
-private:
-    frmMain& main_;
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };

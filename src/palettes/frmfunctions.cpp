@@ -1,5 +1,26 @@
 #include "palettes/frmfunctions.h"
 
-frmFunctions::frmFunctions(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName(QStringLiteral("frmFunctions"));
+#include "app/frmmain.h"
+#include "palettes/artwork.h"
+#include "palettes/palettenames.h"
+#include "palettes/picturecell.h"
+#include "palettes/toolselection.h"
+
+frmFunctions::frmFunctions(frmMain& main, QWidget* parent)
+    : PaletteWindow(main, parent, QStringLiteral("frmFunctions"), QStringLiteral("Functions"),
+                    QSize(2400, 720)) {
+    const PictureClip& pictures = Artwork::instance().functions;
+    for (int i = 0; i < qx::FunctionCount; ++i) {
+        auto* cell = new PictureCell(pictures.cell(i), this);
+        cell->setObjectName(QStringLiteral("imgFunction%1").arg(i));
+        cell->setToolTip(palettenames::function(i));
+        cell->move(pictures.cellRect(i).topLeft());
+        connect(cell, &PictureCell::clicked, this,
+                [this, i] { toolselection::selectFunction(mainWindow(), i); });
+        imgFunction_[i] = cell;
+    }
+}
+
+PictureCell* frmFunctions::imgFunction(int index) const {
+    return index >= 0 && index < qx::FunctionCount ? imgFunction_[index] : nullptr;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
-#include <QWidget>
+#include "functions/functioncatalogue.h"
+#include "palettes/palettewindow.h"
+
+#include <array>
 
 class frmMain;
+class PictureCell;
 
-// The function palette: the 27 block functions.
-class frmFunctions : public QWidget {
+// The function palette: the 27 block functions, pictures imgFunction(0) to
+// imgFunction(26), ten to a row.
+class frmFunctions : public PaletteWindow {
     Q_OBJECT
 
 public:
     explicit frmFunctions(frmMain& main, QWidget* parent = nullptr);
 
+    PictureCell* imgFunction(int index) const;
 
 private:
-    frmMain& main_;
+    std::array<PictureCell*, qx::FunctionCount> imgFunction_{}; // owned by Qt
 };

@@ -1,5 +1,27 @@
 #include "palettes/frmshapes.h"
 
-frmShapes::frmShapes(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName(QStringLiteral("frmShapes"));
+#include "app/frmmain.h"
+#include "palettes/artwork.h"
+#include "palettes/palettenames.h"
+#include "palettes/picturecell.h"
+#include "palettes/toolselection.h"
+
+frmShapes::frmShapes(frmMain& main, QWidget* parent)
+    : PaletteWindow(main, parent, QStringLiteral("frmShapes"), QStringLiteral("Block Shapes"),
+                    QSize(1920, 240)) {
+    const PictureClip& shapes = Artwork::instance().shapes;
+    for (int i = 0; i < ShapeCount; ++i) {
+        auto* cell = new PictureCell(shapes.cell(i), this);
+        cell->setObjectName(QStringLiteral("imgShape%1").arg(i));
+        cell->setToolTip(palettenames::shape(i));
+        cell->move(shapes.cellRect(i).topLeft());
+        connect(cell, &PictureCell::clicked, this, [this, i] {
+            toolselection::selectItem(mainWindow(), qx::tool::Shapes, static_cast<std::uint8_t>(i));
+        });
+        imgShape_[i] = cell;
+    }
+}
+
+PictureCell* frmShapes::imgShape(int index) const {
+    return index >= 0 && index < ShapeCount ? imgShape_[index] : nullptr;
 }

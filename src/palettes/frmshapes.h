@@ -1,17 +1,23 @@
 #pragma once
 
-#include <QWidget>
+#include "palettes/palettewindow.h"
+
+#include <array>
 
 class frmMain;
+class PictureCell;
 
-// The shape palette: the eight block shapes.
-class frmShapes : public QWidget {
+// The shape palette: the eight block shapes, pictures imgShape(0) to imgShape(7).
+class frmShapes : public PaletteWindow {
     Q_OBJECT
 
 public:
+    static constexpr int ShapeCount = 8;
+
     explicit frmShapes(frmMain& main, QWidget* parent = nullptr);
 
+    PictureCell* imgShape(int index) const;
 
 private:
-    frmMain& main_;
+    std::array<PictureCell*, ShapeCount> imgShape_{}; // owned by Qt
 };

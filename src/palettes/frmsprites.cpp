@@ -1,5 +1,60 @@
 #include "palettes/frmsprites.h"
 
-frmSprites::frmSprites(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName(QStringLiteral("frmSprites"));
+#include "app/frmmain.h"
+#include "palettes/artwork.h"
+#include "palettes/crisppixmap.h"
+#include "palettes/palettenames.h"
+#include "palettes/sheetcell.h"
+#include "palettes/toolselection.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+constexpr int Columns = 6;
+constexpr int Rows = 2;
+
+std::optional<int> cellAt(QPoint pixel) {
+    return sheetCellAt(pixel, Columns, Rows);
+}
+
+} // namespace
+
+frmSprites::frmSprites(frmMain& main, QWidget* parent)
+    : PaletteWindow(main, parent, QStringLiteral("frmSprites"), QStringLiteral("Sprites"),
+                    QSize(1560, 480)) {}
+
+QString frmSprites::toolTipAt(QPoint pixel) const {
+    const auto cell = cellAt(pixel);
+    return cell ? palettenames::spriteCell(*cell) : QString();
+}
+
+bool frmSprites::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return PaletteWindow::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto cell = cellAt(help->pos());
+    if (!cell) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), palettenames::spriteCell(*cell), this,
+                       Artwork::instance().sprites.cellRect(*cell));
+    return true;
+}
+
+void frmSprites::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage& sheet = Artwork::instance().sprites.picture();
+    drawCrisp(painter, QRect(QPoint(0, 0), sheet.size()), sheet);
+}
+
+void frmSprites::mouseReleaseEvent(QMouseEvent* event) {
+    if (const auto cell = cellAt(pixelAt(event->position())))
+        toolselection::selectItem(mainWindow(), qx::tool::Sprites,
+                                  static_cast<std::uint8_t>(*cell));
 }

@@ -1,17 +1,22 @@
 #pragma once
 
-#include <QWidget>
+#include "palettes/palettewindow.h"
 
 class frmMain;
 
-// The sprite palette: the twelve sprite kinds.
-class frmSprites : public QWidget {
+// The sprite palette: the sprite sheet, 6 x 2 cells, one per sprite kind.
+class frmSprites : public PaletteWindow {
     Q_OBJECT
 
 public:
     explicit frmSprites(frmMain& main, QWidget* parent = nullptr);
 
+    // The tool tip for a pixel position: the name of the sprite kind under it, or empty
+    // off the sheet.
+    QString toolTipAt(QPoint pixel) const;
 
-private:
-    frmMain& main_;
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
