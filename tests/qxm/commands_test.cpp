@@ -1,0 +1,171 @@
+#include "documentjson.h"
+#include "qxmtestsupport.h"
+#include "support/mapbuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace qxm;
+using namespace qxm::test;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(QxmCommands, DumpThenBuildOfAnEditorFileGivesBackTheSameBytes) {
+    TempDir dir;
+    const Bytes original = save(variedDocument(64, 48, 7));
+    writeFile(dir.file("a.qxm"), original);
+
+    const RunResult dump = runQxm({"dump", dir.file("a.qxm"), "-o", dir.file("a.json")});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "");
+    const RunResult build = runQxm({"build", dir.file("a.json"), "-o", dir.file("b.qxm")});
+    ASSERT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(readFile(dir.file("b.qxm")), asString(original));
+
+    // Standard output and standard input give the same.
+    const RunResult toStdout = runQxm({"dump", dir.file("a.qxm")});
+    EXPECT_EQ(toStdout.out, readFile(dir.file("a.json")));
+    const RunResult fromStdin = runQxm({"build", "-", "--output", dir.file("c.qxm")}, toStdout.out);
+    ASSERT_EQ(fromStdin.status, 0) << fromStdin.err;
+    EXPECT_EQ(readFile(dir.file("c.qxm")), asString(original));
+}
+
+TEST(QxmCommands, DumpShowsTheDocumentOfAFreshlyStartedEditor) {
+    // Without MSGS and ROBT the fresh editor's empty messages and zero statistics stay.
+    using namespace qx::test;
+    TempDir dir;
+    Bytes bytes = header("0009"); // a version the program reads as older: no note
+    putChunk(bytes, "TMAP", tmapPayload(20, 20, 3));
+    writeFile(dir.file("m.qxm"), bytes);
+    const RunResult run = runQxm({"dump", dir.file("m.qxm")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    auto doc = documentFromJsonText(run.out);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    auto expected = qx::readMapFile(bytes, qx::MapDocument{});
+    ASSERT_TRUE(expected.ok());
+    EXPECT_EQ(*doc, *expected);
+}
+
+TEST(QxmCommands, FailedBuildLeavesTheOutputAlone) {
+    TempDir dir;
+    const std::string good = documentToJson(qx::test::sampleDocument());
+    const std::string bad = good.substr(0, good.find("\"messages\"")) + "\"messages\": []}";
+    writeFile(dir.file("bad.json"), bad);
+    writeFile(dir.file("out.qxm"), std::string("old bytes"));
+
+    const RunResult run = runQxm({"build", dir.file("bad.json"), "-o", dir.file("out.qxm")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "qxm: " + dir.file("bad.json") + ": messages: 0 texts; a map has exactly 256\n");
+    EXPECT_EQ(readFile(dir.file("out.qxm")), "old bytes");
+
+    const RunResult fresh = runQxm({"build", dir.file("bad.json"), "-o", dir.file("new.qxm")});
+    EXPECT_EQ(fresh.status, 2);
+    // Nothing at all is left behind, not even the writer's temporary file.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"bad.json", "out.qxm"}));
+}
+
+TEST(QxmCommands, FailuresAndTheirExitStatus) {
+    TempDir dir;
+    writeFile(dir.file("lower.qxm"), std::string("qxrk0001TMAP"));
+    writeFile(dir.file("short.qxm"), std::string("QXR"));
+    writeFile(dir.file("nomap.qxm"), std::string("QXRK0001MSGS\0\0\0\0", 16));
+    writeFile(dir.file("zero.qxm"), std::string("QXRK0001TMAP\x02\0\0\0\0\0", 18));
+    writeFile(dir.file("broken.json"), std::string("{\n  \"width\": 20,,\n}"));
+    writeFile(dir.file("map.qxm"), save(qx::test::sampleDocument()));
+    const std::string missing = dir.file("missing.qxm");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err; // a part of standard error
+    };
+    const Case cases[] = {
+        {{"dump", dir.file("lower.qxm")}, ": Not a Quarrix Map\n"},
+        {{"info", dir.file("short.qxm")}, "short.qxm: Not a Quarrix Map\n"},
+        {{"check", dir.file("zero.qxm")}, "The map has no room for its blocks"},
+        {{"info", dir.file("nomap.qxm")}, "nomap.qxm: The file holds no map"},
+        {{"functions", missing}, "qxm: Cannot open \"" + missing + "\""},
+        {{"build", dir.file("broken.json"), "-o", dir.file("x.qxm")},
+         "broken.json: line 2, column 15: expected a key in double quotes\n"},
+        {{"build", missing, "-o", dir.file("x.qxm")}, "Cannot open"},
+        {{"build", dir.file("map.qxm"), "-o", dir.file("x.qxm")}, "line 1, column 1:"},
+        {{"build", dir.file("broken.json")}, "-o OUT.qxm is required"},
+        {{"dump"}, "qxm dump: missing the input file\nTry \"qxm dump --help\".\n"},
+        {{"dump", "a", "b"}, "qxm dump: unexpected argument \"b\""},
+        {{"dump", "a", "-x"}, "qxm dump: unknown option -x"},
+        {{"dump", "a", "-o"}, "qxm dump: option -o needs a value"},
+        {{"dump", "a", "-o", "x", "--output", "y"}, "option --output is given twice"},
+        {{"info", "--help=yes"}, "option --help takes no value"},
+        {{"frobnicate"}, "qxm: unknown command \"frobnicate\""},
+        {{}, "Usage: qxm COMMAND"},
+        {{"dump", dir.file("map.qxm"), "-o", dir.path().string() + "/no/such/dir/x.json"},
+         "Cannot create a file beside"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = runQxm(c.args);
+        std::string line;
+        for (const auto& a : c.args)
+            line += a + " ";
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_TRUE(contains(run.err, c.err)) << line << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << line;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.qxm")));
+}
+
+TEST(QxmCommands, CheckExitStatusTellsCleanFromFindings) {
+    TempDir dir;
+    qx::MapDocument doc;
+    doc.makeNewMap(20, 20);
+    writeFile(dir.file("clean.qxm"), save(doc));
+    doc.block(3, 4).icon = 200;
+    writeFile(dir.file("dirty.qxm"), save(doc));
+
+    const RunResult clean = runQxm({"check", dir.file("clean.qxm")});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "");
+    const RunResult dirty = runQxm({"check", dir.file("dirty.qxm")});
+    EXPECT_EQ(dirty.status, 1);
+    EXPECT_EQ(dirty.out, "block 3,4: icon 200 is not on the icon sheet (0..159)\n");
+}
+
+TEST(QxmCommands, FunctionsAndInfoPrintTheirLines) {
+    TempDir dir;
+    qx::MapDocument doc;
+    doc.makeNewMap(20, 20);
+    doc.block(1, 2) = qx::Block{0, 0, 23, 12, 34};
+    doc.MessageTable[9] = "x";
+    writeFile(dir.file("m.qxm"), save(doc));
+
+    const RunResult functions = runQxm({"functions", dir.file("m.qxm")});
+    EXPECT_EQ(functions.status, 0);
+    EXPECT_EQ(functions.out,
+              "1,2: Absolute teleport to 12, 34  [icon remains, function remains, acts "
+              "automatically]\n");
+    const RunResult info = runQxm({"info", dir.file("m.qxm")});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_TRUE(contains(info.out, "size: 20 x 20 blocks\n"));
+    EXPECT_TRUE(contains(info.out, "non-empty messages: 1\nblocks with a function: 1\n"));
+}
+
+TEST(QxmCommands, VersionAndHelp) {
+    EXPECT_EQ(runQxm({"--version"}).out, "qxm 1.1.0\n");
+    const RunResult help = runQxm({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* name : {"dump", "build", "check", "functions", "info"}) {
+        EXPECT_TRUE(contains(help.out, std::string("  ") + name + " ")) << name;
+        const RunResult own = runQxm({name, "--help"});
+        EXPECT_EQ(own.status, 0) << name;
+        EXPECT_TRUE(contains(own.out, std::string("Usage: qxm ") + name)) << name;
+        EXPECT_EQ(runQxm({"help", name}).out, own.out);
+    }
+}

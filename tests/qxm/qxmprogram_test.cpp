@@ -1,0 +1,141 @@
+// Runs the built qxm program itself: what the in-process tests cannot see, the real
+// standard streams, exit statuses and the render subcommand with its Qt parts.
+
+#include "qxmtestsupport.h"
+#include "support/mapbuilder.h"
+#include "view/blockrenderer.h"
+
+#include <QImage>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+using namespace qxm::test;
+
+namespace {
+
+std::string shellQuoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs qxm with `args`, its standard output and error caught in files of `dir`.
+RunResult runProgram(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string command = shellQuoted(QXM_PROGRAM);
+    for (const auto& a : args)
+        command += " " + shellQuoted(a);
+    command += " >" + shellQuoted(dir.file("stdout")) + " 2>" + shellQuoted(dir.file("stderr"));
+    const int status = std::system(command.c_str());
+    RunResult run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(dir.file("stdout"));
+    run.err = readFile(dir.file("stderr"));
+    return run;
+}
+
+QImage scaledRender(const qx::MapDocument& doc, std::uint8_t layer, bool highlight, int scale) {
+    const QImage image = BlockRenderer::renderMap(doc, layer, highlight);
+    return image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(QxmProgram, DumpBuildAndExitStatuses) {
+    TempDir dir;
+    const Bytes original = save(variedDocument(255, 255, 11));
+    writeFile(dir.file("a.qxm"), original);
+
+    RunResult run = runProgram(dir, {"dump", dir.file("a.qxm"), "-o", dir.file("a.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = runProgram(dir, {"build", dir.file("a.json"), "-o", dir.file("b.qxm")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir.file("b.qxm")), asString(original));
+
+    run = runProgram(dir, {"check", dir.file("a.qxm")});
+    EXPECT_EQ(run.status, 1); // random blocks carry every kind of problem
+    EXPECT_EQ(run.out.substr(0, 6), "block ");
+
+    writeFile(dir.file("not.qxm"), std::string("PK\x03\x04"));
+    run = runProgram(dir, {"info", dir.file("not.qxm")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "qxm: " + dir.file("not.qxm") + ": Not a Quarrix Map\n");
+
+    run = runProgram(dir, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "qxm 1.1.0\n");
+}
+
+TEST(QxmProgram, RenderDrawsWhatTheEditorsRendererDraws) {
+    TempDir dir;
+    qx::MapDocument doc = qx::test::sampleDocument(23, 21);
+    writeFile(dir.file("m.qxm"), save(doc));
+    struct Case {
+        std::vector<std::string> options;
+        std::uint8_t layer;
+        bool highlight;
+        int scale;
+    };
+    const Case cases[] = {
+        {{}, 0, true, 1},
+        {{"--layer", "shapes", "--no-highlight"}, 1, false, 1},
+        {{"--layer=functions", "--scale", "3"}, 2, true, 3},
+        {{"--layer", "sprites", "--scale=2"}, 3, true, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"render", dir.file("m.qxm"), "-o", dir.file("m.png")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult run = runProgram(dir, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QImage png(QString::fromStdString(dir.file("m.png")));
+        ASSERT_EQ(png.width(), 23 * 16 * c.scale);
+        ASSERT_EQ(png.height(), 21 * 16 * c.scale);
+        EXPECT_TRUE(png.convertToFormat(QImage::Format_RGB32) ==
+                    scaledRender(doc, c.layer, c.highlight, c.scale))
+            << "layer " << int(c.layer);
+    }
+}
+
+TEST(QxmProgram, RenderRefusals) {
+    TempDir dir;
+    qx::MapDocument big;
+    big.makeNewMap(255, 255);
+    writeFile(dir.file("big.qxm"), save(big));
+    writeFile(dir.file("nomap.qxm"), std::string("QXRK0001"));
+    writeFile(dir.file("old.png"), std::string("old"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"render", dir.file("big.qxm")}, "qxm render: -o OUT.png is required"},
+        {{"render", dir.file("big.qxm"), "-o", dir.file("old.png"), "--layer", "paths"},
+         "--layer must be icons, shapes, functions or sprites, not \"paths\""},
+        {{"render", dir.file("big.qxm"), "-o", dir.file("old.png"), "--scale", "0"},
+         "--scale must be a whole number from 1 to 8, not \"0\""},
+        {{"render", dir.file("big.qxm"), "-o", dir.file("old.png"), "--scale", "2x"},
+         "--scale must be a whole number from 1 to 8"},
+        {{"render", dir.file("big.qxm"), "-o", dir.file("old.png"), "--scale", "5"},
+         "--scale 5 would make the picture 20400 pixels on a side; the largest is 16384"},
+        {{"render", dir.file("nomap.qxm"), "-o", dir.file("old.png")},
+         "nomap.qxm: The file holds no map: it has no TMAP chunk."},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = runProgram(dir, c.args);
+        EXPECT_EQ(run.status, 2) << c.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(readFile(dir.file("old.png")), "old");
+}
+
+TEST(QxmProgram, RendersTheLargestMap) {
+    TempDir dir;
+    writeFile(dir.file("big.qxm"), save(variedDocument(255, 255, 3)));
+    const RunResult run = runProgram(
+        dir, {"render", dir.file("big.qxm"), "-o", dir.file("big.png"), "--layer", "sprites"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage png(QString::fromStdString(dir.file("big.png")));
+    EXPECT_EQ(png.size(), QSize(4080, 4080));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "document/mapdocument.h"
+
+#include <string>
+#include <vector>
+
+namespace qxm {
+
+// The line `qxm functions` prints for block (x, y): "X,Y: DESCRIPTION", the description
+// being the tool bar's after a pick-up of the block, followed, when any trigger option
+// is set, by two blanks and the options in brackets: "  [icon remains, acts on fire]".
+std::string functionLine(const qx::MapDocument& doc, int x, int y);
+
+// One line for every block whose function index is not 0, row by row from the top, each
+// row from the left.
+std::vector<std::string> functionLines(const qx::MapDocument& doc);
+
+} // namespace qxm

@@ -1,0 +1,16 @@
+#include "qxmcommands.h"
+#include "qxmmain.h"
+#include "rendercommand.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto subcommands = qxm::coreSubcommands();
+    subcommands.insert(subcommands.begin() + 3, qxm::renderSubcommand()); // after check
+    qxm::Console console{std::cin, std::cout, std::cerr};
+    return qxm::runQxm(args, subcommands, console);
+}

@@ -1,0 +1,108 @@
+#include "pngencoding.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <array>
+#include <cstring>
+
+namespace qxm {
+
+namespace {
+
+// Qt takes a PNG compression of 0..100 and maps it onto zlib's levels 0..9; 20 is level 1.
+constexpr int FastestPngCompression = 20;
+constexpr int MaxPaletteSize = 256;
+
+// Colour to palette index, open addressing; far faster than a general hash for the
+// 16 million lookups of a large map.
+class PaletteIndex {
+public:
+    // The index of `colour`, adding it when new; -1 once the palette is full.
+    int indexOf(QRgb colour) {
+        std::size_t slot = (colour * 2654435761u) >> (32 - SlotBits);
+        for (;; slot = (slot + 1) & (Slots - 1)) {
+            Slot& s = slots_[slot];
+            if (s.index >= 0 && s.colour == colour)
+                return s.index;
+            if (s.index < 0) {
+                if (table_.size() == MaxPaletteSize)
+                    return -1;
+                s = {colour, static_cast<int>(table_.size())};
+                table_.push_back(colour);
+                return s.index;
+            }
+        }
+    }
+    const QList<QRgb>& table() const { return table_; }
+
+private:
+    static constexpr int SlotBits = 10; // 1024 slots for at most 256 colours
+    static constexpr std::size_t Slots = std::size_t{1} << SlotBits;
+    struct Slot {
+        QRgb colour = 0;
+        int index = -1;
+    };
+    std::array<Slot, Slots> slots_{};
+    QList<QRgb> table_;
+};
+
+} // namespace
+
+QImage toPaletteImage(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    QImage out(image.size(), QImage::Format_Indexed8);
+    PaletteIndex palette;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        QRgb last = 0;
+        int lastIndex = -1; // neighbouring pixels mostly share their colour
+        for (int x = 0; x < image.width(); ++x) {
+            if (lastIndex < 0 || in[x] != last) {
+                last = in[x];
+                lastIndex = palette.indexOf(last | 0xFF000000u);
+                if (lastIndex < 0)
+                    return {};
+            }
+            line[x] = static_cast<uchar>(lastIndex);
+        }
+    }
+    out.setColorTable(palette.table());
+    return out;
+}
+
+QImage enlarged(const QImage& image, int factor) {
+    if (factor == 1)
+        return image;
+    const int bytesPerPixel = image.depth() / 8;
+    QImage out(image.size() * factor, image.format());
+    out.setColorTable(image.colorTable());
+    const auto rowBytes = static_cast<std::size_t>(out.width()) * bytesPerPixel;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* in = image.constScanLine(y);
+        uchar* first = out.scanLine(y * factor);
+        uchar* to = first;
+        for (int x = 0; x < image.width(); ++x, in += bytesPerPixel)
+            for (int i = 0; i < factor; ++i, to += bytesPerPixel)
+                std::memcpy(to, in, static_cast<std::size_t>(bytesPerPixel));
+        for (int i = 1; i < factor; ++i)
+            std::memcpy(out.scanLine(y * factor + i), first, rowBytes);
+    }
+    return out;
+}
+
+qx::Expected<QByteArray> encodePng(const QImage& image, int scale) {
+    QImage paletted = toPaletteImage(image);
+    const QImage picture = enlarged(
+        paletted.isNull() ? image.convertToFormat(QImage::Format_RGB888) : paletted, scale);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(FastestPngCompression);
+    if (!writer.write(picture))
+        return qx::Failure{"Cannot encode the picture: " + writer.errorString().toStdString()};
+    return png;
+}
+
+} // namespace qxm

@@ -1,0 +1,223 @@
+#include "qxmcommands.h"
+
+#include "document/atomicfile.h"
+#include "documentjson.h"
+#include "functionlist.h"
+#include "mapcheck.h"
+#include "mapinfo.h"
+
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+
+namespace qxm {
+
+namespace {
+
+const OptionDefinition OutputOption{"-o", "--output", true};
+
+std::span<const std::uint8_t> asBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string fullPath(const std::string& path) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+// --- dump ---
+
+constexpr std::string_view DumpHelp =
+    R"(Usage: qxm dump FILE [-o OUT]
+
+Writes the map file FILE as JSON: the document that opening FILE in a freshly
+started editor gives. Each map row, message, sprite and robot field is one
+line, so a change of one block is a one-line diff. "qxm build" turns the JSON
+back into the same bytes. docs/qxm.md describes the form.
+
+  -o, --output OUT   write the JSON to OUT instead of standard output
+)";
+
+int runDump(const CommandLine& line, Console& console) {
+    auto map = loadMap(line.operands()[0], console.err);
+    if (!map)
+        return fail(console, map.error());
+    auto written = writeOutput(line.value("-o"), documentToJson(map->doc), console);
+    if (!written)
+        return fail(console, written.error());
+    return exitcode::Ok;
+}
+
+// --- build ---
+
+constexpr std::string_view BuildHelp =
+    R"(Usage: qxm build IN.json -o OUT.qxm
+
+Writes OUT.qxm with exactly the bytes the editor's Save writes for the
+document that IN.json describes, in the form "qxm dump" writes ("-" reads
+standard input). Every key must be present, with the right type and within
+its field's range; otherwise the message names the JSON path, for example
+"rows[3][7][1]: 300 is outside 0..255", the exit status is 2, and OUT.qxm
+is neither created nor changed.
+
+  -o, --output OUT.qxm   the map file to write (required)
+)";
+
+qx::Expected<std::string> readInput(const std::string& path, Console& console) {
+    if (path != "-")
+        return qx::readWholeFile(path);
+    std::string text{std::istreambuf_iterator<char>(console.in), std::istreambuf_iterator<char>()};
+    if (console.in.bad())
+        return qx::Failure{"Cannot read standard input"};
+    return text;
+}
+
+int runBuild(const CommandLine& line, Console& console) {
+    const auto output = line.value("-o");
+    if (!output || output->empty() || *output == "-") {
+        console.err << "qxm build: -o OUT.qxm is required\nTry \"qxm build --help\".\n";
+        return exitcode::Failure;
+    }
+    const std::string& input = line.operands()[0];
+    auto text = readInput(input, console);
+    if (!text)
+        return fail(console, text.error());
+    auto doc = documentFromJsonText(*text);
+    if (!doc)
+        return fail(console, (input == "-" ? "standard input" : input) + ": " + doc.error());
+    auto bytes = qx::writeMapFile(*doc);
+    if (!bytes)
+        return fail(console, bytes.error());
+    auto saved = qx::saveFileAtomically(*output, *bytes);
+    if (!saved)
+        return fail(console, saved.error());
+    return exitcode::Ok;
+}
+
+// --- check ---
+
+constexpr std::string_view CheckHelp =
+    R"(Usage: qxm check FILE
+
+Lists what the game or the editor would trip over in the map file FILE, one
+finding a line, each starting with the block ("block X,Y") or the record
+("template N", "template N node I", "active sprite N") it concerns:
+  - icons 160 to 255, which have no picture on the icon sheet;
+  - function bytes without an entry in the function palette;
+  - copy/move functions with distance 0 (the block would copy onto itself);
+  - "Display message" naming an empty message;
+  - "Create sprite" naming a template that does not exist;
+  - sprite kinds outside 1 to 12;
+  - sprite and node positions outside the map or not multiples of 16;
+  - path kinds (Platform, Ground Maker, Plasma) without path nodes, and the
+    other kinds with path nodes.
+
+Exit status: 0 nothing found, 1 findings, 2 the file cannot be read.
+)";
+
+int runCheck(const CommandLine& line, Console& console) {
+    auto map = loadMap(line.operands()[0], console.err);
+    if (!map)
+        return fail(console, map.error());
+    const auto findings = checkMap(map->doc);
+    for (const auto& finding : findings)
+        console.out << finding.line() << "\n";
+    return findings.empty() ? exitcode::Ok : exitcode::Findings;
+}
+
+// --- functions ---
+
+constexpr std::string_view FunctionsHelp =
+    R"(Usage: qxm functions FILE
+
+Lists every block of the map file FILE whose function is not "Do nothing",
+row by row from the top, each row from the left, as
+
+  X,Y: DESCRIPTION  [OPTIONS]
+
+DESCRIPTION is what the editor's tool bar shows after picking the function up
+from the block, for example "3,7: Absolute teleport to 12, 34". The bracket
+follows only when a trigger option is set and lists the set ones, in this
+order: icon remains, function remains, acts automatically, acts on fire,
+acts on down.
+)";
+
+int runFunctions(const CommandLine& line, Console& console) {
+    auto map = loadMap(line.operands()[0], console.err);
+    if (!map)
+        return fail(console, map.error());
+    for (const auto& text : functionLines(map->doc))
+        console.out << text << "\n";
+    return exitcode::Ok;
+}
+
+// --- info ---
+
+constexpr std::string_view InfoHelp =
+    R"(Usage: qxm info FILE
+
+Prints the map size of the map file FILE, its chunks in file order with their
+lengths and offsets (chunks the editor does not know are listed too, marked
+"unknown, skipped"), and the numbers of sprite templates, active sprites,
+non-empty messages and blocks with a function.
+)";
+
+int runInfo(const CommandLine& line, Console& console) {
+    auto map = loadMap(line.operands()[0], console.err);
+    if (!map)
+        return fail(console, map.error());
+    console.out << mapInfoText(map->doc, map->chunks, map->fileSize);
+    return exitcode::Ok;
+}
+
+} // namespace
+
+qx::Expected<LoadedMap> loadMap(const std::string& path, std::ostream& err) {
+    auto bytes = qx::readWholeFile(path);
+    if (!bytes)
+        return qx::Failure{bytes.error()};
+    LoadedMap map;
+    map.fileSize = static_cast<std::int64_t>(bytes->size());
+    qx::MapReadOptions options;
+    options.chunks = &map.chunks;
+    options.confirmNewerVersion = [&] {
+        // The editor asks; qxm has nobody to ask, so it goes on as after OK.
+        err << "qxm: " << fullPath(path) << " may require a newer version.\n";
+        return true;
+    };
+    auto doc = qx::readMapFile(asBytes(*bytes), qx::MapDocument{}, options);
+    if (!doc)
+        return qx::Failure{path + ": " + doc.error()};
+    map.doc = std::move(*doc);
+    return map;
+}
+
+qx::Expected<qx::Saved> writeOutput(const std::optional<std::string>& path, std::string_view bytes,
+                                    Console& console) {
+    if (!path || path->empty() || *path == "-") {
+        console.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        console.out.flush();
+        if (!console.out)
+            return qx::Failure{"Cannot write standard output"};
+        return qx::Saved{};
+    }
+    return qx::saveFileAtomically(*path, asBytes(bytes));
+}
+
+int fail(Console& console, const std::string& text) {
+    console.err << "qxm: " << text << "\n";
+    return exitcode::Failure;
+}
+
+std::vector<Subcommand> coreSubcommands() {
+    return {
+        {"dump", "write a map file as JSON", DumpHelp, {OutputOption}, 1, runDump},
+        {"build", "write a map file from its JSON", BuildHelp, {OutputOption}, 1, runBuild},
+        {"check", "list what the game or the editor would trip over", CheckHelp, {}, 1, runCheck},
+        {"functions", "list the blocks' functions", FunctionsHelp, {}, 1, runFunctions},
+        {"info", "size, chunks and counts of a map file", InfoHelp, {}, 1, runInfo},
+    };
+}
+
+} // namespace qxm
