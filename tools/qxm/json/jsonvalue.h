@@ -27,7 +27,14 @@ public:
     using Array = std::vector<JsonValue>;
     using Object = std::vector<Member>;
 
-    JsonValue() = default; // null
+    // Declared here and defaulted below, once Member is complete: the variant's special
+    // members need it, and some compilers instantiate them at the class's end.
+    JsonValue(); // null
+    ~JsonValue();
+    JsonValue(const JsonValue&);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue&);
+    JsonValue& operator=(JsonValue&&) noexcept;
     static JsonValue boolean(bool value);
     static JsonValue number(Number value);
     static JsonValue integer(std::int64_t value);
@@ -51,7 +58,7 @@ public:
 
 private:
     using Storage = std::variant<std::monostate, bool, Number, std::string, Array, Object>;
-    explicit JsonValue(Storage value) : value_(std::move(value)) {}
+    explicit JsonValue(Storage value);
 
     Storage value_;
 };
@@ -62,6 +69,14 @@ struct JsonValue::Member {
 
     friend bool operator==(const Member&, const Member&) = default;
 };
+
+inline JsonValue::JsonValue() = default;
+inline JsonValue::~JsonValue() = default;
+inline JsonValue::JsonValue(const JsonValue&) = default;
+inline JsonValue::JsonValue(JsonValue&&) noexcept = default;
+inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
+inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+inline JsonValue::JsonValue(Storage value) : value_(std::move(value)) {}
 
 // "null", "a boolean", "a number", "a string", "an array" or "an object", for messages.
 std::string_view typeName(JsonValue::Type type);
