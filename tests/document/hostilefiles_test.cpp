@@ -144,7 +144,8 @@ TEST(HostileFilesTruncation, EveryPrefixOfASmallMapLoadsOrFailsWithItsText) {
         } else if (n > 8 + 8 + 2 - 2 && n < 8 + 8 + 2) {
             EXPECT_FALSE(result.ok()) << n; // the size was cut: 0 leaves no room for blocks
         }
-        if (n == full.size())
+        if (n == full.size()) {
             EXPECT_EQ(*result, d);
+        }
     }
 }

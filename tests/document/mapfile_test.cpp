@@ -277,8 +277,9 @@ TEST(MapFileReader, EveryPrefixOfAMapLoadsOrFailsCleanly) {
     const Bytes full = write(sampleDocument());
     for (std::size_t n = 0; n <= full.size(); ++n) {
         const auto result = read(Bytes(full.begin(), full.begin() + static_cast<long>(n)));
-        if (n < 4)
+        if (n < 4) {
             EXPECT_FALSE(result.ok()) << n;
+        }
     }
 }
 

@@ -109,9 +109,10 @@ TEST(FailingSave, KeepsTheOldFileAndLeavesNoTemporaryFile) {
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 2) << f.inject;
         // A failing write() also silences the message, so only the others are read.
-        if (f.text)
+        if (f.text) {
             EXPECT_NE(readFile(dir.file("stderr")).find(f.text), std::string::npos)
                 << f.inject << ": " << readFile(dir.file("stderr"));
+        }
         EXPECT_EQ(readFile(dir.file("map.qxm")), asString(oldMap)) << f.inject;
         EXPECT_TRUE(strayFiles(dir).empty()) << f.inject;
     }
