@@ -1,5 +1,6 @@
 #include "document/mapfile.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -8,30 +9,53 @@ namespace qx {
 
 namespace {
 
-// Writes into a buffer sized in advance, so that every field is a plain store.
+// Appends to a buffer reserved in advance. A buffer sized up front would first be filled
+// with zeros, and appending every two-byte field on its own costs a call each, so small
+// fields gather in a staging area on the stack and go to the buffer in one copy.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::size_t size) : bytes_(size) {}
+    explicit ByteWriter(std::size_t size) { bytes_.reserve(size); }
 
     void text(std::string_view s) { raw(s.data(), s.size()); }
-    void u8(std::uint8_t v) { bytes_[pos_++] = v; }
+    void u8(std::uint8_t v) { raw(&v, 1); }
     void i16(std::int16_t v) { raw(&v, 2); }
     void i32(std::int32_t v) { raw(&v, 4); }
     void raw(const void* data, std::size_t size) {
-        if (size > 0)
-            std::memcpy(bytes_.data() + pos_, data, size);
-        pos_ += size;
+        if (size == 0)
+            return; // an empty list's data() may be null, which memcpy must not see
+        if (size > staging_.size() - staged_) {
+            flush();
+            if (size > staging_.size()) {
+                append(data, size);
+                return;
+            }
+        }
+        std::memcpy(staging_.data() + staged_, data, size);
+        staged_ += size;
     }
-    std::size_t position() const { return pos_; }
-    void patchI32(std::size_t at, std::int32_t v) { std::memcpy(&bytes_[at], &v, 4); }
+    std::size_t position() const { return bytes_.size() + staged_; }
+    void patchI32(std::size_t at, std::int32_t v) {
+        flush();
+        std::memcpy(&bytes_[at], &v, 4);
+    }
     std::vector<std::uint8_t> take() {
-        bytes_.resize(pos_);
+        flush();
         return std::move(bytes_);
     }
 
 private:
+    void flush() {
+        append(staging_.data(), staged_);
+        staged_ = 0;
+    }
+    void append(const void* data, std::size_t size) {
+        const auto* first = static_cast<const std::uint8_t*>(data);
+        bytes_.insert(bytes_.end(), first, first + size);
+    }
+
     std::vector<std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
+    std::array<std::uint8_t, 256> staging_;
+    std::size_t staged_ = 0;
 };
 
 static_assert(std::endian::native == std::endian::little,

@@ -4,19 +4,25 @@
 
 #include <QImage>
 #include <QPoint>
-
+#include <QRect>
+#include <QRgb>
 #include <cstdint>
 
 // Draws map blocks and sprite templates into an image, as the map view shows them. Used
-// by the map view for its drawing area and by the command-line renderer for whole maps.
+// by the map view for its drawing area and by the command-line renderer for whole maps,
+// so both give the same pixels.
+//
+// Targets are 32-bit images (Format_RGB32 or one of the ARGB32 formats); every pixel
+// written is opaque. Pictures are copied as they are, without blending; a pixel of the
+// artwork that is not opaque comes out as it would over black.
 class BlockRenderer {
 public:
     // Draws block (x, y) of the document with its top-left corner at `topLeft` of
     // `target`, in the layer of `toolMode` (0 icons, 1 shapes, 2 functions, 3 sprites:
     // the icons), with the red outline of foreground blocks when `highlight` is on.
     // Blocks outside the map draw nothing.
-    static void paintBlock(QImage& target, QPoint topLeft, const qx::MapDocument& doc, int x,
-                           int y, std::uint8_t toolMode, bool highlight);
+    static void paintBlock(QImage& target, QPoint topLeft, const qx::MapDocument& doc, int x, int y,
+                           std::uint8_t toolMode, bool highlight);
 
     // Draws every sprite template with its path, map pixel (0, 0) at `origin` of `target`.
     static void drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates);
@@ -24,4 +30,22 @@ public:
     // The whole map, 16 pixels a block, in one layer (sprites drawn over the icons for
     // layer 3).
     static QImage renderMap(const qx::MapDocument& doc, std::uint8_t toolMode, bool highlight);
+
+    // The two halves of paintBlock, for the map view's sprite tool, which draws the
+    // templates between them. drawBlockPicture returns false when the layer draws nothing.
+    static bool drawBlockPicture(QImage& target, QPoint topLeft, const qx::Block& block,
+                                 std::uint8_t toolMode);
+    // The foreground mark: a one-pixel square outline of the 16 x 16 block, red combined
+    // by exclusive or, so that drawing it twice removes it.
+    static void drawForegroundMark(QImage& target, QPoint topLeft);
+
+    // Copies `source` (the part `sourceRect`) to `topLeft` of `target`, clipped to the
+    // target.
+    static void copyPicture(QImage& target, QPoint topLeft, const QImage& source, QRect sourceRect);
+    // A one-pixel line with both ends, clipped to the target.
+    static void drawLine(QImage& target, QPoint from, QPoint to, QRgb colour);
+
+    static constexpr int BlockSize = 16;
+    static constexpr QRgb ForegroundXor = 0x00FF0000;
+    static constexpr QRgb PathColour = 0xFFFFFFFF;
 };

@@ -1,5 +1,523 @@
 #include "view/frmmapedit.h"
 
-frmMapEdit::frmMapEdit(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) {
+#include "app/frmmain.h"
+#include "app/prompter.h"
+#include "document/defaultshapes.h"
+#include "document/dirtyflags.h"
+#include "document/numbertext.h"
+#include "palettes/frmblocks.h"
+#include "sprites/frmspriteedit.h"
+#include "sprites/spritelists.h"
+#include "view/blockrenderer.h"
+#include "view/linewalk.h"
+#include "view/mappicture.h"
+#include "view/mapviewlayout.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int Block = BlockRenderer::BlockSize;
+constexpr int WheelNotch = 120; // angle delta of one notch, in eighths of a degree
+constexpr int BlocksPerNotch = 3;
+
+constexpr char PathOpenWarning[] =
+    "A sprite is currently being edited, please complete this sprite's path first";
+
+// Whole pixels, halves to the even neighbour, kept in the 16-bit range of the pointer
+// variables.
+std::int16_t wholePixel(double position) {
+    const double rounded = std::nearbyint(position);
+    return static_cast<std::int16_t>(std::clamp(rounded,
+                                                double{std::numeric_limits<std::int16_t>::min()},
+                                                double{std::numeric_limits<std::int16_t>::max()}));
+}
+
+void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
+    // A hidden bar's range is 0..0, so its value is 0 and neither keys nor the wheel can
+    // move it.
+    bar->setRange(0, range.shown ? range.maximum : 0);
+    bar->setSingleStep(1);
+    bar->setPageStep(range.pageStep);
+    bar->setVisible(range.shown);
+}
+
+} // namespace
+
+frmMapEdit::frmMapEdit(frmMain& main, QWidget* parent)
+    : QWidget(parent), main_(main), state_(main.state()) {
     setObjectName(QStringLiteral("frmMapEdit"));
+    setWindowTitle(QStringLiteral("Map Editor"));
+
+    picMap = new MapPicture(this);
+    HScroll = new QScrollBar(Qt::Horizontal, this);
+    HScroll->setObjectName(QStringLiteral("HScroll"));
+    VScroll = new QScrollBar(Qt::Vertical, this);
+    VScroll->setObjectName(QStringLiteral("VScroll"));
+    // The layout as designed, until the first DoResize fits it to the window and the map.
+    picMap->setGeometry(8, 8, 273, 177);
+    HScroll->setGeometry(8, 192, 273, 17);
+    VScroll->setGeometry(288, 8, 17, 177);
+    picMap->syncImageSize();
+    for (QScrollBar* bar : {HScroll, VScroll}) {
+        bar->setRange(0, 0);
+        connect(bar, &QScrollBar::valueChanged, this, &frmMapEdit::NewView);
+        connect(bar, &QScrollBar::sliderMoved, this, &frmMapEdit::NewView);
+    }
+    connect(picMap, &MapPicture::resized, this, [this] {
+        if (layingOut_)
+            pictureResized_ = true;
+        else
+            refresh();
+    });
+    connect(picMap, &MapPicture::pointerPressed, this, &frmMapEdit::pointerPressed);
+    connect(picMap, &MapPicture::pointerMoved, this, &frmMapEdit::pointerMoved);
+    connect(picMap, &MapPicture::pointerReleased, this, &frmMapEdit::pointerReleased);
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(picMap);
+    picMap->installEventFilter(this);
+    load();
+}
+
+void frmMapEdit::load() {
+    state_.DefaultShapes = qx::DefaultShapesTable;
+    // The block palette waits for a map view before it takes clicks.
+    frmBlocks& blocks = main_.blocks();
+    blocks.setEnabled(true);
+    if (QMdiSubWindow* frame = main_.frameOf(&blocks))
+        frame->setEnabled(true);
+    state_.EditingTemplate = -1;
+}
+
+// ---- Layout ----------------------------------------------------------------------------
+
+// The workspace frame is the view's parent once frmMain has added it to the workspace.
+QMdiSubWindow* frmMapEdit::frame() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+// The window's outer size: the workspace frame's when the view has one.
+QSize frmMapEdit::outerSize() const {
+    const QMdiSubWindow* f = frame();
+    return f ? f->size() : size();
+}
+
+void frmMapEdit::DoResize() {
+    watchFrame();
+    const auto layout =
+        MapViewLayout::forWindow(outerSize(), state_.doc.MapWidth, state_.doc.MapHeight);
+    if (!layout)
+        return;
+    {
+        // A new picture size is painted once, after the scroll bars have their new ranges.
+        QScopedValueRollback<bool> laying(layingOut_, true);
+        pictureResized_ = false;
+        state_.ViewWidth = static_cast<std::uint8_t>(layout->viewWidth);
+        state_.ViewHeight = static_cast<std::uint8_t>(layout->viewHeight);
+        picMap->setGeometry(layout->picture);
+        VScroll->setGeometry(layout->verticalBar);
+        HScroll->setGeometry(layout->horizontalBar);
+        if (picMap->syncImageSize())
+            pictureResized_ = true;
+        applyRange(HScroll, layout->horizontal);
+        applyRange(VScroll, layout->vertical);
+    }
+    if (pictureResized_)
+        refresh();
+}
+
+void frmMapEdit::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    DoResize();
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+void frmMapEdit::refresh() {
+    main_.ShowCurrentTool();
+    const int h = HScroll->value();
+    const int v = VScroll->value();
+    QImage& image = picMap->image();
+    const QSize covered(std::clamp(state_.doc.MapWidth - h, 0, int{state_.ViewWidth}) * Block,
+                        std::clamp(state_.doc.MapHeight - v, 0, int{state_.ViewHeight}) * Block);
+    // Only a picture that is not yet laid out has room that no block covers.
+    if (covered != image.size() && !image.isNull())
+        image.fill(Qt::black);
+    for (int y = v; y < v + state_.ViewHeight; ++y)
+        for (int x = h; x < h + state_.ViewWidth; ++x)
+            drawBlock(x, y, false);
+    if (state_.ToolMode == qx::tool::Sprites)
+        drawTemplates();
+    shown_ = image.rect();
+    showChanges();
+}
+
+void frmMapEdit::NewView() {
+    const int h = HScroll->value();
+    const int v = VScroll->value();
+    const int dx = (LastScrollX - h) * Block;
+    const int dy = (LastScrollY - v) * Block;
+    picMap->scrollImage(dx, dy);
+    picMap->scrollArea(dx, dy);
+    const bool sprites = state_.ToolMode == qx::tool::Sprites;
+    // Each strip includes the line of blocks at the old edge.
+    if (h != LastScrollX) {
+        if (h < LastScrollX)
+            paintColumns(LastScrollX, h, -1);
+        else
+            paintColumns(LastScrollX + state_.ViewWidth - 1, h + state_.ViewWidth - 1, 1);
+        if (sprites)
+            drawTemplates();
+    }
+    if (v != LastScrollY) {
+        if (v < LastScrollY)
+            paintRows(LastScrollY, v, -1);
+        else
+            paintRows(LastScrollY + state_.ViewHeight - 1, v + state_.ViewHeight - 1, 1);
+        if (sprites)
+            drawTemplates();
+    }
+    LastScrollX = h;
+    LastScrollY = v;
+    showChanges();
+}
+
+void frmMapEdit::paintColumns(int from, int to, int step) {
+    const int v = VScroll->value();
+    for (int x = from;; x += step) {
+        for (int y = v; y < v + state_.ViewHeight; ++y)
+            drawBlock(x, y, false);
+        if (x == to)
+            break;
+    }
+}
+
+void frmMapEdit::paintRows(int from, int to, int step) {
+    const int h = HScroll->value();
+    for (int y = from;; y += step) {
+        for (int x = h; x < h + state_.ViewWidth; ++x)
+            drawBlock(x, y, false);
+        if (y == to)
+            break;
+    }
+}
+
+void frmMapEdit::PaintBlock(int AbsX, int AbsY, bool SupressSprites) {
+    drawBlock(AbsX, AbsY, !SupressSprites);
+    showChanges();
+}
+
+void frmMapEdit::DrawSprites() {
+    drawTemplates();
+    showChanges();
+}
+
+void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
+    const int vx = x - HScroll->value();
+    const int vy = y - VScroll->value();
+    if (vx < 0 || vx >= state_.ViewWidth || vy < 0 || vy >= state_.ViewHeight)
+        return;
+    if (!state_.doc.contains(x, y))
+        return;
+    QImage& image = picMap->image();
+    const QPoint topLeft(vx * Block, vy * Block);
+    const qx::Block& block = state_.doc.block(x, y);
+    const bool drawn = BlockRenderer::drawBlockPicture(image, topLeft, block, state_.ToolMode);
+    // With the sprite tool an edited block shows the templates at once; its foreground
+    // mark then lies over them.
+    if (withSprites && state_.ToolMode == qx::tool::Sprites)
+        drawTemplates();
+    if (drawn && state_.options.highlightForeground && block.foreground())
+        BlockRenderer::drawForegroundMark(image, topLeft);
+    shown_ |= QRect(topLeft, QSize(Block, Block));
+}
+
+void frmMapEdit::drawTemplates() {
+    QImage& image = picMap->image();
+    const QPoint origin(-Block * HScroll->value(), -Block * VScroll->value());
+    BlockRenderer::drawSprites(image, origin, state_.doc.SpriteTemplates);
+    shown_ = image.rect();
+}
+
+void frmMapEdit::showChanges() {
+    picMap->showImageRect(shown_);
+    shown_ = QRect();
+}
+
+// ---- Pointer ---------------------------------------------------------------------------
+
+void frmMapEdit::recordPointer(QPointF position) {
+    PointerX = wholePixel(position.x());
+    PointerY = wholePixel(position.y());
+    const qx::BlockPosition b = pointerBlock();
+    main_.setXYText(QString::fromStdString(qx::numberText(b.x) + ", " + qx::numberText(b.y)));
+}
+
+// The block under the pointer, in or out of the map; divisions truncate toward zero.
+qx::BlockPosition frmMapEdit::pointerBlock() const {
+    return {HScroll->value() + PointerX / Block, VScroll->value() + PointerY / Block};
+}
+
+void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
+    recordPointer(position);
+    if (buttons & Qt::LeftButton)
+        dragTo();
+    const qx::BlockPosition b = pointerBlock();
+    if ((buttons & Qt::RightButton) && state_.ToolMode == qx::tool::Icons &&
+        state_.doc.contains(b.x, b.y))
+        state_.CurrentItem = state_.doc.IconMap(b.x, b.y);
+}
+
+void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons) {
+    // The press records its position as a move would: a click must edit the block under
+    // the pointer even when no move came before it.
+    recordPointer(position);
+    if (button == Qt::LeftButton) {
+        ChangeIcon();
+        if (state_.ToolMode != qx::tool::Sprites && state_.doc.hasMap())
+            dragBlock_ = qx::clampToMap(state_.doc, pointerBlock());
+    }
+    if (button != Qt::RightButton || !state_.doc.hasMap())
+        return;
+    // A press on the border just outside the drawing area picks from the block beside it.
+    pickUpAt(qx::clampToMap(state_.doc, pointerBlock()));
+    main_.ShowCurrentTool();
+}
+
+void frmMapEdit::pointerReleased(Qt::MouseButton, Qt::MouseButtons buttons) {
+    if (!(buttons & Qt::LeftButton))
+        dragBlock_.reset();
+}
+
+// A left-button move. With the icon, shape and function tools every block on the line
+// from the block edited last is edited once, so that a fast drag leaves no gaps; the
+// sprite tool acts once per move.
+void frmMapEdit::dragTo() {
+    if (!state_.doc.hasMap())
+        return;
+    const qx::BlockPosition to = qx::clampToMap(state_.doc, pointerBlock());
+    if (state_.ToolMode == qx::tool::Sprites || !dragBlock_) {
+        ChangeIcon();
+    } else {
+        const LineWalk line(QPoint(dragBlock_->x, dragBlock_->y), QPoint(to.x, to.y));
+        for (int i = line.steps() == 0 ? 0 : 1; i <= line.steps(); ++i) {
+            const QPoint p = line.point(i);
+            editBlock({p.x(), p.y()});
+        }
+    }
+    if (state_.ToolMode != qx::tool::Sprites)
+        dragBlock_ = to;
+}
+
+void frmMapEdit::ChangeIcon() {
+    if (!state_.doc.hasMap())
+        return;
+    const qx::BlockPosition p = qx::clampToMap(state_.doc, pointerBlock());
+    if (state_.ToolMode == qx::tool::Sprites) {
+        spriteLeftClick(p);
+        PaintBlock(p.x, p.y);
+        return;
+    }
+    editBlock(p);
+}
+
+void frmMapEdit::editBlock(qx::BlockPosition p) {
+    // Nothing is written, and nothing needs drawing, with the function tool before a
+    // function has been chosen.
+    if (qx::applyTool(state_, p))
+        PaintBlock(p.x, p.y);
+}
+
+void frmMapEdit::pickUpAt(qx::BlockPosition p) {
+    switch (state_.ToolMode) {
+    case qx::tool::Icons:
+    case qx::tool::Shapes:
+        qx::pickUp(state_, p);
+        break;
+    case qx::tool::Functions:
+        qx::pickUp(state_, p);
+        main_.syncOptionChecks();
+        break;
+    case qx::tool::Sprites:
+        spriteRightClick(p);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Sprite tool -----------------------------------------------------------------------
+
+void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
+    qx::SpriteList& templates = state_.doc.SpriteTemplates;
+    state_.doc.DirtyFlags |= qx::dirty::Sprites;
+    // The open path is always the last template; a number that names none (the list was
+    // replaced under it) starts a new template instead of failing.
+    if (state_.EditingTemplate >= static_cast<int>(templates.size()))
+        state_.EditingTemplate = -1;
+    Prompter& prompter = main_.prompter();
+    if (state_.EditingTemplate == -1) {
+        qx::createTemplate(templates, state_.EditingTemplate, state_.CurrentItem, p.x, p.y);
+        prompter.tell(QStringLiteral("Sprite template created. ") +
+                          (state_.placingPath()
+                               ? QStringLiteral("Accepting more nodes.")
+                               : QStringLiteral("This sprite requires only a starting point.")),
+                      MessageIcon::Information);
+    } else {
+        qx::addNode(templates, state_.EditingTemplate, p.x, p.y);
+        if (prompter.askYesNo(QStringLiteral("Is this the last place that the sprite will move?"),
+                              MessageIcon::Question))
+            qx::finishPath(state_.EditingTemplate);
+    }
+    main_.lblFuncDesc->setText(state_.placingPath()
+                                   ? QStringLiteral("Click on next node for this sprite")
+                                   : QStringLiteral("Click to create new sprite template"));
+    main_.EnableStuff(!state_.placingPath());
+}
+
+void frmMapEdit::spriteRightClick(qx::BlockPosition p) {
+    if (state_.placingPath()) {
+        main_.prompter().tell(QString::fromLatin1(PathOpenWarning), MessageIcon::Warning);
+        return;
+    }
+    openTemplateManager(p);
+}
+
+void frmMapEdit::openTemplateManager(qx::BlockPosition p) {
+    frmSpriteEdit dialog(main_, &main_);
+    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
+    // The last template that starts on the block ends up selected.
+    for (int i = 0; i < static_cast<int>(templates.size()); ++i)
+        if (templates[i].column() == p.x && templates[i].row() == p.y)
+            dialog.lstSpriteTemplates->setCurrentRow(i);
+    dialog.exec();
+    // The manager may have deleted or renumbered templates.
+    refresh();
+}
+
+// ---- Closing ---------------------------------------------------------------------------
+
+bool frmMapEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange)
+        watchFrame();
+    return QWidget::event(event);
+}
+
+// The workspace frame is closed by its own title bar button; the view watches it.
+void frmMapEdit::watchFrame() {
+    QMdiSubWindow* current = frame();
+    if (current == watchedFrame_)
+        return;
+    if (watchedFrame_)
+        watchedFrame_->removeEventFilter(this);
+    watchedFrame_ = current;
+    if (current)
+        current->installEventFilter(this);
+}
+
+bool frmMapEdit::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel over the picture scrolls the view, whether or not the window system
+    // would pass the event on to the window.
+    if (watched == picMap && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    if (watched == watchedFrame_) {
+        if (event->type() == QEvent::Close && refuseClose()) {
+            event->ignore();
+            return true;
+        }
+        // Closing the frame hides the view inside it; showing the frame again (the next
+        // New or Open) shows the view with it.
+        if (event->type() == QEvent::ShowToParent && isHidden())
+            show();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMapEdit::closeEvent(QCloseEvent* event) {
+    if (refuseClose())
+        event->ignore();
+    else
+        event->accept();
+}
+
+// While a path is open the palettes and menus are locked until it is finished here; a
+// closed view could never finish it.
+bool frmMapEdit::refuseClose() {
+    if (!state_.placingPath())
+        return false;
+    main_.prompter().tell(QString::fromLatin1(PathOpenWarning), MessageIcon::Warning);
+    return true;
+}
+
+// ---- Wheel and keys --------------------------------------------------------------------
+
+void frmMapEdit::scrollBy(int columns, int rows) {
+    if (columns != 0)
+        HScroll->setValue(HScroll->value() + columns);
+    if (rows != 0)
+        VScroll->setValue(VScroll->value() + rows);
+}
+
+void frmMapEdit::wheelEvent(QWheelEvent* event) {
+    QPoint delta = event->angleDelta();
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+        delta = QPoint(delta.y(), 0);
+    // Fine-grained wheels send fractions of a notch; they add up to whole notches.
+    wheelRest_ += delta;
+    const int columns = wheelRest_.x() / WheelNotch;
+    const int rows = wheelRest_.y() / WheelNotch;
+    wheelRest_ -= QPoint(columns, rows) * WheelNotch;
+    // Turning the wheel away from the user (a positive delta) shows what lies above.
+    scrollBy(-columns * BlocksPerNotch, -rows * BlocksPerNotch);
+    event->accept();
+}
+
+void frmMapEdit::keyPressEvent(QKeyEvent* event) {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        scrollBy(-1, 0);
+        break;
+    case Qt::Key_Right:
+        scrollBy(1, 0);
+        break;
+    case Qt::Key_Up:
+        scrollBy(0, -1);
+        break;
+    case Qt::Key_Down:
+        scrollBy(0, 1);
+        break;
+    case Qt::Key_PageUp:
+        scrollBy(0, -VScroll->pageStep());
+        break;
+    case Qt::Key_PageDown:
+        scrollBy(0, VScroll->pageStep());
+        break;
+    case Qt::Key_Home:
+        HScroll->setValue(HScroll->minimum());
+        if (control)
+            VScroll->setValue(VScroll->minimum());
+        break;
+    case Qt::Key_End:
+        HScroll->setValue(HScroll->maximum());
+        if (control)
+            VScroll->setValue(VScroll->maximum());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }

@@ -1,19 +1,107 @@
 #pragma once
 
+#include "document/blockediting.h"
+
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
 class frmMain;
+class MapPicture;
+class QMdiSubWindow;
+class QScrollBar;
 
-// The map view: the map drawn block by block with two scroll bars.
+// The map view: the map drawn block by block with two scroll bars, and the mouse tools
+// that edit it. The drawing area's pixels are kept in picMap's image; every routine
+// below draws into that image and then shows the part it changed.
 class frmMapEdit : public QWidget {
     Q_OBJECT
 
 public:
     explicit frmMapEdit(frmMain& main, QWidget* parent = nullptr);
 
-    void DoResize() {}
-    void refresh() {}
+    // Fits the picture and the scroll bars to the window and the map.
+    void DoResize();
+    // Full repaint: every visible block, the sprite templates in the sprite layer, and
+    // the tool bar's indicator.
+    void refresh();
+    // Brings the drawing area up to date after a scroll: moves the pixels already drawn
+    // and paints the uncovered strips.
+    void NewView();
+    // Draws map block (AbsX, AbsY) where the view shows it; with the sprite tool also
+    // every template, unless SupressSprites.
+    void PaintBlock(int AbsX, int AbsY, bool SupressSprites = false);
+    void DrawSprites();
+    // Applies the current tool at the block under the last pointer position.
+    void ChangeIcon();
+
+    // The last pointer position in the drawing area, whole pixels.
+    QPoint pointer() const { return {PointerX, PointerY}; }
+    // The scroll values of the last incremental redraw.
+    QPoint lastScroll() const { return {LastScrollX, LastScrollY}; }
+
+    // Owned by Qt.
+    MapPicture* picMap = nullptr;
+    QScrollBar* HScroll = nullptr;
+    QScrollBar* VScroll = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void load();
+    QMdiSubWindow* frame() const;
+    QSize outerSize() const;
+    void watchFrame();
+    bool refuseClose();
+
+    // Drawing without showing; `shown_` collects what the next showChanges() puts on
+    // screen.
+    void drawBlock(int x, int y, bool withSprites);
+    void drawTemplates();
+    void showChanges();
+    void paintColumns(int from, int to, int step);
+    void paintRows(int from, int to, int step);
+
+    // Pointer handling.
+    void pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons);
+    void pointerMoved(QPointF position, Qt::MouseButtons buttons);
+    void pointerReleased(Qt::MouseButton button, Qt::MouseButtons buttons);
+    void recordPointer(QPointF position);
+    qx::BlockPosition pointerBlock() const;
+    void dragTo();
+    void editBlock(qx::BlockPosition p);
+    void pickUpAt(qx::BlockPosition p);
+
+    // The sprite tool.
+    void spriteLeftClick(qx::BlockPosition p);
+    void spriteRightClick(qx::BlockPosition p);
+    void openTemplateManager(qx::BlockPosition p);
+
+    void scrollBy(int columns, int rows);
+
     frmMain& main_;
+    qx::Qxrked& state_;
+    // Held as a QObject: its filter still sees events while the frame is being destroyed.
+    QPointer<QObject> watchedFrame_;
+
+    int LastScrollX = 0;
+    int LastScrollY = 0;
+    std::int16_t PointerX = 0;
+    std::int16_t PointerY = 0;
+
+    // The block the left button last edited in the current drag, so that a fast move
+    // also edits the blocks it jumped over.
+    std::optional<qx::BlockPosition> dragBlock_;
+    QRect shown_;
+    bool layingOut_ = false;
+    bool pictureResized_ = false;
+    QPoint wheelRest_;
 };
