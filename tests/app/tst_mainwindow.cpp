@@ -19,6 +19,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,8 @@ private slots:
     void openAfterSaveRestoresTheMap();
     void initViewPlacesTheWindowsAgain();
     void exitAsksAndEnds();
+    void droppedFileOpensLikeOpen();
+    void dropRefusedWhilePlacingAPath();
     void aboutBox();
 };
 
@@ -402,6 +406,70 @@ void MainWindowTest::aboutBox() {
     about.show();
     QTest::keyClick(&about, Qt::Key_Escape);
     QVERIFY(!about.isVisible());
+}
+
+namespace {
+
+// Drops a file from a file manager onto the main window.
+void dropFile(frmMain& main, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&main, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&main, &drop);
+}
+
+} // namespace
+
+void MainWindowTest::droppedFileOpensLikeOpen() {
+    Editor e;
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.qxm"));
+    e.state.doc.makeNewMap(33, 21);
+    e.state.doc.MessageTable[1] = "dropped";
+    e.prompter.files.push_back(good);
+    e.main->Save();
+    e.state.doc.makeNewMap(20, 20);
+    e.state.doc.DirtyFlags = qx::dirty::IconMap;
+
+    // Unsaved changes are asked about first; Cancel keeps everything.
+    e.prompter.answers.push_back(MessageAnswer::Cancel);
+    dropFile(*e.main, good);
+    QCOMPARE(int(e.state.doc.MapWidth), 20);
+
+    e.prompter.answers.push_back(MessageAnswer::Ok);
+    dropFile(*e.main, good);
+    QCOMPARE(int(e.state.doc.MapWidth), 33);
+    QCOMPARE(e.state.doc.MessageTable[1], std::string("dropped"));
+    QCOMPARE(e.main->dialogFileName(), good);
+    QVERIFY(e.main->mnuSave->isEnabled());
+
+    const QString bad = dir.filePath(QStringLiteral("bad.qxm"));
+    writeFile(bad, "not a map");
+    const qx::MapDocument before = e.state.doc;
+    dropFile(*e.main, bad);
+    QCOMPARE(e.prompter.lastMessage(), QStringLiteral("Not a Quarrix Map"));
+    QCOMPARE(e.prompter.messages.back().icon, MessageIcon::Warning);
+    QVERIFY(e.state.doc == before);
+}
+
+void MainWindowTest::dropRefusedWhilePlacingAPath() {
+    Editor e;
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.qxm"));
+    e.state.doc.makeNewMap(33, 21);
+    e.prompter.files.push_back(good);
+    e.main->Save();
+    e.state.doc.makeNewMap(20, 20);
+    e.main->InitView();
+    e.main->EnableStuff(false); // what the sprite tool does while a path is open
+    dropFile(*e.main, good);
+    QCOMPARE(int(e.state.doc.MapWidth), 20);
+    QVERIFY(e.prompter.messages.empty());
+    e.main->EnableStuff(true);
+    dropFile(*e.main, good);
+    QCOMPARE(int(e.state.doc.MapWidth), 33);
 }
 
 QTEST_MAIN(MainWindowTest)
