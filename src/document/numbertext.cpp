@@ -3,7 +3,10 @@
 namespace qx {
 
 std::string numberText(long long value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    std::string text = std::to_string(value);
+    if (value >= 0)
+        text.insert(text.begin(), ' ');
+    return text;
 }
 
 std::string plainNumber(long long value) { return std::to_string(value); }
