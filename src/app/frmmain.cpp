@@ -245,45 +245,28 @@ constexpr Qt::WindowFlags PaletteFlags =
     Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 } // namespace
 
+// A window of the workspace, created in its frame the first time it is referred to.
+template <typename Window>
+Window& frmMain::windowInWorkspace(QPointer<Window>& window, Qt::WindowFlags flags) {
+    if (!window) {
+        window = new Window(*this);
+        addWindow(window, flags);
+    }
+    return *window;
+}
+
 frmMapEdit& frmMain::mapEdit() {
-    if (!mapEdit_) {
-        mapEdit_ = new frmMapEdit(*this);
-        addWindow(mapEdit_, Qt::SubWindow)->resize(312, 216);
-    }
-    return *mapEdit_;
+    const bool created = !mapEdit_;
+    frmMapEdit& view = windowInWorkspace(mapEdit_, Qt::SubWindow);
+    if (created)
+        frameOf(&view)->resize(312, 216); // the size the map view was designed at
+    return view;
 }
 
-frmBlocks& frmMain::blocks() {
-    if (!blocks_) {
-        blocks_ = new frmBlocks(*this);
-        addWindow(blocks_, PaletteFlags);
-    }
-    return *blocks_;
-}
-
-frmShapes& frmMain::shapes() {
-    if (!shapes_) {
-        shapes_ = new frmShapes(*this);
-        addWindow(shapes_, PaletteFlags);
-    }
-    return *shapes_;
-}
-
-frmFunctions& frmMain::functions() {
-    if (!functions_) {
-        functions_ = new frmFunctions(*this);
-        addWindow(functions_, PaletteFlags);
-    }
-    return *functions_;
-}
-
-frmSprites& frmMain::sprites() {
-    if (!sprites_) {
-        sprites_ = new frmSprites(*this);
-        addWindow(sprites_, PaletteFlags);
-    }
-    return *sprites_;
-}
+frmBlocks& frmMain::blocks() { return windowInWorkspace(blocks_, PaletteFlags); }
+frmShapes& frmMain::shapes() { return windowInWorkspace(shapes_, PaletteFlags); }
+frmFunctions& frmMain::functions() { return windowInWorkspace(functions_, PaletteFlags); }
+frmSprites& frmMain::sprites() { return windowInWorkspace(sprites_, PaletteFlags); }
 
 QMdiSubWindow* frmMain::frameOf(const QWidget* window) const {
     for (QMdiSubWindow* frame : workspace_->subWindowList())

@@ -131,6 +131,8 @@ private:
     void createToolBar();
     void connectOption(QAction* action, bool qx::EditOptions::*option);
     QMdiSubWindow* addWindow(QWidget* window, Qt::WindowFlags flags);
+    template <typename Window>
+    Window& windowInWorkspace(QPointer<Window>& window, Qt::WindowFlags flags);
     void viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly);
     void showModal(QWidget& dialog);
     bool saveTo(const QString& path);
