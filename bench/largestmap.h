@@ -19,10 +19,15 @@ inline qx::MapDocument largestMap() {
     for (auto& m : d.MessageTable)
         m.assign(1000, 'm');
     for (int t = 0; t < 1000; ++t) {
-        qx::SpriteRecord r{2, static_cast<std::int16_t>(16 * (t % 255)),
-                           static_cast<std::int16_t>(16 * (t / 255)), true, 0, {}};
+        qx::SpriteRecord r{2,
+                           static_cast<std::int16_t>(16 * (t % 255)),
+                           static_cast<std::int16_t>(16 * (t / 255)),
+                           true,
+                           0,
+                           {}};
         for (int n = 0; n < 10; ++n)
-            r.Nodes.push_back({static_cast<std::int16_t>(16 * n), static_cast<std::int16_t>(16 * t % 4000)});
+            r.Nodes.push_back(
+                {static_cast<std::int16_t>(16 * n), static_cast<std::int16_t>(16 * t % 4000)});
         d.SpriteTemplates.push_back(r);
     }
     d.ActiveSprites.assign(d.SpriteTemplates.begin(), d.SpriteTemplates.begin() + 100);

@@ -1,12 +1,10 @@
 // Reading and writing the largest map, against a plain copy of the same number of bytes:
 // the limit of what any reader or writer can do.
 
+#include "document/mapfile.h"
 #include "largestmap.h"
 
-#include "document/mapfile.h"
-
 #include <benchmark/benchmark.h>
-
 #include <cstring>
 
 namespace {
@@ -32,6 +30,16 @@ void BM_MemcpyOfTheFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// The reader's own floor: building the same objects (blocks, 256 strings, 1100 node
+// lists) from memory that is already laid out, and freeing them again.
+void BM_CopyOfTheDocument(benchmark::State& state) {
+    for (auto _ : state) {
+        qx::MapDocument copy = document();
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
+}
+
 void BM_WriteLargestMap(benchmark::State& state) {
     for (auto _ : state) {
         auto bytes = qx::writeMapFile(document());
@@ -49,6 +57,16 @@ void BM_ReadLargestMap(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
 }
 
+// Open while the largest map is open: the parts the file holds are not copied from the
+// open map first.
+void BM_ReadOverOpenMap(benchmark::State& state) {
+    for (auto _ : state) {
+        auto doc = qx::readMapFile(fileBytes(), document());
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
+}
+
 void BM_ReadPlusWriteLargestMap(benchmark::State& state) {
     const qx::MapDocument previous;
     for (auto _ : state) {
@@ -61,6 +79,8 @@ void BM_ReadPlusWriteLargestMap(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_MemcpyOfTheFile);
+BENCHMARK(BM_CopyOfTheDocument);
 BENCHMARK(BM_WriteLargestMap);
 BENCHMARK(BM_ReadLargestMap);
+BENCHMARK(BM_ReadOverOpenMap);
 BENCHMARK(BM_ReadPlusWriteLargestMap);

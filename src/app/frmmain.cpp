@@ -30,7 +30,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -86,9 +85,13 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
 
 frmMain::~frmMain() = default;
 
-bool frmMain::hasMapEdit() const { return !mapEdit_.isNull(); }
+bool frmMain::hasMapEdit() const {
+    return !mapEdit_.isNull();
+}
 
-frmParameters* frmMain::parametersDialog() const { return parameters_.data(); }
+frmParameters* frmMain::parametersDialog() const {
+    return parameters_.data();
+}
 
 void frmMain::createToolBar() {
     Picture1 = new QWidget(this);
@@ -105,9 +108,8 @@ void frmMain::createToolBar() {
 
     // The strip was laid out for a small system font; with a wider one the places
     // stretch by as much as "Block:" needs, so that nothing is cut off.
-    const double stretch =
-        std::max(1.0, (Label1->fontMetrics().horizontalAdvance(Label1->text()) + 2.0) /
-                          fromTwips(495));
+    const double stretch = std::max(
+        1.0, (Label1->fontMetrics().horizontalAdvance(Label1->text()) + 2.0) / fromTwips(495));
     const auto x = [stretch](int twips) { return static_cast<int>(fromTwips(twips) * stretch); };
     const int labelTop = (fromTwips(375) - fromTwips(255)) / 2;
     const int labelHeight = std::max(fromTwips(255), Label1->fontMetrics().height());
@@ -228,7 +230,9 @@ void frmMain::setXYText(const QString& text) {
         lblXY->setText(text);
 }
 
-void frmMain::ShowCurrentTool() { ::ShowCurrentTool(*this); }
+void frmMain::ShowCurrentTool() {
+    ::ShowCurrentTool(*this);
+}
 
 QMdiSubWindow* frmMain::addWindow(QWidget* window, Qt::WindowFlags flags) {
     QMdiSubWindow* frame = workspace_->addSubWindow(window, flags);
@@ -263,10 +267,18 @@ frmMapEdit& frmMain::mapEdit() {
     return view;
 }
 
-frmBlocks& frmMain::blocks() { return windowInWorkspace(blocks_, PaletteFlags); }
-frmShapes& frmMain::shapes() { return windowInWorkspace(shapes_, PaletteFlags); }
-frmFunctions& frmMain::functions() { return windowInWorkspace(functions_, PaletteFlags); }
-frmSprites& frmMain::sprites() { return windowInWorkspace(sprites_, PaletteFlags); }
+frmBlocks& frmMain::blocks() {
+    return windowInWorkspace(blocks_, PaletteFlags);
+}
+frmShapes& frmMain::shapes() {
+    return windowInWorkspace(shapes_, PaletteFlags);
+}
+frmFunctions& frmMain::functions() {
+    return windowInWorkspace(functions_, PaletteFlags);
+}
+frmSprites& frmMain::sprites() {
+    return windowInWorkspace(sprites_, PaletteFlags);
+}
 
 QMdiSubWindow* frmMain::frameOf(const QWidget* window) const {
     for (QMdiSubWindow* frame : workspace_->subWindowList())
@@ -307,9 +319,9 @@ void frmMain::refreshMapView() {
 }
 
 void frmMain::EnableStuff(bool enable) {
-    for (QWidget* palette : {static_cast<QWidget*>(&blocks()), static_cast<QWidget*>(&shapes()),
-                             static_cast<QWidget*>(&functions()),
-                             static_cast<QWidget*>(&sprites())})
+    for (QWidget* palette :
+         {static_cast<QWidget*>(&blocks()), static_cast<QWidget*>(&shapes()),
+          static_cast<QWidget*>(&functions()), static_cast<QWidget*>(&sprites())})
         if (QMdiSubWindow* frame = frameOf(palette))
             frame->setEnabled(enable);
     mnuFile->menuAction()->setEnabled(enable);
@@ -334,8 +346,7 @@ void frmMain::viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly) {
 void frmMain::showParameters(int blockCancel, int modeCancel) {
     if (!parameters_) {
         parameters_ = new frmParameters(*this);
-        QMdiSubWindow* frame =
-            workspace_->addSubWindow(parameters_, PaletteFlags);
+        QMdiSubWindow* frame = workspace_->addSubWindow(parameters_, PaletteFlags);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(QStringLiteral("frmParametersFrame"));
         parameters_->BlockCancel = blockCancel;
@@ -361,8 +372,8 @@ bool frmMain::ConfirmDiscardChanges() {
     if (!text)
         return true;
     return prompter_.message(QString::fromStdString(*text), MessageButtons::OkCancel,
-                             MessageIcon::Warning, 1, Prompter::programTitle()) ==
-           MessageAnswer::Ok;
+                             MessageIcon::Warning, 1,
+                             Prompter::programTitle()) == MessageAnswer::Ok;
 }
 
 void frmMain::New() {
@@ -476,8 +487,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() && mnuOpen->isEnabled() &&
-        mnuFile->menuAction()->isEnabled())
+    if (event->mimeData()->hasUrls() && mnuOpen->isEnabled() && mnuFile->menuAction()->isEnabled())
         event->acceptProposedAction();
 }
 
@@ -495,17 +505,24 @@ void frmMain::dropEvent(QDropEvent* event) {
 
 qx::HelpViewer* frmMain::helpViewer() {
     if (!help_) {
-        help_ = new qx::HelpViewer(qx::HelpViewer::locateHelpFile(QStringLiteral("QXRK.HLP")), this);
+        help_ =
+            new qx::HelpViewer(qx::HelpViewer::locateHelpFile(QStringLiteral("QXRK.HLP")), this);
         help_->setWindowFlag(Qt::Window);
     }
     return help_;
 }
 
-void frmMain::showHelpContents() { helpViewer()->showContents(); }
+void frmMain::showHelpContents() {
+    helpViewer()->showContents();
+}
 
-void frmMain::showHelpSearch() { helpViewer()->showSearch(QString()); }
+void frmMain::showHelpSearch() {
+    helpViewer()->showSearch(QString());
+}
 
-void frmMain::showHelpTopic(int contextNumber) { helpViewer()->showTopic(contextNumber); }
+void frmMain::showHelpTopic(int contextNumber) {
+    helpViewer()->showTopic(contextNumber);
+}
 
 void frmMain::showAbout() {
     frmAbout about(this);

@@ -2,7 +2,9 @@
 
 #include "document/qxrked.h"
 
-QString Prompter::programTitle() { return QString::fromLatin1(qx::ProgramTitle); }
+QString Prompter::programTitle() {
+    return QString::fromLatin1(qx::ProgramTitle);
+}
 
 void Prompter::tell(const QString& text, MessageIcon icon) {
     message(text, MessageButtons::Ok, icon, 0, programTitle());

@@ -79,8 +79,8 @@ MessageAnswer QtPrompter::message(const QString& text, MessageButtons buttons, M
 
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& caption) {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal,
-                                               QString(), &ok);
+    const QString text =
+        QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -1,8 +1,8 @@
 #include "dialogs/frmmessages.h"
 
+#include "app/busypointer.h"
 #include "app/frmmain.h"
 #include "app/twips.h"
-#include "app/busypointer.h"
 #include "dialogs/charsettext.h"
 #include "dialogs/charsetvalidator.h"
 #include "document/dirtyflags.h"

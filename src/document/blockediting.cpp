@@ -1,7 +1,7 @@
 #include "document/blockediting.h"
 
-#include "document/dirtyflags.h"
 #include "document/defaultshapes.h"
+#include "document/dirtyflags.h"
 #include "functions/functioncatalogue.h"
 
 #include <algorithm>
@@ -14,7 +14,9 @@ constexpr std::uint8_t KeepAllButShapeAndForeground = 225;
 constexpr std::uint8_t KeepAllButActOnDown = 223;
 constexpr std::uint8_t FunctionClassBits = 240;
 
-std::uint8_t foregroundBit(bool on) { return on ? attribute::Foreground : 0; }
+std::uint8_t foregroundBit(bool on) {
+    return on ? attribute::Foreground : 0;
+}
 
 std::uint8_t eventFlags(const EditOptions& o) {
     return (o.iconRemain ? eventflag::IconRemain : 0) |

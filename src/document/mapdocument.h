@@ -21,7 +21,7 @@ constexpr int MaxMessageLength = 32767;
 struct MapDocument {
     std::uint8_t MapWidth = 0;
     std::uint8_t MapHeight = 0;
-    std::vector<Block> blocks; // MapWidth x MapHeight, row-major
+    std::vector<Block> blocks;                            // MapWidth x MapHeight, row-major
     std::array<std::string, MessageCount> MessageTable{}; // 8-bit characters
     SpriteList SpriteTemplates;
     SpriteList ActiveSprites;

@@ -1,11 +1,11 @@
 #include "document/mapfile.h"
-
 #include "document/qxrked.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace qx {
 
@@ -27,11 +27,17 @@ public:
     std::int32_t i32() { return static_cast<std::int32_t>(field(4)); }
 
     std::string text(std::int64_t count) {
-        const std::int64_t present = std::min(count, remaining());
-        std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_),
-                      static_cast<std::size_t>(std::max<std::int64_t>(0, present)));
-        pos_ += count;
+        std::string s;
+        assignText(s, count);
         return s;
+    }
+
+    // Like text(), into an existing string, so that reading does not build a second one.
+    void assignText(std::string& out, std::int64_t count) {
+        const std::int64_t present = std::max<std::int64_t>(0, std::min(count, remaining()));
+        out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_),
+                   static_cast<std::size_t>(present));
+        pos_ += count;
     }
 
     // Copies up to `size` bytes into `out`, leaving the rest of it as it is.
@@ -40,6 +46,15 @@ public:
         if (present > 0)
             std::memcpy(out, bytes_.data() + pos_, present);
         pos_ += static_cast<std::int64_t>(size);
+    }
+
+    // The next `size` bytes as far as the file holds them, and moves past all of them.
+    std::span<const std::uint8_t> take(std::size_t size) {
+        const auto present = static_cast<std::size_t>(std::min<std::int64_t>(size, remaining()));
+        const auto part =
+            bytes_.subspan(static_cast<std::size_t>(std::min(pos_, this->size())), present);
+        pos_ += static_cast<std::int64_t>(size);
+        return part;
     }
 
     void skip(std::int64_t count) { pos_ = std::min(pos_ + count, size()); }
@@ -62,6 +77,7 @@ constexpr std::int32_t MaxNodes = 32767;
 static_assert(std::endian::native == std::endian::little,
               "fields, blocks and path nodes are copied as they lie in the file");
 static_assert(sizeof(PathNode) == 4);
+static_assert(std::is_trivially_copyable_v<Block> && alignof(Block) == 1);
 
 std::string printableTag(const std::string& tag) {
     std::string out;
@@ -76,8 +92,21 @@ std::optional<Failure> readBlocks(ByteReader& in, MapDocument& doc) {
     if (width == 0 || height == 0)
         return Failure{"The map has no room for its blocks: its size is " + std::to_string(width) +
                        " x " + std::to_string(height) + "."};
-    doc.resizeLayers(width, height);
-    in.copy(doc.blocks.data(), doc.blocks.size() * sizeof(Block));
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    const auto present = in.take(count * sizeof(Block));
+    if (present.size() < count * sizeof(Block)) {
+        // A layer cut short: the blocks the file ends before stay zero.
+        doc.resizeLayers(width, height);
+        if (!present.empty())
+            std::memcpy(doc.blocks.data(), present.data(), present.size());
+        return std::nullopt;
+    }
+    // The whole layer is copied in one go, without zeroing it first: a block is its five
+    // bytes as the file stores them, so the library copies the range as bytes.
+    const auto* first = reinterpret_cast<const Block*>(present.data());
+    doc.MapWidth = width;
+    doc.MapHeight = height;
+    doc.blocks.assign(first, first + count);
     return std::nullopt;
 }
 
@@ -87,7 +116,7 @@ std::optional<Failure> readMessages(ByteReader& in, MapDocument& doc) {
         if (length < 0)
             return Failure{"Message " + std::to_string(i) + " has a negative length (" +
                            std::to_string(length) + ")."};
-        doc.MessageTable[i] = in.text(length);
+        in.assignText(doc.MessageTable[i], length);
     }
     return std::nullopt;
 }
@@ -123,13 +152,11 @@ std::optional<Failure> readSprites(ByteReader& in, SpriteList& list, const char*
         return Failure{std::string("The list of ") + what + " has a negative record count (" +
                        std::to_string(count) + ")."};
     list.clear();
-    list.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        if (in.atEnd())
-            break; // records the file ends before stay zero
-        if (auto failure = readRecord(in, list[static_cast<std::size_t>(i)], what, i))
+    list.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count && !in.atEnd(); ++i)
+        if (auto failure = readRecord(in, list.emplace_back(), what, i))
             return failure;
-    }
+    list.resize(static_cast<std::size_t>(count)); // records the file ends before stay zero
     return std::nullopt;
 }
 
@@ -150,18 +177,31 @@ std::optional<Failure> checkHeader(ByteReader& in, const MapReadOptions& options
     return std::nullopt;
 }
 
+// The parts of the document that a chunk replaces as a whole; a part whose chunk the file
+// lacks is taken from the previous document once the file has been read.
+struct ChunksMet {
+    bool blocks = false;
+    bool messages = false;
+    bool robot = false;
+};
+
 std::optional<Failure> readChunk(ByteReader& in, const std::string& tag, std::int32_t length,
-                                 MapDocument& doc) {
+                                 MapDocument& doc, ChunksMet& met) {
     // The five known chunks are read by their contents; their length field is not used.
-    if (tag == "TMAP")
+    if (tag == "TMAP") {
+        met.blocks = true;
         return readBlocks(in, doc);
-    if (tag == "MSGS")
+    }
+    if (tag == "MSGS") {
+        met.messages = true;
         return readMessages(in, doc);
+    }
     if (tag == "STPL")
         return readSprites(in, doc.SpriteTemplates, "sprite templates");
     if (tag == "SPRT")
         return readSprites(in, doc.ActiveSprites, "active sprites");
     if (tag == "ROBT") {
+        met.robot = true;
         readRobot(in, doc.RobotStats);
         return std::nullopt;
     }
@@ -174,6 +214,20 @@ std::optional<Failure> readChunk(ByteReader& in, const std::string& tag, std::in
     return std::nullopt;
 }
 
+// Copying the whole previous document first and overwriting it would copy a large map
+// only to throw it away; only the parts the file lacks are copied.
+void keepMissingParts(MapDocument& doc, const MapDocument& previous, const ChunksMet& met) {
+    if (!met.blocks) {
+        doc.MapWidth = previous.MapWidth;
+        doc.MapHeight = previous.MapHeight;
+        doc.blocks = previous.blocks;
+    }
+    if (!met.messages)
+        doc.MessageTable = previous.MessageTable;
+    if (!met.robot)
+        doc.RobotStats = previous.RobotStats;
+}
+
 } // namespace
 
 Expected<MapDocument> readMapFile(std::span<const std::uint8_t> bytes, const MapDocument& previous,
@@ -182,18 +236,18 @@ Expected<MapDocument> readMapFile(std::span<const std::uint8_t> bytes, const Map
     if (auto failure = checkHeader(in, options))
         return *failure;
 
-    MapDocument doc = previous;
-    doc.SpriteTemplates.clear();
-    doc.ActiveSprites.clear();
+    MapDocument doc; // the sprite lists start empty whatever `previous` holds
+    ChunksMet met;
     while (!in.atEnd()) {
         const std::int64_t offset = in.position();
         const std::string tag = in.text(4);
         const std::int32_t length = in.i32();
         if (options.chunks)
             options.chunks->push_back(ChunkInfo{tag, length, offset});
-        if (auto failure = readChunk(in, tag, length, doc))
+        if (auto failure = readChunk(in, tag, length, doc, met))
             return *failure;
     }
+    keepMissingParts(doc, previous, met);
     // Without layers there is nothing to edit or draw; a file without a TMAP chunk
     // opened while no map is open would otherwise leave the editor with an empty map.
     if (!doc.hasMap())

@@ -62,7 +62,9 @@ static_assert(std::endian::native == std::endian::little,
               "the writer copies integers, blocks and path nodes as they lie in memory");
 static_assert(sizeof(PathNode) == 4, "a path node is stored as X then Y, two i16");
 
-std::size_t recordSize(const SpriteRecord& r) { return r.hasNodeStorage ? 15 + 4 * r.Nodes.size() : 7; }
+std::size_t recordSize(const SpriteRecord& r) {
+    return r.hasNodeStorage ? 15 + 4 * r.Nodes.size() : 7;
+}
 
 std::size_t fileSize(const MapDocument& doc) {
     std::size_t size = 8 + (8 + 2 + doc.blocks.size() * 5) + 8 + (8 + 2) + (8 + 2) + (8 + 46);

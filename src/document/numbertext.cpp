@@ -9,6 +9,8 @@ std::string numberText(long long value) {
     return text;
 }
 
-std::string plainNumber(long long value) { return std::to_string(value); }
+std::string plainNumber(long long value) {
+    return std::to_string(value);
+}
 
 } // namespace qx

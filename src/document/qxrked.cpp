@@ -10,7 +10,7 @@ std::optional<std::string> discardChangesText(std::uint16_t dirtyFlags) {
     if (dirtyFlags == 0)
         return std::nullopt;
     static constexpr std::pair<std::uint16_t, const char*> Parts[] = {
-        {dirty::IconMap, "Icon map"},   {dirty::BlockShapes, "Block shapes"},
+        {dirty::IconMap, "Icon map"},    {dirty::BlockShapes, "Block shapes"},
         {dirty::Functions, "Functions"}, {dirty::Sprites, "Sprites"},
         {dirty::Messages, "Messages"},   {dirty::RobotStatistics, "Robot statistics"}};
     std::string list;

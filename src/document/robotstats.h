@@ -10,13 +10,34 @@ namespace qx {
 struct RobotStats {
     static constexpr int FieldCount = 23;
     enum Field {
-        X, Y, XVel, YVel, Reserved, Red, Green, Blue, Black, AllKeys, Wrench, Bombs,
-        Fuel, Gold, Energy, Magnet, Swords, Lives, Power, MaxPower, Equipment, SaveX, SaveY
+        X,
+        Y,
+        XVel,
+        YVel,
+        Reserved,
+        Red,
+        Green,
+        Blue,
+        Black,
+        AllKeys,
+        Wrench,
+        Bombs,
+        Fuel,
+        Gold,
+        Energy,
+        Magnet,
+        Swords,
+        Lives,
+        Power,
+        MaxPower,
+        Equipment,
+        SaveX,
+        SaveY
     };
     static constexpr std::array<std::string_view, FieldCount> FieldNames = {
-        "X",    "Y",      "XVel",   "YVel",   "Reserved", "Red",      "Green",     "Blue",
-        "Black", "AllKeys", "Wrench", "Bombs", "Fuel",     "Gold",     "Energy",    "Magnet",
-        "Swords", "Lives", "Power",  "MaxPower", "Equipment", "SaveX", "SaveY"};
+        "X",      "Y",       "XVel",   "YVel",     "Reserved",  "Red",   "Green",  "Blue",
+        "Black",  "AllKeys", "Wrench", "Bombs",    "Fuel",      "Gold",  "Energy", "Magnet",
+        "Swords", "Lives",   "Power",  "MaxPower", "Equipment", "SaveX", "SaveY"};
 
     // Equipment bits.
     static constexpr std::int16_t PickAxe = 1;

@@ -37,10 +37,11 @@ const std::array<std::string_view, FunctionCount> FunctionNames = {
 namespace {
 
 // Palette index of each class other than 7; -1 where the class has no function.
-constexpr std::array<int, 16> IndexOfClass = {0, 1, 2, 3, 4, 8, 9, -1, 5, 6, 7,
-                                              -1, -1, -1, -1, -1};
+constexpr std::array<int, 16> IndexOfClass = {0, 1, 2, 3, 4, 8, 9, -1, 5, 6, 7, -1, -1, -1, -1, -1};
 
-std::string pairText(int p1, int p2) { return numberText(p1) + "," + numberText(p2); }
+std::string pairText(int p1, int p2) {
+    return numberText(p1) + "," + numberText(p2);
+}
 
 std::string copyMoveText(int b3) {
     std::string text = " distance" + numberText(b3 % 64);

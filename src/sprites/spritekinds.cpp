@@ -3,10 +3,12 @@
 namespace qx {
 
 const std::array<std::string_view, SpriteKindCount> SpriteKindNames = {
-    "Blob",      "Platform",  "Ground Maker", "Energy Pop", "Explosion",      "Beam On",
-    "Beam Off",  "Time Bomb", "Eyeball",      "Plasma",     "Speed Deamon L", "Speed Deamon R"};
+    "Blob",     "Platform",  "Ground Maker", "Energy Pop", "Explosion",      "Beam On",
+    "Beam Off", "Time Bomb", "Eyeball",      "Plasma",     "Speed Deamon L", "Speed Deamon R"};
 
-bool isKnownSpriteKind(int kind) { return kind >= 1 && kind <= SpriteKindCount; }
+bool isKnownSpriteKind(int kind) {
+    return kind >= 1 && kind <= SpriteKindCount;
+}
 
 std::string spriteKindName(int kind) {
     if (isKnownSpriteKind(kind))
@@ -14,8 +16,12 @@ std::string spriteKindName(int kind) {
     return "Unknown sprite (kind " + std::to_string(kind) + ")";
 }
 
-bool kindTakesPath(int kind) { return kind == 2 || kind == 3 || kind == 10; }
+bool kindTakesPath(int kind) {
+    return kind == 2 || kind == 3 || kind == 10;
+}
 
-bool paletteItemTakesPath(int item) { return kindTakesPath(item + 1); }
+bool paletteItemTakesPath(int item) {
+    return kindTakesPath(item + 1);
+}
 
 } // namespace qx

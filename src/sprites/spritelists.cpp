@@ -7,7 +7,9 @@
 namespace qx {
 
 namespace {
-std::int16_t pixels(int block) { return static_cast<std::int16_t>(block * 16); }
+std::int16_t pixels(int block) {
+    return static_cast<std::int16_t>(block * 16);
+}
 } // namespace
 
 void createTemplate(SpriteList& templates, std::int16_t& editingTemplate, int paletteItem,
@@ -31,7 +33,9 @@ void addNode(SpriteList& templates, std::int16_t editingTemplate, int column, in
     record.Nodes.push_back(PathNode{pixels(column), pixels(row)});
 }
 
-void finishPath(std::int16_t& editingTemplate) { editingTemplate = -1; }
+void finishPath(std::int16_t& editingTemplate) {
+    editingTemplate = -1;
+}
 
 void activateTemplate(const SpriteList& templates, SpriteList& active, int t) {
     active.push_back(templates.at(static_cast<std::size_t>(t)));

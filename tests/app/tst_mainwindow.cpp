@@ -20,12 +20,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QUrl>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
+#include <QUrl>
 #include <memory>
 
 namespace {
@@ -36,7 +35,9 @@ struct Editor {
     std::unique_ptr<frmMain> main = std::make_unique<frmMain>(state, prompter);
     int quits = 0;
 
-    Editor() { main->setQuitHandler([this] { ++quits; }); }
+    Editor() {
+        main->setQuitHandler([this] { ++quits; });
+    }
     ~Editor() {
         // Closing the window in the destructor must not ask anything.
         main->setQuitHandler([] {});
@@ -170,16 +171,26 @@ void MainWindowTest::newMapSizes_data() {
     QTest::addColumn<QString>("height");
     QTest::addColumn<int>("mapWidth"); // 0: refused
     QTest::addColumn<int>("mapHeight");
-    QTest::newRow("smallest and largest") << "20" << "255" << 20 << 255;
-    QTest::newRow("19 wide") << "19" << "30" << 0 << 0;
-    QTest::newRow("256 high") << "30" << "256" << 0 << 0;
-    QTest::newRow("19.5") << "19.5" << "30" << 0 << 0;
-    QTest::newRow("20.5 rounds to even") << "20.5" << "253.5" << 20 << 254;
-    QTest::newRow("254.5") << "254.5" << "30" << 254 << 30;
-    QTest::newRow("255.4") << "255.4" << "30" << 0 << 0;
-    QTest::newRow("empty") << "" << "30" << 0 << 0;
-    QTest::newRow("letters") << "abc" << "30" << 0 << 0;
-    QTest::newRow("hexadecimal") << "&H20" << "&O40" << 32 << 32;
+    QTest::newRow("smallest and largest") << "20"
+                                          << "255" << 20 << 255;
+    QTest::newRow("19 wide") << "19"
+                             << "30" << 0 << 0;
+    QTest::newRow("256 high") << "30"
+                              << "256" << 0 << 0;
+    QTest::newRow("19.5") << "19.5"
+                          << "30" << 0 << 0;
+    QTest::newRow("20.5 rounds to even") << "20.5"
+                                         << "253.5" << 20 << 254;
+    QTest::newRow("254.5") << "254.5"
+                           << "30" << 254 << 30;
+    QTest::newRow("255.4") << "255.4"
+                           << "30" << 0 << 0;
+    QTest::newRow("empty") << ""
+                           << "30" << 0 << 0;
+    QTest::newRow("letters") << "abc"
+                             << "30" << 0 << 0;
+    QTest::newRow("hexadecimal") << "&H20"
+                                 << "&O40" << 32 << 32;
 }
 
 void MainWindowTest::newMapSizes() {

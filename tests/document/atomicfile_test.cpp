@@ -3,10 +3,9 @@
 
 #include "document/atomicfile.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,7 +50,9 @@ protected:
     bool mounted = false;
 };
 
-std::vector<std::uint8_t> bytes(std::size_t n, std::uint8_t v = 'n') { return std::vector<std::uint8_t>(n, v); }
+std::vector<std::uint8_t> bytes(std::size_t n, std::uint8_t v = 'n') {
+    return std::vector<std::uint8_t>(n, v);
+}
 
 } // namespace
 
@@ -111,7 +112,8 @@ TEST_F(AtomicSave, FolderTheUserMayNotWriteKeepsTheOldFile) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(3);
         const auto result = saveFileAtomically(target.string(), bytes(10));
-        ::_exit(!result.ok() && result.error().find("Permission denied") != std::string::npos ? 0 : 1);
+        ::_exit(!result.ok() && result.error().find("Permission denied") != std::string::npos ? 0
+                                                                                              : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -1,7 +1,6 @@
 #include "document/charset.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 using namespace qx;

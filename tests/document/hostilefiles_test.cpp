@@ -4,9 +4,8 @@
 #include "document/mapfile.h"
 #include "support/mapbuilder.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace qx;
 using namespace qx::test;
@@ -43,7 +42,9 @@ struct HostileCase {
     std::function<void(const MapDocument&)> check = {};
 };
 
-void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostileFiles : public ::testing::TestWithParam<HostileCase> {};
 
@@ -71,8 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
     Open, HostileFiles,
     ::testing::Values(
         HostileCase{"UnknownChunkOfLengthZero",
-                    then(base(), [](Bytes& b) { putChunk(b, "ZERO", {}); putChunk(b, "ROBT", Bytes(46, 3)); }),
-                    nullptr, [](const MapDocument& d) { EXPECT_EQ(d.RobotStats[RobotStats::X], 0x0303); }},
+                    then(base(),
+                         [](Bytes& b) {
+                             putChunk(b, "ZERO", {});
+                             putChunk(b, "ROBT", Bytes(46, 3));
+                         }),
+                    nullptr,
+                    [](const MapDocument& d) { EXPECT_EQ(d.RobotStats[RobotStats::X], 0x0303); }},
         HostileCase{"UnknownChunkOfNegativeLength",
                     then(base(), [](Bytes& b) { putChunk(b, "NEG!", Bytes(4, 0), -1); }),
                     "negative length"},
@@ -81,46 +87,62 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, [](const MapDocument& d) { EXPECT_EQ(d.MapWidth, 20); }},
         HostileCase{"UnknownChunkPastTheEnd",
                     then(base(), [](Bytes& b) { putChunk(b, "PAST", Bytes(3, 0), 100); }), nullptr},
-        HostileCase{"UnknownTagWithoutLength", then(base(), [](Bytes& b) { put(b, "ABCD"); }), nullptr},
+        HostileCase{"UnknownTagWithoutLength", then(base(), [](Bytes& b) { put(b, "ABCD"); }),
+                    nullptr},
         HostileCase{"TrailingBytes", then(base(), [](Bytes& b) { put(b, "xy"); }), nullptr,
                     [](const MapDocument& d) { EXPECT_EQ(d.blocks.size(), 400u); }},
         HostileCase{"TemplatesAtTheirLimit",
-                    then(base(), [](Bytes& b) { putChunk(b, "STPL", sprites(32767, 2)); }),
-                    nullptr,
+                    then(base(), [](Bytes& b) { putChunk(b, "STPL", sprites(32767, 2)); }), nullptr,
                     [](const MapDocument& d) {
                         ASSERT_EQ(d.SpriteTemplates.size(), 32767u);
                         EXPECT_EQ(d.SpriteTemplates[1].X, 16);
                         EXPECT_EQ(d.SpriteTemplates[2], SpriteRecord{});
                     }},
         HostileCase{"TemplatesPastTheirLimit",
-                    then(base(), [](Bytes& b) { putChunk(b, "STPL", sprites(-32768)); }), "negative"},
+                    then(base(), [](Bytes& b) { putChunk(b, "STPL", sprites(-32768)); }),
+                    "negative"},
         HostileCase{"ActiveSpritesZero",
                     then(base(), [](Bytes& b) { putChunk(b, "SPRT", sprites(0)); }), nullptr,
                     [](const MapDocument& d) { EXPECT_TRUE(d.ActiveSprites.empty()); }},
         HostileCase{"MessageAtItsLimit",
-                    then(base(), [](Bytes& b) {
-                        Bytes m;
-                        put16(m, 32767);
-                        m.resize(m.size() + 32767, 'a');
-                        m.resize(m.size() + 255 * 2, 0);
-                        putChunk(b, "MSGS", m);
-                    }),
+                    then(base(),
+                         [](Bytes& b) {
+                             Bytes m;
+                             put16(m, 32767);
+                             m.resize(m.size() + 32767, 'a');
+                             m.resize(m.size() + 255 * 2, 0);
+                             putChunk(b, "MSGS", m);
+                         }),
                     nullptr,
                     [](const MapDocument& d) { EXPECT_EQ(d.MessageTable[0].size(), 32767u); }},
         HostileCase{"MessagePastItsLimit",
-                    then(base(), [](Bytes& b) { Bytes m; put16(m, 32768); putChunk(b, "MSGS", m); }),
+                    then(base(),
+                         [](Bytes& b) {
+                             Bytes m;
+                             put16(m, 32768);
+                             putChunk(b, "MSGS", m);
+                         }),
                     "negative length"},
         HostileCase{"WidthZero",
-                    then(header(), [](Bytes& b) { putChunk(b, "TMAP", tmapPayload(0, 30)); }), "size"},
+                    then(header(), [](Bytes& b) { putChunk(b, "TMAP", tmapPayload(0, 30)); }),
+                    "size"},
         HostileCase{"HeightZero",
-                    then(header(), [](Bytes& b) { putChunk(b, "TMAP", tmapPayload(30, 0)); }), "size"},
+                    then(header(), [](Bytes& b) { putChunk(b, "TMAP", tmapPayload(30, 0)); }),
+                    "size"},
         HostileCase{"TmapWithoutItsSize", then(header(), [](Bytes& b) { put(b, "TMAP"); }), "size"},
-        HostileCase{"VersionNine", then(header("0009"), [](Bytes& b) { putChunk(b, "TMAP", tmapPayload(20, 20)); }), nullptr},
-        HostileCase{"VersionA", then(header("000A"), [](Bytes& b) { putChunk(b, "TMAP", tmapPayload(20, 20)); }), nullptr},
+        HostileCase{
+            "VersionNine",
+            then(header("0009"), [](Bytes& b) { putChunk(b, "TMAP", tmapPayload(20, 20)); }),
+            nullptr},
+        HostileCase{
+            "VersionA",
+            then(header("000A"), [](Bytes& b) { putChunk(b, "TMAP", tmapPayload(20, 20)); }),
+            nullptr},
         HostileCase{"HeaderOnly", header(), nullptr,
                     [](const MapDocument& d) { EXPECT_EQ(d.MapWidth, 23); }},
         HostileCase{"MagicOnly", Bytes{'Q', 'X', 'R', 'K'}, nullptr},
-        HostileCase{"LowerCaseMagic", Bytes{'q', 'X', 'R', 'K', '0', '0', '0', '1'}, "Not a Quarrix Map"},
+        HostileCase{"LowerCaseMagic", Bytes{'q', 'X', 'R', 'K', '0', '0', '0', '1'},
+                    "Not a Quarrix Map"},
         HostileCase{"ThreeBytes", Bytes{'Q', 'X', 'R'}, "Not a Quarrix Map"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -132,7 +154,8 @@ TEST(HostileFilesTruncation, EveryPrefixOfASmallMapLoadsOrFailsWithItsText) {
     for (const auto& m : d.MessageTable)
         messagesEnd += 2 + m.size();
     for (std::size_t n = 0; n <= full.size(); ++n) {
-        const auto result = readMapFile(Bytes(full.begin(), full.begin() + static_cast<long>(n)), open);
+        const auto result =
+            readMapFile(Bytes(full.begin(), full.begin() + static_cast<long>(n)), open);
         if (n < 4) {
             ASSERT_FALSE(result.ok()) << n;
             EXPECT_EQ(result.error(), mapfile::NotAMap);

@@ -84,7 +84,8 @@ TEST(MapFileRoundTrip, EditorMadeDocumentsSurviveWriteReadWrite) {
 TEST(MapFileReader, FailsOnAnythingButTheMagic) {
     MapDocument previous = sampleDocument();
     previous.DirtyFlags = 9;
-    for (const Bytes& bytes : {Bytes{'Q', 'X', 'R'}, Bytes{}, Bytes{'q', 'x', 'r', 'k', '0', '0', '0', '1'}}) {
+    for (const Bytes& bytes :
+         {Bytes{'Q', 'X', 'R'}, Bytes{}, Bytes{'q', 'x', 'r', 'k', '0', '0', '0', '1'}}) {
         const auto result = read(bytes, previous);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), "Not a Quarrix Map");
@@ -173,7 +174,8 @@ TEST_P(MapFileReaderFailure, FailsWithItsTextAndChangesNothing) {
 
 namespace {
 
-Bytes withChunk(std::string_view tag, const Bytes& payload, std::optional<std::int64_t> length = {}) {
+Bytes withChunk(std::string_view tag, const Bytes& payload,
+                std::optional<std::int64_t> length = {}) {
     Bytes b = header();
     putChunk(b, "TMAP", tmapPayload(20, 20));
     putChunk(b, tag, payload, length);

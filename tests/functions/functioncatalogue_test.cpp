@@ -6,11 +6,11 @@ using namespace qx;
 
 TEST(FunctionIndexOf, DecodesEveryClass) {
     const std::pair<FunctionCode, int> cases[] = {
-        {{123, 3, 9}, 13},  {{112, 15, 1}, 26}, {{112, 40, 0}, 25}, {{5, 200, 17}, 0},
-        {{80, 1, 2}, 8},    {{128, 1, 2}, 5},   {{160, 9, 9}, 7},   {{144, 0, 0}, 6},
-        {{96, 0, 0}, 9},    {{16, 0, 0}, 1},    {{32, 0, 0}, 2},    {{48, 0, 0}, 3},
-        {{64, 0, 0}, 4},    {{112, 0, 0}, 10},  {{112, 14, 0}, 24}, {{121, 3, 9}, 13},
-        {{0, 12, 7}, 0},    {{112, 15, 0}, 25},
+        {{123, 3, 9}, 13}, {{112, 15, 1}, 26}, {{112, 40, 0}, 25}, {{5, 200, 17}, 0},
+        {{80, 1, 2}, 8},   {{128, 1, 2}, 5},   {{160, 9, 9}, 7},   {{144, 0, 0}, 6},
+        {{96, 0, 0}, 9},   {{16, 0, 0}, 1},    {{32, 0, 0}, 2},    {{48, 0, 0}, 3},
+        {{64, 0, 0}, 4},   {{112, 0, 0}, 10},  {{112, 14, 0}, 24}, {{121, 3, 9}, 13},
+        {{0, 12, 7}, 0},   {{112, 15, 0}, 25},
     };
     for (const auto& [code, index] : cases)
         EXPECT_EQ(FunctionIndexOf(code), index) << int(code.b1) << "," << int(code.b2);
@@ -28,9 +28,9 @@ TEST(FunctionIndexOf, IsTotalAndInRange) {
     for (int b1 = 0; b1 < 256; ++b1)
         for (int b2 = 0; b2 < 256; b2 += 5)
             for (int b3 = 0; b3 < 256; b3 += 3) {
-                const auto index = FunctionIndexOf({static_cast<std::uint8_t>(b1),
-                                                    static_cast<std::uint8_t>(b2),
-                                                    static_cast<std::uint8_t>(b3)});
+                const auto index =
+                    FunctionIndexOf({static_cast<std::uint8_t>(b1), static_cast<std::uint8_t>(b2),
+                                     static_cast<std::uint8_t>(b3)});
                 ASSERT_LE(index, UnknownFunction);
             }
 }
@@ -61,7 +61,8 @@ TEST(FunctionDescription, MatchesTheToolBarExamples) {
 }
 
 TEST(FunctionDescription, NameComesFromTheIndexAndClassZeroAddsNothing) {
-    EXPECT_EQ(functionDescription(4, {5, 9, 9}), "Copy icon from another block (hot spot bottom left)");
+    EXPECT_EQ(functionDescription(4, {5, 9, 9}),
+              "Copy icon from another block (hot spot bottom left)");
     EXPECT_EQ(functionDescription(1, {112, 0, 5}), "Absolute teleport 5 times");
     EXPECT_EQ(parameterText({112, 20, 1}), "");
     EXPECT_EQ(parameterText({200, 20, 1}), "");

@@ -5,11 +5,10 @@
 #include "documentjson.h"
 #include "qxmtestsupport.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -44,7 +43,9 @@ std::vector<std::string> strayFiles(const TempDir& dir) {
     return names;
 }
 
-bool haveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+bool haveStrace() {
+    return std::system("strace -V >/dev/null 2>&1") == 0;
+}
 
 } // namespace
 

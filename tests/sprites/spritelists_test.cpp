@@ -35,7 +35,8 @@ TEST(SpriteLists, CreatingATemplate) {
 }
 
 TEST(SpriteLists, RemoveActivateSwap) {
-    SpriteList templates = {{1, 0, 0, false, 0, {}}, {2, 16, 0, true, 0, {{1, 1}}}, {3, 32, 0, false, 0, {}}};
+    SpriteList templates = {
+        {1, 0, 0, false, 0, {}}, {2, 16, 0, true, 0, {{1, 1}}}, {3, 32, 0, false, 0, {}}};
     SpriteList active;
     activateTemplate(templates, active, 1);
     activateTemplate(templates, active, 1);

@@ -14,8 +14,12 @@ namespace qx::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void put(Bytes& b, std::string_view text) { b.insert(b.end(), text.begin(), text.end()); }
-inline void put8(Bytes& b, int v) { b.push_back(static_cast<std::uint8_t>(v)); }
+inline void put(Bytes& b, std::string_view text) {
+    b.insert(b.end(), text.begin(), text.end());
+}
+inline void put8(Bytes& b, int v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+}
 inline void put16(Bytes& b, int v) {
     put8(b, v & 0xFF);
     put8(b, (v >> 8) & 0xFF);
@@ -50,7 +54,9 @@ inline Bytes tmapPayload(int width, int height, int fill = 0) {
     return p;
 }
 
-inline Bytes emptyMessagesPayload() { return Bytes(512, 0); }
+inline Bytes emptyMessagesPayload() {
+    return Bytes(512, 0);
+}
 
 // An editor-made document of some variety: blocks, messages, paths with and without
 // storage, robot statistics.
