@@ -116,7 +116,8 @@ void frmMain::createToolBar() {
     Label1->setGeometry(x(120), labelTop, x(495), labelHeight);
     imgCurBlock->setGeometry(x(600), (fromTwips(375) - 16) / 2, 16, 16);
     lblFuncDesc->setGeometry(x(960), labelTop, x(5295), labelHeight);
-    lblXY->setGeometry(x(6360), labelTop, x(735), labelHeight);
+    const int widestPosition = lblXY->fontMetrics().horizontalAdvance(QStringLiteral("-888, -888"));
+    lblXY->setGeometry(x(6360), labelTop, std::max(x(735), widestPosition + 4), labelHeight);
 }
 
 void frmMain::createActions() {
