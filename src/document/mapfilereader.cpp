@@ -34,10 +34,8 @@ public:
 
     // Like text(), into an existing string, so that reading does not build a second one.
     void assignText(std::string& out, std::int64_t count) {
-        const std::int64_t present = std::max<std::int64_t>(0, std::min(count, remaining()));
-        out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_),
-                   static_cast<std::size_t>(present));
-        pos_ += count;
+        const auto part = take(static_cast<std::size_t>(std::max<std::int64_t>(0, count)));
+        out.assign(reinterpret_cast<const char*>(part.data()), part.size());
     }
 
     // Copies up to `size` bytes into `out`, leaving the rest of it as it is.

@@ -1,0 +1,301 @@
+// The map view at work on the largest map in a 1920 x 1088 drawing area: full repaints,
+// one-line scrolls, drags and the tool indicator, each beside the plain copy or move of
+// the same pixels that no drawing code can beat.
+//
+// Every figure includes delivering the paint events the change causes, so it is what the
+// designer waits for; the "DrawingOnly" variants leave the screen out.
+
+#include "bencheditor.h"
+#include "celllimits.h"
+#include "guibenchmain.h"
+#include "paintmeter.h"
+#include "palettes/artwork.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<BenchEditor> theEditor;
+BenchEditor& editor() {
+    return *theEditor;
+}
+
+constexpr int Columns = BenchEditor::ViewColumns;
+constexpr int Rows = BenchEditor::ViewRows;
+// Scroll values in the middle of the map, so that a step either way stays inside it.
+constexpr int MiddleH = 60;
+constexpr int MiddleV = 60;
+
+const char* layerName(int toolMode) {
+    static const char* const names[] = {"icons", "shapes", "functions", "sprites"};
+    return names[toolMode];
+}
+
+// Puts the view at the scroll values and brings the screen up to date.
+void scrollTo(int h, int v) {
+    frmMapEdit& view = editor().view();
+    view.HScroll->setValue(h);
+    view.VScroll->setValue(v);
+    BenchEditor::settle();
+}
+
+void useTool(int toolMode) {
+    qx::Qxrked& state = editor().state;
+    state.ToolMode = static_cast<std::uint8_t>(toolMode);
+    state.EditingTemplate = -1;
+    state.CurrentItem = toolMode == qx::tool::Sprites ? 2 : 3;
+    state.CurrentFunctionCode = qx::MakeFunctionCode(112, 3, 9);
+}
+
+void reportPaint(benchmark::State& state, const PaintMeter& meter) {
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["painted_px"] = static_cast<double>(meter.pixels) / n;
+    state.counters["paints"] = static_cast<double>(meter.events) / n;
+}
+
+// ---- Full repaint ----------------------------------------------------------------------
+
+QImage viewSizedImage() {
+    QImage image(Columns * 16, Rows * 16, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+// The limit of a full repaint: every visible block's icon cell copied row by row.
+void BM_RawCellCopy(benchmark::State& state) {
+    QImage target = viewSizedImage();
+    const PictureClip& sheet = Artwork::instance().blocks;
+    for (auto _ : state) {
+        celllimits::copyCells(target, sheet.picture(), sheet.columns(), editor().state.doc, MiddleH,
+                              MiddleV, 0, Columns, 0, Rows);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// What Qt's painter costs for the same cells, for orientation.
+void BM_PainterCellCopy(benchmark::State& state) {
+    QImage target = viewSizedImage();
+    const PictureClip& sheet = Artwork::instance().blocks;
+    const qx::MapDocument& doc = editor().state.doc;
+    const auto mode = static_cast<QPainter::CompositionMode>(state.range(0));
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.setCompositionMode(mode);
+        for (int vy = 0; vy < Rows; ++vy)
+            for (int vx = 0; vx < Columns; ++vx)
+                painter.drawImage(QPoint(vx * 16, vy * 16), sheet.picture(),
+                                  sheet.cellRect(doc.block(MiddleH + vx, MiddleV + vy).icon % 160));
+    }
+    state.SetLabel(mode == QPainter::CompositionMode_Source ? "Source" : "SourceOver");
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    const int layer = static_cast<int>(state.range(0));
+    useTool(layer);
+    scrollTo(MiddleH, MiddleV);
+    PaintMeter meter(&editor().picture());
+    for (auto _ : state) {
+        editor().view().refresh();
+        BenchEditor::settle();
+    }
+    reportPaint(state, meter);
+    state.SetLabel(layerName(layer));
+}
+
+void BM_FullRepaintDrawingOnly(benchmark::State& state) {
+    const int layer = static_cast<int>(state.range(0));
+    useTool(layer);
+    scrollTo(MiddleH, MiddleV);
+    for (auto _ : state)
+        editor().view().refresh();
+    BenchEditor::settle();
+    state.SetLabel(layerName(layer));
+}
+
+// What putting the whole drawing area on screen costs, without drawing anything.
+void BM_ShowWholeImage(benchmark::State& state) {
+    scrollTo(MiddleH, MiddleV);
+    PaintMeter meter(&editor().picture());
+    for (auto _ : state) {
+        editor().picture().showImage();
+        BenchEditor::settle();
+    }
+    reportPaint(state, meter);
+}
+
+// ---- Scrolling -------------------------------------------------------------------------
+
+enum Direction { Column = 0, Row = 1 };
+
+// The limit of a one-line scroll: the image's pixels moved by one block and the newly
+// shown strip copied in.
+void BM_MoveAndStrip(benchmark::State& state) {
+    const bool column = state.range(0) == Column;
+    QImage target = viewSizedImage();
+    const PictureClip& sheet = Artwork::instance().blocks;
+    const qx::MapDocument& doc = editor().state.doc;
+    for (auto _ : state) {
+        if (column) {
+            celllimits::moveImage(target, -16, 0);
+            celllimits::copyCells(target, sheet.picture(), sheet.columns(), doc, MiddleH, MiddleV,
+                                  Columns - 1, 1, 0, Rows);
+        } else {
+            celllimits::moveImage(target, 0, -16);
+            celllimits::copyCells(target, sheet.picture(), sheet.columns(), doc, MiddleH, MiddleV,
+                                  0, Columns, Rows - 1, 1);
+        }
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(column ? "column" : "row");
+}
+
+// One step of the scroll bar, alternately forward and back, as a designer nudging the view.
+void BM_ScrollOneLine(benchmark::State& state) {
+    const bool column = state.range(0) == Column;
+    useTool(qx::tool::Icons);
+    scrollTo(MiddleH, MiddleV);
+    QScrollBar* bar = column ? editor().view().HScroll : editor().view().VScroll;
+    const int middle = column ? MiddleH : MiddleV;
+    PaintMeter meter(&editor().picture());
+    PaintMeter barMeter(bar);
+    PaintMeter otherBarMeter(column ? editor().view().VScroll : editor().view().HScroll);
+    int step = 1;
+    for (auto _ : state) {
+        bar->setValue(middle + (step > 0 ? 1 : 0));
+        BenchEditor::settle();
+        step = -step;
+    }
+    reportPaint(state, meter);
+    state.counters["bar_px"] = static_cast<double>(barMeter.pixels) / state.iterations();
+    state.counters["other_bar_px"] = static_cast<double>(otherBarMeter.pixels) / state.iterations();
+    state.SetLabel(column ? "column" : "row");
+}
+
+// The same without delivering the paint events: the view's own work on its pixels and
+// the window's, leaving out the scroll bar's repaint and the strip's paint event.
+void BM_ScrollOneLineNoPaintEvents(benchmark::State& state) {
+    const bool column = state.range(0) == Column;
+    useTool(qx::tool::Icons);
+    scrollTo(MiddleH, MiddleV);
+    QScrollBar* bar = column ? editor().view().HScroll : editor().view().VScroll;
+    const int middle = column ? MiddleH : MiddleV;
+    int step = 1;
+    for (auto _ : state) {
+        bar->setValue(middle + (step > 0 ? 1 : 0));
+        step = -step;
+    }
+    BenchEditor::settle();
+    state.SetLabel(column ? "column" : "row");
+}
+
+// A scroll bar of the view's size, alone in a window, moved one step: what the toolkit's
+// style costs for the thumb to follow, which no map drawing can save.
+void BM_ScrollBarStep(benchmark::State& state) {
+    const bool column = state.range(0) == Column;
+    QScrollBar bar(column ? Qt::Horizontal : Qt::Vertical);
+    bar.resize(column ? QSize(Columns * 16 + 4, 17) : QSize(17, Rows * 16 + 4));
+    bar.setRange(0, 200);
+    bar.show();
+    BenchEditor::settle();
+    PaintMeter meter(&bar);
+    int step = 1;
+    for (auto _ : state) {
+        bar.setValue(100 + (step > 0 ? 1 : 0));
+        BenchEditor::settle();
+        step = -step;
+    }
+    reportPaint(state, meter);
+    state.SetLabel(column ? "horizontal" : "vertical");
+}
+
+// ---- Editing ---------------------------------------------------------------------------
+
+void sendMouse(QEvent::Type type, QPoint areaPosition, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    MapPicture& picture = editor().picture();
+    const QPointF local =
+        QPointF(areaPosition) + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
+    QMouseEvent event(type, local, picture.mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&picture, &event);
+}
+
+constexpr int DragBlocks = 100;
+
+// A left-button drag over 100 blocks of one view row, one move a block, each move's
+// repaint delivered before the next.
+void dragOnce() {
+    const int y = 20 * 16 + 8;
+    sendMouse(QEvent::MouseButtonPress, {8, y}, Qt::LeftButton, Qt::LeftButton);
+    BenchEditor::settle();
+    for (int i = 1; i < DragBlocks; ++i) {
+        sendMouse(QEvent::MouseMove, {i * 16 + 8, y}, Qt::NoButton, Qt::LeftButton);
+        BenchEditor::settle();
+    }
+    sendMouse(QEvent::MouseButtonRelease, {(DragBlocks - 1) * 16 + 8, y}, Qt::LeftButton,
+              Qt::NoButton);
+}
+
+void BM_Drag100Blocks(benchmark::State& state) {
+    const int tool = static_cast<int>(state.range(0));
+    useTool(tool);
+    scrollTo(MiddleH, MiddleV);
+    const qx::SpriteList templates = editor().state.doc.SpriteTemplates;
+    PaintMeter meter(&editor().picture());
+    for (auto _ : state) {
+        dragOnce();
+        if (tool == qx::tool::Sprites) {
+            // Every move of the sprite tool adds to the templates; each drag starts from the
+            // same list.
+            state.PauseTiming();
+            editor().state.doc.SpriteTemplates = templates;
+            editor().state.EditingTemplate = -1;
+            editor().main.EnableStuff(true);
+            state.ResumeTiming();
+        }
+    }
+    editor().state.doc.SpriteTemplates = templates;
+    reportPaint(state, meter);
+    state.counters["per_block"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * DragBlocks),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(layerName(tool));
+}
+
+void BM_ShowCurrentTool(benchmark::State& state) {
+    const int tool = static_cast<int>(state.range(0));
+    useTool(tool);
+    for (auto _ : state) {
+        editor().main.ShowCurrentTool();
+        BenchEditor::settle();
+    }
+    state.SetLabel(layerName(tool));
+}
+
+} // namespace
+
+BENCHMARK(BM_RawCellCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterCellCopy)
+    ->Arg(QPainter::CompositionMode_Source)
+    ->Arg(QPainter::CompositionMode_SourceOver)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaintDrawingOnly)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowWholeImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveAndStrip)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOneLine)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOneLineNoPaintEvents)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollBarStep)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Drag100Blocks)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowCurrentTool)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return runGuiBenchmarks(
+        argc, argv, [] { theEditor = std::make_unique<BenchEditor>(); }, [] { theEditor.reset(); });
+}
