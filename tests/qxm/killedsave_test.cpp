@@ -93,27 +93,30 @@ TEST(FailingSave, KeepsTheOldFileAndLeavesNoTemporaryFile) {
     TempDir dir;
     const Bytes oldMap = save(variedDocument(40, 30, 1));
     writeFile(dir.file("new.json"), qxm::documentToJson(variedDocument(60, 50, 3)));
-    const struct {
+    struct Failure {
         const char* inject;
         const char* text;
-    } failures[] = {
+    };
+    std::vector<Failure> failures = {
         {"rename:error=EACCES", "Permission denied"},
-        {"write:error=ENOSPC", nullptr},
         {"fsync:error=EIO", "Input/output error"},
     };
+#if !defined(__SANITIZE_ADDRESS__)
+    // The first write() is the map's own; AddressSanitizer's start-up writes too, so a
+    // sanitizer build leaves this case out.
+    failures.push_back({"write:error=ENOSPC:when=1", "No space left on device"});
+#endif
     for (const auto& f : failures) {
         writeFile(dir.file("map.qxm"), oldMap);
-        const std::string command = std::string("strace -qq -o /dev/null -f -e inject=") +
-                                    f.inject + " " + QXM_PROGRAM + " build '" +
-                                    dir.file("new.json") + "' -o '" + dir.file("map.qxm") +
-                                    "' 2>'" + dir.file("stderr") + "'";
+        // LeakSanitizer cannot run under ptrace; a sanitizer build checks leaks elsewhere.
+        const std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ") +
+                                    "strace -qq -o /dev/null -f -e inject=" + f.inject + " " +
+                                    QXM_PROGRAM + " build '" + dir.file("new.json") + "' -o '" +
+                                    dir.file("map.qxm") + "' 2>'" + dir.file("stderr") + "'";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 2) << f.inject;
-        // A failing write() also silences the message, so only the others are read.
-        if (f.text) {
-            EXPECT_NE(readFile(dir.file("stderr")).find(f.text), std::string::npos)
-                << f.inject << ": " << readFile(dir.file("stderr"));
-        }
+        EXPECT_NE(readFile(dir.file("stderr")).find(f.text), std::string::npos)
+            << f.inject << ": " << readFile(dir.file("stderr"));
         EXPECT_EQ(readFile(dir.file("map.qxm")), asString(oldMap)) << f.inject;
         EXPECT_TRUE(strayFiles(dir).empty()) << f.inject;
     }
