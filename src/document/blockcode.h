@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace qx {
 
@@ -20,13 +21,15 @@ constexpr std::uint8_t ActOnFire = 8;
 } // namespace eventflag
 
 // One block of the map: its icon and its four-byte block code, in the order the map
-// file stores them (icon, attribute, function, parameter 1, parameter 2).
+// file stores them (icon, attribute, function, parameter 1, parameter 2). A trivial type,
+// so that whole layers are filled, copied and compared as bytes; `Block{}` is the zero
+// block.
 struct Block {
-    std::uint8_t icon = 0;
-    std::uint8_t AttributeByte = 0;
-    std::uint8_t FunctionByte = 0;
-    std::uint8_t Param1 = 0;
-    std::uint8_t Param2 = 0;
+    std::uint8_t icon;
+    std::uint8_t AttributeByte;
+    std::uint8_t FunctionByte;
+    std::uint8_t Param1;
+    std::uint8_t Param2;
 
     std::uint8_t shape() const { return (AttributeByte >> 1) & 7; }
     bool foreground() const { return (AttributeByte & attribute::Foreground) != 0; }
@@ -35,5 +38,6 @@ struct Block {
 };
 
 static_assert(sizeof(Block) == 5, "a block is stored as five bytes");
+static_assert(std::is_trivial_v<Block>);
 
 } // namespace qx

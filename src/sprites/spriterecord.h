@@ -5,9 +5,10 @@
 
 namespace qx {
 
+// A trivial type, so that paths copy as bytes; `PathNode{}` is (0, 0).
 struct PathNode {
-    std::int16_t X = 0; // map pixels, block column x 16
-    std::int16_t Y = 0;
+    std::int16_t X; // map pixels, block column x 16
+    std::int16_t Y;
 
     friend bool operator==(const PathNode&, const PathNode&) = default;
 };
