@@ -25,6 +25,23 @@ QImage load(const char* name, int width, int height, QRgb fallback) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// A premultiplied pixel with its alpha raised to 255 is the picture as it shows over
+// black, which is also a valid RGB32 pixel.
+QImage opaqueCopy(const QImage& premultiplied) {
+    QImage image = premultiplied.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] |= 0xFF000000;
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+PictureClip opaqueCopy(const PictureClip& clip) {
+    return {opaqueCopy(clip.picture()), clip.rows(), clip.columns()};
+}
+
 } // namespace
 
 const Artwork& Artwork::instance() {
@@ -39,7 +56,13 @@ Artwork::Artwork()
       functions(load("functions.png", 160, 48, 0xFF608040), 3, 10),
       unknownIcon(load("unknown-icon.png", 16, 16, 0xFFFF00FF)),
       unknownSprite(load("unknown-sprite.png", 16, 16, 0xFFFF00FF)),
-      unknownFunction(functions.cell(UnknownFunctionCell)) {}
+      unknownFunction(functions.cell(UnknownFunctionCell)), opaque{opaqueCopy(blocks),
+                                                                   opaqueCopy(sprites),
+                                                                   opaqueCopy(shapes),
+                                                                   opaqueCopy(functions),
+                                                                   opaqueCopy(unknownIcon),
+                                                                   opaqueCopy(unknownSprite),
+                                                                   opaqueCopy(unknownFunction)} {}
 
 QIcon Artwork::programIcon() const {
     QIcon icon;

@@ -19,6 +19,19 @@ public:
     QImage unknownSprite;  // drawn for kinds outside 1..12
     QImage unknownFunction;
 
+    // The same pictures as they show over black, every pixel opaque, in Format_RGB32: the
+    // format of the map view's image, so that the map view copies a cell row as it is.
+    struct Opaque {
+        PictureClip blocks;
+        PictureClip sprites;
+        PictureClip shapes;
+        PictureClip functions;
+        QImage unknownIcon;
+        QImage unknownSprite;
+        QImage unknownFunction;
+    };
+    Opaque opaque;
+
     QIcon programIcon() const;
 
     static constexpr int UnknownFunctionCell = 27;

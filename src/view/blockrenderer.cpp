@@ -5,6 +5,7 @@
 #include "view/linewalk.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -24,8 +25,9 @@ Picture cellOf(const PictureClip& clip, int index) {
     return {&clip.picture(), clip.cellRect(index)};
 }
 
+// The map view draws the opaque copies of the artwork: each cell row is one plain copy.
 Picture iconPicture(int icon) {
-    const Artwork& art = Artwork::instance();
+    const Artwork::Opaque& art = Artwork::instance().opaque;
     // Icons 160..255 have no cell on the sheet; map files may still hold them.
     if (icon < 160 && art.blocks.hasCell(icon))
         return cellOf(art.blocks, icon);
@@ -33,18 +35,18 @@ Picture iconPicture(int icon) {
 }
 
 Picture shapePicture(int shape) {
-    return cellOf(Artwork::instance().shapes, shape);
+    return cellOf(Artwork::instance().opaque.shapes, shape);
 }
 
 Picture functionPicture(int index) {
-    const Artwork& art = Artwork::instance();
+    const Artwork::Opaque& art = Artwork::instance().opaque;
     if (index < qx::FunctionCount && art.functions.hasCell(index))
         return cellOf(art.functions, index);
     return whole(art.unknownFunction);
 }
 
 Picture spritePicture(int kind) {
-    const Artwork& art = Artwork::instance();
+    const Artwork::Opaque& art = Artwork::instance().opaque;
     if (kind >= 1 && kind <= 12 && art.sprites.hasCell(kind - 1))
         return cellOf(art.sprites, kind - 1);
     return whole(art.unknownSprite);
@@ -83,13 +85,27 @@ void prepareTarget(QImage& target) {
         target = target.convertToFormat(QImage::Format_RGB32);
 }
 
-QRgb* pixelRow(QImage& image, int y) {
-    return reinterpret_cast<QRgb*>(image.scanLine(y));
-}
+// A 32-bit image's pixels, fetched once per drawing call: QImage::scanLine() checks for
+// sharing at every call.
+struct Pixels {
+    QRgb* bits;
+    qsizetype stride; // in pixels
+    QRect bounds;
 
-void xorPixel(QImage& target, int x, int y) {
-    if (target.rect().contains(x, y))
-        pixelRow(target, y)[x] ^= BlockRenderer::ForegroundXor;
+    explicit Pixels(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits())),
+          stride(image.bytesPerLine() / qsizetype{sizeof(QRgb)}), bounds(image.rect()) {}
+    QRgb* at(int x, int y) const { return bits + y * stride + x; }
+};
+
+// Combines every pixel of `run` (part of the target or not) with the foreground colour.
+void xorRect(const Pixels& target, QRect run) {
+    run &= target.bounds;
+    for (int y = run.top(); y <= run.bottom(); ++y) {
+        QRgb* row = target.at(0, y);
+        for (int x = run.left(); x <= run.right(); ++x)
+            row[x] ^= BlockRenderer::ForegroundXor;
+    }
 }
 
 } // namespace
@@ -116,6 +132,13 @@ void BlockRenderer::copyPicture(QImage& target, QPoint topLeft, const QImage& so
     const uchar* s = source.constBits() + from.y() * sourceStride + from.x() * sizeof(QRgb);
     uchar* d = target.bits() + drawn.y() * targetStride + drawn.x() * sizeof(QRgb);
     const int width = drawn.width();
+    if (source.format() == QImage::Format_RGB32) {
+        // Already opaque: every row is a plain copy.
+        const auto bytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+        for (int row = 0; row < drawn.height(); ++row, s += sourceStride, d += targetStride)
+            std::memcpy(d, s, bytes);
+        return;
+    }
     for (int row = 0; row < drawn.height(); ++row, s += sourceStride, d += targetStride) {
         const auto* sourceRow = reinterpret_cast<const QRgb*>(s);
         auto* targetRow = reinterpret_cast<QRgb*>(d);
@@ -127,21 +150,12 @@ void BlockRenderer::copyPicture(QImage& target, QPoint topLeft, const QImage& so
 
 void BlockRenderer::drawLine(QImage& target, QPoint from, QPoint to, QRgb colour) {
     prepareTarget(target);
-    const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                    QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-    if (!box.intersects(target.rect()))
-        return;
+    const Pixels pixels(target);
     const LineWalk line(from, to);
-    // Only the steps whose longer-axis coordinate lies inside the target are visited, so
-    // a path running far outside the view costs no more than one across it.
-    const LineWalk::Range range = line.xMajor() ? line.majorRange(0, target.width() - 1)
-                                                : line.majorRange(0, target.height() - 1);
+    // Only the steps that land inside the target are visited, so a path running far
+    // outside the view costs no more than one across it.
     const QRgb pixel = colour | Opaque;
-    for (int i = range.first; i <= range.last; ++i) {
-        const QPoint p = line.point(i);
-        if (target.rect().contains(p))
-            pixelRow(target, p.y())[p.x()] = pixel;
-    }
+    line.walk(line.rangeIn(pixels.bounds), [&](int x, int y) { *pixels.at(x, y) = pixel; });
 }
 
 bool BlockRenderer::drawBlockPicture(QImage& target, QPoint topLeft, const qx::Block& block,
@@ -155,32 +169,15 @@ bool BlockRenderer::drawBlockPicture(QImage& target, QPoint topLeft, const qx::B
 
 void BlockRenderer::drawForegroundMark(QImage& target, QPoint topLeft) {
     prepareTarget(target);
+    const Pixels pixels(target);
     const int last = BlockSize - 1;
-    // Each pixel of the outline once, so that a second mark undoes the first exactly.
-    if (target.rect().contains(QRect(topLeft, QSize(BlockSize, BlockSize)))) {
-        const qsizetype stride = target.bytesPerLine() / qsizetype{sizeof(QRgb)};
-        QRgb* top = reinterpret_cast<QRgb*>(target.bits()) + topLeft.y() * stride + topLeft.x();
-        QRgb* bottom = top + last * stride;
-        for (int i = 0; i < BlockSize; ++i) {
-            top[i] ^= ForegroundXor;
-            bottom[i] ^= ForegroundXor;
-        }
-        for (QRgb* row = top + stride; row != bottom; row += stride) {
-            row[0] ^= ForegroundXor;
-            row[last] ^= ForegroundXor;
-        }
-        return;
-    }
     const int left = topLeft.x();
     const int top = topLeft.y();
-    for (int i = 0; i < BlockSize; ++i) {
-        xorPixel(target, left + i, top);
-        xorPixel(target, left + i, top + last);
-    }
-    for (int i = 1; i < last; ++i) {
-        xorPixel(target, left, top + i);
-        xorPixel(target, left + last, top + i);
-    }
+    // Each pixel of the outline once, so that a second mark undoes the first exactly.
+    xorRect(pixels, QRect(left, top, BlockSize, 1));
+    xorRect(pixels, QRect(left, top + last, BlockSize, 1));
+    xorRect(pixels, QRect(left, top + 1, 1, BlockSize - 2));
+    xorRect(pixels, QRect(left + last, top + 1, 1, BlockSize - 2));
 }
 
 void BlockRenderer::paintBlock(QImage& target, QPoint topLeft, const qx::MapDocument& doc, int x,
@@ -207,6 +204,14 @@ void BlockRenderer::drawSprites(QImage& target, QPoint origin, const qx::SpriteL
             current = next;
         }
     }
+}
+
+QRect BlockRenderer::spriteBounds(QPoint origin, const qx::SpriteRecord& sprite) {
+    // The path runs between block centres, so the cells at its ends hold it.
+    QRect cells(QPoint(sprite.X, sprite.Y), QSize(BlockSize, BlockSize));
+    for (const qx::PathNode& node : sprite.Nodes)
+        cells |= QRect(QPoint(node.X, node.Y), QSize(BlockSize, BlockSize));
+    return cells.translated(origin);
 }
 
 QImage BlockRenderer::renderMap(const qx::MapDocument& doc, std::uint8_t toolMode, bool highlight) {

@@ -26,6 +26,8 @@ public:
 
     // Draws every sprite template with its path, map pixel (0, 0) at `origin` of `target`.
     static void drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates);
+    // Every pixel drawSprites may draw for one template: its picture and its path.
+    static QRect spriteBounds(QPoint origin, const qx::SpriteRecord& sprite);
 
     // The whole map, 16 pixels a block, in one layer (sprites drawn over the icons for
     // layer 3).

@@ -246,12 +246,21 @@ void frmMapEdit::drawTemplates() {
     QImage& image = picMap->image();
     const QPoint origin(-Block * HScroll->value(), -Block * VScroll->value());
     BlockRenderer::drawSprites(image, origin, state_.doc.SpriteTemplates);
-    shown_ = image.rect();
+    // Drawing the templates again changes only their own pixels (and restores those a
+    // foreground mark drawn over them had changed).
+    for (const qx::SpriteRecord& sprite : state_.doc.SpriteTemplates) {
+        const QRect bounds = BlockRenderer::spriteBounds(origin, sprite) & image.rect();
+        if (!bounds.isEmpty())
+            shownTemplates_ |= bounds;
+    }
 }
 
 void frmMapEdit::showChanges() {
     picMap->showImageRect(shown_);
+    for (const QRect& rect : shownTemplates_)
+        picMap->showImageRect(rect);
     shown_ = QRect();
+    shownTemplates_ = QRegion();
 }
 
 // ---- Pointer ---------------------------------------------------------------------------

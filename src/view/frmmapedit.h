@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -62,8 +63,9 @@ private:
     void watchFrame();
     bool refuseClose();
 
-    // Drawing without showing; `shown_` collects what the next showChanges() puts on
-    // screen.
+    // Drawing without showing; `shown_` (the blocks drawn, a bounding box, as blocks are
+    // drawn in runs) and `shownTemplates_` (each template's own box, as templates lie
+    // scattered) collect what the next showChanges() puts on screen.
     void drawBlock(int x, int y, bool withSprites);
     void drawTemplates();
     void showChanges();
@@ -101,6 +103,7 @@ private:
     // also edits the blocks it jumped over.
     std::optional<qx::BlockPosition> dragBlock_;
     QRect shown_;
+    QRegion shownTemplates_;
     bool layingOut_ = false;
     bool pictureResized_ = false;
     QPoint wheelRest_;

@@ -36,24 +36,26 @@ void MapPicture::scrollImage(int dx, int dy) {
     const int height = image_.height();
     if ((dx == 0 && dy == 0) || std::abs(dx) >= width || std::abs(dy) >= height)
         return;
-    const int count = width - std::abs(dx);
-    const int fromX = std::max(-dx, 0);
-    const int toX = std::max(dx, 0);
-    auto moveRow = [&](int y) {
-        const int from = y - dy;
-        if (from < 0 || from >= height)
-            return;
-        const auto* s = reinterpret_cast<const QRgb*>(image_.constScanLine(from)) + fromX;
-        auto* d = reinterpret_cast<QRgb*>(image_.scanLine(y)) + toX;
-        std::memmove(d, s, static_cast<std::size_t>(count) * sizeof(QRgb));
-    };
+    // The pixels are fetched once: scanLine() checks for sharing at every call.
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int rows = height - std::abs(dy);
+    uchar* to = bits + std::max(dy, 0) * stride + std::max(dx, 0) * qsizetype{sizeof(QRgb)};
+    const uchar* from =
+        bits + std::max(-dy, 0) * stride + std::max(-dx, 0) * qsizetype{sizeof(QRgb)};
+    if (dx == 0) {
+        // Whole rows keep their place in the row: the moved rows are one block of bytes.
+        std::memmove(to, from, static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride));
+        return;
+    }
+    const auto rowBytes = static_cast<std::size_t>(width - std::abs(dx)) * sizeof(QRgb);
     // Rows are moved in the order that reads every source row before it is overwritten.
     if (dy > 0)
-        for (int y = height - 1; y >= 0; --y)
-            moveRow(y);
+        for (int row = rows - 1; row >= 0; --row)
+            std::memmove(to + row * stride, from + row * stride, rowBytes);
     else
-        for (int y = 0; y < height; ++y)
-            moveRow(y);
+        for (int row = 0; row < rows; ++row)
+            std::memmove(to + row * stride, from + row * stride, rowBytes);
 }
 
 void MapPicture::scrollArea(int dx, int dy) {
@@ -75,12 +77,18 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect area = contentsRect();
-    const QRect shown = event->rect() & area;
-    if (!shown.isEmpty() && !image_.isNull()) {
-        const QRect source = shown.translated(-area.topLeft()) & image_.rect();
-        painter.drawImage(source.translated(area.topLeft()), image_, source);
+    if (!image_.isNull()) {
+        // Only the updated rectangles are copied: one edited block puts 16 x 16 pixels on
+        // screen, not the bounding box of everything changed since the last paint.
+        for (const QRect& rect : event->region()) {
+            const QRect source = (rect & area).translated(-area.topLeft()) & image_.rect();
+            if (!source.isEmpty())
+                painter.drawImage(source.topLeft() + area.topLeft(), image_, source);
+        }
     }
-    drawFrame(&painter);
+    // The border lies outside the drawing area; a paint inside it leaves the border alone.
+    if (!area.contains(event->rect()))
+        drawFrame(&painter);
 }
 
 void MapPicture::resizeEvent(QResizeEvent* event) {
