@@ -9,15 +9,7 @@ class BenchPrompter : public Prompter {
 public:
     MessageAnswer message(const QString&, MessageButtons buttons, MessageIcon, int defaultButton,
                           const QString&) override {
-        switch (buttons) {
-        case MessageButtons::Ok:
-            return MessageAnswer::Ok;
-        case MessageButtons::OkCancel:
-            return defaultButton == 0 ? MessageAnswer::Ok : MessageAnswer::Cancel;
-        case MessageButtons::YesNo:
-            return defaultButton == 0 ? MessageAnswer::Yes : MessageAnswer::No;
-        }
-        return MessageAnswer::Ok;
+        return defaultAnswer(buttons, defaultButton);
     }
     std::optional<QString> input(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> openFileName(const FileDialogSettings&) override { return std::nullopt; }

@@ -2,6 +2,18 @@
 
 #include "document/qxrked.h"
 
+MessageAnswer Prompter::defaultAnswer(MessageButtons buttons, int defaultButton) {
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+        return defaultButton == 0 ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+        return defaultButton == 0 ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageButtons::Ok:
+        break;
+    }
+    return MessageAnswer::Ok;
+}
+
 QString Prompter::programTitle() {
     return QString::fromLatin1(qx::ProgramTitle);
 }

@@ -31,6 +31,9 @@ public:
     virtual std::optional<QString> openFileName(const FileDialogSettings& settings) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogSettings& settings) = 0;
 
+    // What a box answers when its default button is taken.
+    static MessageAnswer defaultAnswer(MessageButtons buttons, int defaultButton);
+
     // The program title, which captions message boxes that name no caption of their own.
     static QString programTitle();
 

@@ -39,15 +39,7 @@ public:
             answers.pop_front();
             return a;
         }
-        switch (buttons) {
-        case MessageButtons::Ok:
-            return MessageAnswer::Ok;
-        case MessageButtons::OkCancel:
-            return defaultButton == 0 ? MessageAnswer::Ok : MessageAnswer::Cancel;
-        case MessageButtons::YesNo:
-            return defaultButton == 0 ? MessageAnswer::Yes : MessageAnswer::No;
-        }
-        return MessageAnswer::Ok;
+        return defaultAnswer(buttons, defaultButton);
     }
 
     std::optional<QString> input(const QString& prompt, const QString&) override {
