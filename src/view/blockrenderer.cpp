@@ -5,6 +5,7 @@
 #include "view/linewalk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -108,6 +109,87 @@ void xorRect(const Pixels& target, QRect run) {
     }
 }
 
+// A 16 x 16 opaque cell ready for row copies; no bits when the picture is of another size
+// or format, which then goes through copyPicture.
+struct Cell {
+    const uchar* bits = nullptr;
+    qsizetype stride = 0;
+};
+
+Cell cellFor(const Picture& picture) {
+    constexpr QSize size(BlockRenderer::BlockSize, BlockRenderer::BlockSize);
+    const QImage& image = *picture.image;
+    if (picture.rect.size() != size || !image.rect().contains(picture.rect) ||
+        image.format() != QImage::Format_RGB32)
+        return {};
+    const qsizetype stride = image.bytesPerLine();
+    return {image.constBits() + picture.rect.y() * stride +
+                picture.rect.x() * qsizetype{sizeof(QRgb)},
+            stride};
+}
+
+// Every cell a block can show, per layer, looked up by the block's byte. The artwork never
+// changes, so the tables are built once.
+struct CellTables {
+    std::array<Cell, 256> icons;
+    std::array<Cell, 256> shapes;
+    std::array<Cell, 256> functions; // by palette index; 0 ("Do nothing") shows the icon
+
+    CellTables() {
+        for (int i = 0; i < 256; ++i) {
+            icons[i] = cellFor(iconPicture(i));
+            functions[i] = i == 0 ? Cell{} : cellFor(functionPicture(i));
+        }
+        for (int i = 0; i < 8; ++i)
+            shapes[i] = cellFor(shapePicture(i));
+    }
+
+    static const CellTables& instance() {
+        static const CellTables tables;
+        return tables;
+    }
+
+    Cell cell(const qx::Block& block, std::uint8_t toolMode) const {
+        switch (toolMode) {
+        case 0:
+        case 3:
+            return icons[block.icon];
+        case 1:
+            return shapes[block.shape()];
+        case 2: {
+            const int f = qx::FunctionIndexOf({block.FunctionByte, block.Param1, block.Param2});
+            return f == 0 ? icons[block.icon] : functions[f];
+        }
+        default:
+            return {};
+        }
+    }
+};
+
+void copyCell(const Pixels& target, QPoint topLeft, const Cell& cell) {
+    constexpr auto rowBytes = std::size_t{BlockRenderer::BlockSize} * sizeof(QRgb);
+    const uchar* s = cell.bits;
+    QRgb* d = target.at(topLeft.x(), topLeft.y());
+    for (int row = 0; row < BlockRenderer::BlockSize; ++row, s += cell.stride, d += target.stride)
+        std::memcpy(d, s, rowBytes);
+}
+
+// The foreground mark of a block wholly inside the target: the same pixels as
+// drawForegroundMark, without clipping each edge.
+void markCell(const Pixels& target, QPoint topLeft) {
+    constexpr int last = BlockRenderer::BlockSize - 1;
+    QRgb* top = target.at(topLeft.x(), topLeft.y());
+    QRgb* bottom = top + last * target.stride;
+    for (int i = 0; i <= last; ++i) {
+        top[i] ^= BlockRenderer::ForegroundXor;
+        bottom[i] ^= BlockRenderer::ForegroundXor;
+    }
+    for (QRgb* row = top + target.stride; row != bottom; row += target.stride) {
+        row[0] ^= BlockRenderer::ForegroundXor;
+        row[last] ^= BlockRenderer::ForegroundXor;
+    }
+}
+
 } // namespace
 
 void BlockRenderer::copyPicture(QImage& target, QPoint topLeft, const QImage& source,
@@ -187,6 +269,38 @@ void BlockRenderer::paintBlock(QImage& target, QPoint topLeft, const qx::MapDocu
     const qx::Block& block = doc.block(x, y);
     if (drawBlockPicture(target, topLeft, block, toolMode) && highlight && block.foreground())
         drawForegroundMark(target, topLeft);
+}
+
+void BlockRenderer::paintBlocks(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
+                                QRect blocks, std::uint8_t toolMode, bool highlight) {
+    const QRect drawn = blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight);
+    if (drawn.isEmpty())
+        return;
+    prepareTarget(target);
+    if (target.isNull())
+        return;
+    const CellTables& cells = CellTables::instance();
+    const Pixels pixels(target);
+    const QPoint first = topLeft + (drawn.topLeft() - blocks.topLeft()) * BlockSize;
+    // Blocks that lie partly outside the target, and pictures that are not plain cells,
+    // take the general path; the view's blocks all lie inside, which is checked once.
+    const bool inside = pixels.bounds.contains(QRect(first, drawn.size() * BlockSize));
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        const qx::Block* row = &doc.block(0, y);
+        for (int x = drawn.left(); x <= drawn.right(); ++x) {
+            const QPoint at = first + QPoint(x - drawn.left(), y - drawn.top()) * BlockSize;
+            const qx::Block& block = row[x];
+            const Cell cell = cells.cell(block, toolMode);
+            if (!cell.bits ||
+                (!inside && !pixels.bounds.contains(QRect(at, QSize(BlockSize, BlockSize))))) {
+                paintBlock(target, at, doc, x, y, toolMode, highlight);
+                continue;
+            }
+            copyCell(pixels, at, cell);
+            if (highlight && block.foreground())
+                markCell(pixels, at);
+        }
+    }
 }
 
 void BlockRenderer::drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates) {

@@ -24,6 +24,12 @@ public:
     static void paintBlock(QImage& target, QPoint topLeft, const qx::MapDocument& doc, int x, int y,
                            std::uint8_t toolMode, bool highlight);
 
+    // Draws the map blocks `blocks` (map coordinates; those outside the map draw nothing)
+    // as paintBlock would, block blocks.topLeft() at `topLeft` of `target`. Drawing many
+    // blocks in one call fetches the pixels and the cells once instead of per block.
+    static void paintBlocks(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
+                            QRect blocks, std::uint8_t toolMode, bool highlight);
+
     // Draws every sprite template with its path, map pixel (0, 0) at `origin` of `target`.
     static void drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates);
     // Every pixel drawSprites may draw for one template: its picture and its path.

@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -145,19 +146,18 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 
 void frmMapEdit::refresh() {
     main_.ShowCurrentTool();
-    const int h = HScroll->value();
-    const int v = VScroll->value();
+    const QPoint scroll(HScroll->value(), VScroll->value());
     QImage& image = picMap->image();
-    const QSize covered(std::clamp(state_.doc.MapWidth - h, 0, int{state_.ViewWidth}) * Block,
-                        std::clamp(state_.doc.MapHeight - v, 0, int{state_.ViewHeight}) * Block);
+    const QSize covered(
+        std::clamp(state_.doc.MapWidth - scroll.x(), 0, int{state_.ViewWidth}) * Block,
+        std::clamp(state_.doc.MapHeight - scroll.y(), 0, int{state_.ViewHeight}) * Block);
     // Only a picture that is not yet laid out has room that no block covers.
     if (covered != image.size() && !image.isNull())
         image.fill(Qt::black);
-    for (int y = v; y < v + state_.ViewHeight; ++y)
-        for (int x = h; x < h + state_.ViewWidth; ++x)
-            drawBlock(x, y, false);
+    drawBlocks(viewBlocks(), scroll);
+    // The whole image is shown below, so the templates' own boxes are not collected.
     if (state_.ToolMode == qx::tool::Sprites)
-        drawTemplates();
+        BlockRenderer::drawSprites(image, -Block * scroll, state_.doc.SpriteTemplates);
     shown_ = image.rect();
     showChanges();
 }
@@ -193,23 +193,33 @@ void frmMapEdit::NewView() {
 }
 
 void frmMapEdit::paintColumns(int from, int to, int step) {
-    const int v = VScroll->value();
-    for (int x = from;; x += step) {
-        for (int y = v; y < v + state_.ViewHeight; ++y)
-            drawBlock(x, y, false);
-        if (x == to)
-            break;
-    }
+    const QRect view = viewBlocks();
+    const int left = step > 0 ? from : to;
+    drawBlocks(QRect(left, view.top(), std::abs(to - from) + 1, view.height()), view.topLeft());
 }
 
 void frmMapEdit::paintRows(int from, int to, int step) {
-    const int h = HScroll->value();
-    for (int y = from;; y += step) {
-        for (int x = h; x < h + state_.ViewWidth; ++x)
-            drawBlock(x, y, false);
-        if (y == to)
-            break;
-    }
+    const QRect view = viewBlocks();
+    const int top = step > 0 ? from : to;
+    drawBlocks(QRect(view.left(), top, view.width(), std::abs(to - from) + 1), view.topLeft());
+}
+
+QRect frmMapEdit::viewBlocks() const {
+    return {HScroll->value(), VScroll->value(), state_.ViewWidth, state_.ViewHeight};
+}
+
+// The blocks of `blocks` that the view shows, the view's top-left block at `scroll`; the
+// same pixels as drawBlock for each, with the scroll values and the image's pixels
+// fetched once for all of them.
+void frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
+    const QRect view(scroll, QSize(state_.ViewWidth, state_.ViewHeight));
+    const QRect drawn = blocks & view & QRect(0, 0, state_.doc.MapWidth, state_.doc.MapHeight);
+    if (drawn.isEmpty())
+        return;
+    const QPoint topLeft = (drawn.topLeft() - scroll) * Block;
+    BlockRenderer::paintBlocks(picMap->image(), topLeft, state_.doc, drawn, state_.ToolMode,
+                               state_.options.highlightForeground);
+    shown_ |= QRect(topLeft, drawn.size() * Block);
 }
 
 void frmMapEdit::PaintBlock(int AbsX, int AbsY, bool SupressSprites) {

@@ -67,6 +67,9 @@ private:
     // drawn in runs) and `shownTemplates_` (each template's own box, as templates lie
     // scattered) collect what the next showChanges() puts on screen.
     void drawBlock(int x, int y, bool withSprites);
+    // The blocks the view shows at the current scroll values.
+    QRect viewBlocks() const;
+    void drawBlocks(QRect blocks, QPoint scroll);
     void drawTemplates();
     void showChanges();
     void paintColumns(int from, int to, int step);

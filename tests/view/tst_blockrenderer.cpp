@@ -86,6 +86,8 @@ private slots:
     void renderMapDrawsEveryBlock_data();
     void renderMapDrawsEveryBlock();
     void otherTargetFormatsAreDrawnOpaque();
+    void paintBlocksMatchesPaintBlock_data();
+    void paintBlocksMatchesPaintBlock();
 };
 
 void TestBlockRenderer::shapeLayer_data() {
@@ -300,6 +302,43 @@ void TestBlockRenderer::otherTargetFormatsAreDrawnOpaque() {
     BlockRenderer::paintBlock(target, {0, 0}, oneBlock({24, 16, 0, 0, 0}), 0, 0, 0, true);
 
     QCOMPARE(target.convertToFormat(QImage::Format_RGB32), withMark(iconCell(24)));
+}
+
+void TestBlockRenderer::paintBlocksMatchesPaintBlock_data() {
+    QTest::addColumn<int>("toolMode");
+    QTest::addColumn<bool>("highlight");
+    for (int mode = 0; mode <= 3; ++mode) {
+        QTest::addRow("layer %d", mode) << mode << false;
+        QTest::addRow("layer %d highlighted", mode) << mode << true;
+    }
+}
+
+// Random blocks, including icons and codes without pictures, drawn as a range that runs
+// off the map and partly off the target.
+void TestBlockRenderer::paintBlocksMatchesPaintBlock() {
+    QFETCH(int, toolMode);
+    QFETCH(bool, highlight);
+    const auto mode = static_cast<std::uint8_t>(toolMode);
+    qx::MapDocument doc;
+    doc.resizeLayers(12, 9);
+    std::mt19937 random(7);
+    for (qx::Block& block : doc.blocks) {
+        block.icon = static_cast<std::uint8_t>(random());
+        block.AttributeByte = static_cast<std::uint8_t>(random());
+        block.FunctionByte = static_cast<std::uint8_t>(random() % 16);
+        block.Param1 = static_cast<std::uint8_t>(random() % 20);
+        block.Param2 = static_cast<std::uint8_t>(random() % 4);
+    }
+    const QRect blocks(-2, 1, 16, 10);
+    const QPoint topLeft(-24, 5);
+    QImage expected = canvas(150, 120);
+    for (int y = blocks.top(); y <= blocks.bottom(); ++y)
+        for (int x = blocks.left(); x <= blocks.right(); ++x)
+            BlockRenderer::paintBlock(expected, topLeft + (QPoint(x, y) - blocks.topLeft()) * 16,
+                                      doc, x, y, mode, highlight);
+    QImage actual = canvas(150, 120);
+    BlockRenderer::paintBlocks(actual, topLeft, doc, blocks, mode, highlight);
+    QCOMPARE(actual, expected);
 }
 
 QTEST_MAIN(TestBlockRenderer)
