@@ -364,8 +364,12 @@ void frmMain::showParameters(int blockCancel, int modeCancel) {
 }
 
 void frmMain::showModal(QWidget& dialog) {
-    if (auto* d = qobject_cast<QDialog*>(&dialog))
+    if (auto* d = qobject_cast<QDialog*>(&dialog)) {
+        // Modal to the editor's windows only, so that help opened with F1 from inside the
+        // dialog can be read and used while the dialog waits.
+        d->setWindowModality(Qt::WindowModal);
         d->exec();
+    }
 }
 
 bool frmMain::ConfirmDiscardChanges() {
@@ -506,11 +510,13 @@ void frmMain::dropEvent(QDropEvent* event) {
 
 qx::HelpViewer* frmMain::helpViewer() {
     if (!help_) {
-        help_ =
-            new qx::HelpViewer(qx::HelpViewer::locateHelpFile(QStringLiteral("QXRK.HLP")), this);
-        help_->setWindowFlag(Qt::Window);
+        // A window of its own, not a child of the frame, so that the editor's modal
+        // dialogs do not block it.
+        help_ = std::make_unique<qx::HelpViewer>(
+            qx::HelpViewer::locateHelpFile(QStringLiteral("QXRK.HLP")));
+        help_->setWindowIcon(windowIcon());
     }
-    return help_;
+    return help_.get();
 }
 
 void frmMain::showHelpContents() {
@@ -527,5 +533,5 @@ void frmMain::showHelpTopic(int contextNumber) {
 
 void frmMain::showAbout() {
     frmAbout about(this);
-    about.exec();
+    showModal(about);
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class Prompter;
 class QAction;
@@ -146,7 +147,7 @@ private:
     QPointer<frmFunctions> functions_;
     QPointer<frmSprites> sprites_;
     QPointer<frmParameters> parameters_;
-    QPointer<qx::HelpViewer> help_;
+    std::unique_ptr<qx::HelpViewer> help_; // a top-level window of its own
     QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
     std::function<void()> quit_;
     bool ending_ = false;

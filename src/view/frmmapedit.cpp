@@ -419,6 +419,7 @@ void frmMapEdit::openTemplateManager(qx::BlockPosition p) {
     for (int i = 0; i < static_cast<int>(templates.size()); ++i)
         if (templates[i].column() == p.x && templates[i].row() == p.y)
             dialog.lstSpriteTemplates->setCurrentRow(i);
+    dialog.setWindowModality(Qt::WindowModal); // blocks the editor's windows, not help
     dialog.exec();
     // The manager may have deleted or renumbered templates.
     refresh();
