@@ -1,5 +1,7 @@
 #include "app/helpfile.h"
 #include "app/helpviewer.h"
+#include "functions/functioncatalogue.h"
+#include "sprites/spritekinds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -271,41 +273,15 @@ void TestHelpViewer::realHelpFileCoversEveryFunctionAndSpriteKind() {
         allText += topic.bodyHtml;
     }
 
-    const QStringList functions = {"Do nothing",
-                                   "Absolute teleport",
-                                   "Relative teleport",
-                                   "Copy icon to another block",
-                                   "Copy icon from another block (hot spot bottom left)",
-                                   "Copy icon from another block (hot spot bottom right)",
-                                   "Copy icon from another block (hot spot top left)",
-                                   "Copy icon from another block (hot spot top right)",
-                                   "Define dimensions of block of icons",
-                                   "Set icon of nearby block",
-                                   "Reusable block",
-                                   "Display message",
-                                   "Change player's life",
-                                   "Set block to specified solid icon",
-                                   "Set block to specified empty icon",
-                                   "Set above block to specified solid icon",
-                                   "Set above block to specified empty icon",
-                                   "Copy/move block up",
-                                   "Copy/move block right",
-                                   "Copy/move block down",
-                                   "Copy/move block left",
-                                   "Copy/move block away from robot",
-                                   "Copy/move block toward robot",
-                                   "Load map",
-                                   "Create sprite",
-                                   "Don't change this block's icon",
-                                   "End game"};
-    for (const QString& name : functions)
-        QVERIFY2(titles.contains(name), qPrintable(QStringLiteral("no topic for ") + name));
-
-    const QStringList kinds = {"Blob",      "Platform", "Ground Maker",   "Energy Pop",
-                               "Explosion", "Beam On",  "Beam Off",       "Time Bomb",
-                               "Eyeball",   "Plasma",   "Speed Deamon L", "Speed Deamon R"};
-    for (const QString& kind : kinds)
+    // Every function of the catalogue has a topic, and every sprite kind is described.
+    for (const std::string_view name : qx::FunctionNames) {
+        const QString title = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        QVERIFY2(titles.contains(title), qPrintable(QStringLiteral("no topic for ") + title));
+    }
+    for (const std::string_view name : qx::SpriteKindNames) {
+        const QString kind = QString::fromUtf8(name.data(), qsizetype(name.size()));
         QVERIFY2(allText.contains(kind), qPrintable(QStringLiteral("no help on ") + kind));
+    }
 }
 
 void TestHelpViewer::viewerShowsTopicsAndFollowsLinks() {
