@@ -1,9 +1,9 @@
 #include "document/charset.h"
+#include "document/utf8.h"
 #include "documentjson.h"
 #include "documentjsonkeys.h"
 
 #include "json/jsonreader.h"
-#include "json/utf8.h"
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -158,7 +158,7 @@ std::optional<Failure> readRows(const JsonValue& root, qx::MapDocument& doc) {
 std::string firstForeignCharacter(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const auto c = json::nextUtf8(utf8, pos);
+        const auto c = qx::nextUtf8(utf8, pos);
         if (!c)
             break;
         if (!qx::byteFromChar(*c)) {

@@ -1,6 +1,7 @@
 #include "json/jsonreader.h"
 
-#include "json/utf8.h"
+#include "document/utf8.h"
+
 #include <charconv>
 #include <optional>
 
@@ -130,12 +131,12 @@ private:
                 continue;
             }
             const std::size_t at = pos_;
-            const auto ch = nextUtf8(text_, pos_);
+            const auto ch = qx::nextUtf8(text_, pos_);
             if (!ch) {
                 pos_ = at;
                 return error<std::string>("the text is not valid UTF-8");
             }
-            appendUtf8(out, *ch);
+            qx::appendUtf8(out, *ch);
         }
         return error<std::string>("unterminated string");
     }
@@ -197,7 +198,7 @@ private:
                 return badSurrogate(at);
             c = 0x10000 + ((c - 0xD800) << 10) + (*second - 0xDC00);
         }
-        appendUtf8(out, c);
+        qx::appendUtf8(out, c);
         return true;
     }
 

@@ -1,6 +1,6 @@
-#include "json/utf8.h"
+#include "document/utf8.h"
 
-namespace qxm::json {
+namespace qx {
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -60,4 +60,4 @@ std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& pos) {
     return c;
 }
 
-} // namespace qxm::json
+} // namespace qx
