@@ -2,7 +2,7 @@
 #include "dialogs/frmmessages.h"
 #include "document/dirtyflags.h"
 #include "document/qxrked.h"
-#include "support/scriptedprompter.h"
+#include "support/editorfixture.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,10 +14,7 @@
 namespace {
 
 // The editor's shared state and frame, as the View menu finds them, with a new map.
-struct Editor {
-    qx::Qxrked state;
-    ScriptedPrompter prompter;
-    frmMain main{state, prompter};
+struct Editor : EditorFixture {
 
     Editor() { state.doc.makeNewMap(20, 20); }
 

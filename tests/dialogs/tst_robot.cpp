@@ -2,7 +2,7 @@
 #include "dialogs/frmrobot.h"
 #include "document/dirtyflags.h"
 #include "document/qxrked.h"
-#include "support/scriptedprompter.h"
+#include "support/editorfixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,10 +16,7 @@ using Field = qx::RobotStats::Field;
 namespace {
 
 // The editor's shared state and frame, as the View menu finds them, with a new map.
-struct Editor {
-    qx::Qxrked state;
-    ScriptedPrompter prompter;
-    frmMain main{state, prompter};
+struct Editor : EditorFixture {
 
     Editor() { state.doc.makeNewMap(20, 20); }
 

@@ -8,19 +8,15 @@
 #include "document/qxrked.h"
 #include "palettes/frmblocks.h"
 #include "palettes/toolselection.h"
-#include "support/scriptedprompter.h"
+#include "support/editorfixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 
-struct Editor {
-    qx::Qxrked state;
-    ScriptedPrompter prompter;
-    frmMain main{state, prompter};
+struct Editor : EditorFixture {
 
     Editor() {
-        main.setQuitHandler([] {});
         state.doc.makeNewMap(20, 20);
         main.InitView();
         // As the map view does when it loads.

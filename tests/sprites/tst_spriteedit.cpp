@@ -1,7 +1,7 @@
 #include "app/frmmain.h"
 #include "document/dirtyflags.h"
 #include "sprites/frmspriteedit.h"
-#include "support/scriptedprompter.h"
+#include "support/editorfixture.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -54,10 +54,7 @@ QList<int> selectedRows(const QListWidget* list) {
 
 // The editor around one dialog: the shared state, a scripted prompter and the main
 // window the dialog reaches them through.
-struct Editor {
-    qx::Qxrked state;
-    ScriptedPrompter prompter;
-    frmMain main{state, prompter};
+struct Editor : EditorFixture {
 
     qx::MapDocument& doc() { return state.doc; }
 };

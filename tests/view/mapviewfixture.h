@@ -6,7 +6,7 @@
 #include "app/frmmain.h"
 #include "document/qxrked.h"
 #include "palettes/artwork.h"
-#include "support/scriptedprompter.h"
+#include "support/editorfixture.h"
 #include "view/frmmapedit.h"
 #include "view/mappicture.h"
 
@@ -21,13 +21,9 @@ namespace viewtest {
 
 // An editor whose map view shows a new map of the given size in a frame of the given
 // outer size.
-struct Editor {
-    qx::Qxrked state;
-    ScriptedPrompter prompter;
-    frmMain main{state, prompter};
+struct Editor : EditorFixture {
 
     explicit Editor(int mapWidth = 100, int mapHeight = 100, QSize frameSize = {312, 216}) {
-        main.setQuitHandler([] {});
         state.doc.makeNewMap(static_cast<std::uint8_t>(mapWidth),
                              static_cast<std::uint8_t>(mapHeight));
         main.InitView();
