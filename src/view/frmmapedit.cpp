@@ -5,6 +5,7 @@
 #include "document/defaultshapes.h"
 #include "document/dirtyflags.h"
 #include "document/numbertext.h"
+#include "document/typednumber.h"
 #include "palettes/frmblocks.h"
 #include "sprites/frmspriteedit.h"
 #include "sprites/spritelists.h"
@@ -38,7 +39,7 @@ constexpr char PathOpenWarning[] =
 // Whole pixels, halves to the even neighbour, kept in the 16-bit range of the pointer
 // variables.
 std::int16_t wholePixel(double position) {
-    const double rounded = std::nearbyint(position);
+    const double rounded = qx::roundHalfEven(position);
     return static_cast<std::int16_t>(std::clamp(rounded,
                                                 double{std::numeric_limits<std::int16_t>::min()},
                                                 double{std::numeric_limits<std::int16_t>::max()}));
