@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
+#include <map>
 
 namespace {
 
@@ -128,52 +130,6 @@ Cell cellFor(const Picture& picture) {
             stride};
 }
 
-// Every cell a block can show, per layer, looked up by the block's byte. The artwork never
-// changes, so the tables are built once.
-struct CellTables {
-    std::array<Cell, 256> icons;
-    std::array<Cell, 256> shapes;
-    std::array<Cell, 256> functions; // by palette index; 0 ("Do nothing") shows the icon
-
-    CellTables() {
-        for (int i = 0; i < 256; ++i) {
-            icons[i] = cellFor(iconPicture(i));
-            functions[i] = i == 0 ? Cell{} : cellFor(functionPicture(i));
-        }
-        for (int i = 0; i < 8; ++i)
-            shapes[i] = cellFor(shapePicture(i));
-    }
-
-    static const CellTables& instance() {
-        static const CellTables tables;
-        return tables;
-    }
-
-    Cell cell(const qx::Block& block, std::uint8_t toolMode) const {
-        switch (toolMode) {
-        case 0:
-        case 3:
-            return icons[block.icon];
-        case 1:
-            return shapes[block.shape()];
-        case 2: {
-            const int f = qx::FunctionIndexOf({block.FunctionByte, block.Param1, block.Param2});
-            return f == 0 ? icons[block.icon] : functions[f];
-        }
-        default:
-            return {};
-        }
-    }
-};
-
-void copyCell(const Pixels& target, QPoint topLeft, const Cell& cell) {
-    constexpr auto rowBytes = std::size_t{BlockRenderer::BlockSize} * sizeof(QRgb);
-    const uchar* s = cell.bits;
-    QRgb* d = target.at(topLeft.x(), topLeft.y());
-    for (int row = 0; row < BlockRenderer::BlockSize; ++row, s += cell.stride, d += target.stride)
-        std::memcpy(d, s, rowBytes);
-}
-
 // The foreground mark of a block wholly inside the target: the same pixels as
 // drawForegroundMark, without clipping each edge.
 void markCell(const Pixels& target, QPoint topLeft) {
@@ -188,6 +144,84 @@ void markCell(const Pixels& target, QPoint topLeft) {
         row[0] ^= BlockRenderer::ForegroundXor;
         row[last] ^= BlockRenderer::ForegroundXor;
     }
+}
+
+// Every cell a block can show, per layer, looked up by the block's byte, once plain and
+// once with the foreground mark already on it, so that a marked block is one copy as well.
+// The artwork never changes, so the tables are built once.
+struct CellTables {
+    struct Layer {
+        std::array<Cell, 256> plain;
+        std::array<Cell, 256> marked;
+    };
+    Layer icons;
+    Layer shapes;
+    Layer functions; // by palette index; 0 ("Do nothing") shows the icon
+
+    CellTables() {
+        for (int i = 0; i < 256; ++i) {
+            icons.plain[i] = cellFor(iconPicture(i));
+            functions.plain[i] = i == 0 ? Cell{} : cellFor(functionPicture(i));
+        }
+        for (int i = 0; i < 8; ++i)
+            shapes.plain[i] = cellFor(shapePicture(i));
+        for (Layer* layer : {&icons, &shapes, &functions})
+            for (int i = 0; i < 256; ++i)
+                layer->marked[i] = markedCopy(layer->plain[i]);
+    }
+
+    static const CellTables& instance() {
+        static const CellTables tables;
+        return tables;
+    }
+
+    Cell cell(const qx::Block& block, std::uint8_t toolMode, bool marked) const {
+        const auto pick = [marked](const Layer& layer, int i) {
+            return marked ? layer.marked[i] : layer.plain[i];
+        };
+        switch (toolMode) {
+        case 0:
+        case 3:
+            return pick(icons, block.icon);
+        case 1:
+            return pick(shapes, block.shape());
+        case 2: {
+            const int f = qx::FunctionIndexOf({block.FunctionByte, block.Param1, block.Param2});
+            return f == 0 ? pick(icons, block.icon) : pick(functions, f);
+        }
+        default:
+            return {};
+        }
+    }
+
+private:
+    // The marked cells live in images of their own, kept for the tables' lifetime; cells
+    // shown for many bytes (the unknown markers) are marked once.
+    Cell markedCopy(const Cell& plain) {
+        if (!plain.bits)
+            return {};
+        if (const auto found = markedByPlain_.find(plain.bits); found != markedByPlain_.end())
+            return found->second;
+        constexpr int size = BlockRenderer::BlockSize;
+        QImage& image = markedImages_.emplace_back(size, size, QImage::Format_RGB32);
+        for (int row = 0; row < size; ++row)
+            std::memcpy(image.scanLine(row), plain.bits + row * plain.stride, size * sizeof(QRgb));
+        markCell(Pixels(image), QPoint(0, 0));
+        const Cell marked{image.constBits(), image.bytesPerLine()};
+        markedByPlain_.emplace(plain.bits, marked);
+        return marked;
+    }
+
+    std::deque<QImage> markedImages_; // a deque never moves what it holds
+    std::map<const uchar*, Cell> markedByPlain_;
+};
+
+void copyCell(const Pixels& target, QPoint topLeft, const Cell& cell) {
+    constexpr auto rowBytes = std::size_t{BlockRenderer::BlockSize} * sizeof(QRgb);
+    const uchar* s = cell.bits;
+    QRgb* d = target.at(topLeft.x(), topLeft.y());
+    for (int row = 0; row < BlockRenderer::BlockSize; ++row, s += cell.stride, d += target.stride)
+        std::memcpy(d, s, rowBytes);
 }
 
 } // namespace
@@ -290,15 +324,13 @@ void BlockRenderer::paintBlocks(QImage& target, QPoint topLeft, const qx::MapDoc
         for (int x = drawn.left(); x <= drawn.right(); ++x) {
             const QPoint at = first + QPoint(x - drawn.left(), y - drawn.top()) * BlockSize;
             const qx::Block& block = row[x];
-            const Cell cell = cells.cell(block, toolMode);
+            const Cell cell = cells.cell(block, toolMode, highlight && block.foreground());
             if (!cell.bits ||
                 (!inside && !pixels.bounds.contains(QRect(at, QSize(BlockSize, BlockSize))))) {
                 paintBlock(target, at, doc, x, y, toolMode, highlight);
                 continue;
             }
             copyCell(pixels, at, cell);
-            if (highlight && block.foreground())
-                markCell(pixels, at);
         }
     }
 }
