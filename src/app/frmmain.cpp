@@ -4,6 +4,7 @@
 #include "app/frmabout.h"
 #include "app/frminitialize.h"
 #include "app/helpviewer.h"
+#include "app/positionlabel.h"
 #include "app/prompter.h"
 #include "app/twips.h"
 #include "dialogs/frmmessages.h"
@@ -103,7 +104,7 @@ void frmMain::createToolBar() {
     imgCurBlock->setObjectName(QStringLiteral("imgCurBlock"));
     lblFuncDesc = new QLabel(Picture1);
     lblFuncDesc->setObjectName(QStringLiteral("lblFuncDesc"));
-    lblXY = new QLabel(Picture1);
+    lblXY = new PositionLabel(Picture1);
     lblXY->setObjectName(QStringLiteral("lblXY"));
 
     // The strip was laid out for a small system font; with a wider one the places

@@ -23,6 +23,7 @@ class frmMapEdit;
 class frmParameters;
 class frmShapes;
 class frmSprites;
+class PositionLabel;
 
 // The editor's frame: the menus, the one-line tool bar, the workspace that holds the map
 // view, the four palettes and the parameters dialog, and the commands of the File, View
@@ -119,7 +120,7 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* imgCurBlock = nullptr;
     QLabel* lblFuncDesc = nullptr;
-    QLabel* lblXY = nullptr;
+    PositionLabel* lblXY = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

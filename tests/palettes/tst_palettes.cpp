@@ -1,6 +1,7 @@
 // The four palette windows: their frames, what a pick does to the current tool, and what
 // they tell the user while the pointer rests on them.
 
+#include "app/positionlabel.h"
 #include "functions/frmparameters.h"
 #include "palettes/artwork.h"
 #include "palettes/frmfunctions.h"
@@ -211,7 +212,7 @@ void tst_palettes::blockReleaseOffTheSheetSelectsNothing() {
 void tst_palettes::blockMoveShowsIconNumber() {
     Editor editor;
     frmBlocks& palette = editor.main.blocks();
-    QLabel* lblXY = editor.main.lblXY;
+    const PositionLabel* lblXY = editor.main.lblXY;
     moveTo(&palette, QPoint(80, 32));
     QCOMPARE(lblXY->text(), QStringLiteral(" 45"));
     moveTo(&palette, QPoint(95, 47), Qt::LeftButton);

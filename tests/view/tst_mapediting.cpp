@@ -1,3 +1,4 @@
+#include "app/positionlabel.h"
 #include "document/dirtyflags.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
