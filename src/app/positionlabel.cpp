@@ -26,7 +26,7 @@ void PositionLabel::changeEvent(QEvent* event) {
 
 // One character in the label's font and text colour over its background, as wide as the
 // character advances, at the screen's pixel ratio so that it stays sharp.
-const QImage& PositionLabel::glyph(QChar c, qreal pixelRatio) {
+const PositionLabel::Glyph& PositionLabel::glyph(QChar c, qreal pixelRatio) {
     if (pixelRatio != glyphRatio_) {
         glyphs_.clear();
         glyphRatio_ = pixelRatio;
@@ -34,7 +34,8 @@ const QImage& PositionLabel::glyph(QChar c, qreal pixelRatio) {
     if (const auto found = glyphs_.constFind(c); found != glyphs_.cend())
         return *found;
     const QFontMetricsF metrics(font());
-    const QSizeF size(std::ceil(metrics.horizontalAdvance(c)), std::ceil(metrics.height()));
+    const qreal advance = metrics.horizontalAdvance(c);
+    const QSizeF size(std::ceil(advance), std::ceil(metrics.height()));
     QImage image((size * pixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(palette().color(backgroundRole()));
@@ -43,7 +44,7 @@ const QImage& PositionLabel::glyph(QChar c, qreal pixelRatio) {
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(QPointF(0, metrics.ascent()), QString(c));
     painter.end();
-    return *glyphs_.insert(c, image);
+    return *glyphs_.insert(c, Glyph{image, advance});
 }
 
 void PositionLabel::paintEvent(QPaintEvent*) {
@@ -54,8 +55,10 @@ void PositionLabel::paintEvent(QPaintEvent*) {
     // Left-aligned and centred vertically, as a label draws one line.
     const qreal top = std::round(area.top() + (area.height() - metrics.height()) / 2);
     qreal x = area.left();
+    const qreal pixelRatio = devicePixelRatioF();
     for (const QChar c : text_) {
-        painter.drawImage(QPointF(std::round(x), top), glyph(c, devicePixelRatioF()));
-        x += metrics.horizontalAdvance(c);
+        const Glyph& g = glyph(c, pixelRatio);
+        painter.drawImage(QPointF(std::round(x), top), g.picture);
+        x += g.advance;
     }
 }

@@ -25,9 +25,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    const QImage& glyph(QChar c, qreal pixelRatio);
+    struct Glyph {
+        QImage picture;
+        qreal advance = 0;
+    };
+    const Glyph& glyph(QChar c, qreal pixelRatio);
 
     QString text_;
-    QHash<QChar, QImage> glyphs_;
+    QHash<QChar, Glyph> glyphs_;
     qreal glyphRatio_ = 0;
 };
