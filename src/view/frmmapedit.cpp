@@ -13,6 +13,7 @@
 #include "view/linewalk.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
+#include "view/viewscrollbar.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -62,9 +63,9 @@ frmMapEdit::frmMapEdit(frmMain& main, QWidget* parent)
     setWindowTitle(QStringLiteral("Map Editor"));
 
     picMap = new MapPicture(this);
-    HScroll = new QScrollBar(Qt::Horizontal, this);
+    HScroll = new ViewScrollBar(Qt::Horizontal, this);
     HScroll->setObjectName(QStringLiteral("HScroll"));
-    VScroll = new QScrollBar(Qt::Vertical, this);
+    VScroll = new ViewScrollBar(Qt::Vertical, this);
     VScroll->setObjectName(QStringLiteral("VScroll"));
     // The layout as designed, until the first DoResize fits it to the window and the map.
     picMap->setGeometry(8, 8, 273, 177);
@@ -148,6 +149,8 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 void frmMapEdit::refresh() {
     main_.ShowCurrentTool();
     const QPoint scroll(HScroll->value(), VScroll->value());
+    // Every pixel is drawn anew, so the image need not stay turned.
+    picMap->straighten();
     QImage& image = picMap->image();
     const QSize covered(
         std::clamp(state_.doc.MapWidth - scroll.x(), 0, int{state_.ViewWidth}) * Block,
@@ -218,9 +221,19 @@ void frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
     if (drawn.isEmpty())
         return;
     const QPoint topLeft = (drawn.topLeft() - scroll) * Block;
-    BlockRenderer::paintBlocks(picMap->image(), topLeft, state_.doc, drawn, state_.ToolMode,
-                               state_.options.highlightForeground);
-    shown_ |= QRect(topLeft, drawn.size() * Block);
+    const QRect pixels(topLeft, drawn.size() * Block);
+    // Each piece of the turned image draws the blocks that reach into it.
+    picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
+        const QRect inPiece = (pixels & QRect(offset, piece.size())).translated(-topLeft);
+        // Whole blocks, counted from the first drawn one (QPoint's division rounds).
+        const QRect blocksInPiece(
+            drawn.topLeft() + QPoint(inPiece.left() / Block, inPiece.top() / Block),
+            drawn.topLeft() + QPoint(inPiece.right() / Block, inPiece.bottom() / Block));
+        BlockRenderer::paintBlocks(
+            piece, topLeft + (blocksInPiece.topLeft() - drawn.topLeft()) * Block - offset,
+            state_.doc, blocksInPiece, state_.ToolMode, state_.options.highlightForeground);
+    });
+    shown_ |= pixels;
 }
 
 void frmMapEdit::PaintBlock(int AbsX, int AbsY, bool SupressSprites) {
@@ -240,27 +253,34 @@ void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
         return;
     if (!state_.doc.contains(x, y))
         return;
-    QImage& image = picMap->image();
-    const QPoint topLeft(vx * Block, vy * Block);
+    const QRect pixels(vx * Block, vy * Block, Block, Block);
     const qx::Block& block = state_.doc.block(x, y);
-    const bool drawn = BlockRenderer::drawBlockPicture(image, topLeft, block, state_.ToolMode);
+    bool drawn = false;
+    picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
+        drawn = BlockRenderer::drawBlockPicture(piece, pixels.topLeft() - offset, block,
+                                                state_.ToolMode);
+    });
     // With the sprite tool an edited block shows the templates at once; its foreground
     // mark then lies over them.
     if (withSprites && state_.ToolMode == qx::tool::Sprites)
         drawTemplates();
     if (drawn && state_.options.highlightForeground && block.foreground())
-        BlockRenderer::drawForegroundMark(image, topLeft);
-    shown_ |= QRect(topLeft, QSize(Block, Block));
+        picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
+            BlockRenderer::drawForegroundMark(piece, pixels.topLeft() - offset);
+        });
+    shown_ |= pixels;
 }
 
 void frmMapEdit::drawTemplates() {
-    QImage& image = picMap->image();
+    const QRect area = picMap->image().rect();
     const QPoint origin(-Block * HScroll->value(), -Block * VScroll->value());
-    BlockRenderer::drawSprites(image, origin, state_.doc.SpriteTemplates);
+    picMap->drawInView(area, [&](QImage& piece, QPoint offset) {
+        BlockRenderer::drawSprites(piece, origin - offset, state_.doc.SpriteTemplates);
+    });
     // Drawing the templates again changes only their own pixels (and restores those a
     // foreground mark drawn over them had changed).
     for (const qx::SpriteRecord& sprite : state_.doc.SpriteTemplates) {
-        const QRect bounds = BlockRenderer::spriteBounds(origin, sprite) & image.rect();
+        const QRect bounds = BlockRenderer::spriteBounds(origin, sprite) & area;
         if (!bounds.isEmpty())
             shownTemplates_ |= bounds;
     }

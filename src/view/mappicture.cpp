@@ -26,9 +26,81 @@ bool MapPicture::syncImageSize() {
     // A drawing area without height (a very low window) has a null image; every drawing
     // routine treats it as having no pixels.
     image_ = QImage(size, QImage::Format_RGB32);
+    turn_ = QPoint(0, 0);
     if (!image_.isNull())
         image_.fill(Qt::black);
     return true;
+}
+
+namespace {
+
+// x mod n, in 0..n-1 for any x.
+int wrap(int x, int n) {
+    const int r = x % n;
+    return r < 0 ? r + n : r;
+}
+
+} // namespace
+
+MapPicture::Pieces MapPicture::pieces() const {
+    Pieces result;
+    const int width = image_.width();
+    const int height = image_.height();
+    if (image_.isNull())
+        return result;
+    // Area columns [0, width - turn.x) lie at image columns [turn.x, width), the rest at
+    // [0, turn.x); the same for rows.
+    struct Span {
+        int area;
+        int image;
+        int length;
+    };
+    const auto spans = [](int turn, int length, std::array<Span, 2>& out) {
+        out[0] = {0, turn, length - turn};
+        out[1] = {length - turn, 0, turn};
+        return turn == 0 ? 1 : 2;
+    };
+    std::array<Span, 2> columns{};
+    std::array<Span, 2> rows{};
+    const int columnCount = spans(turn_.x(), width, columns);
+    const int rowCount = spans(turn_.y(), height, rows);
+    for (int r = 0; r < rowCount; ++r)
+        for (int c = 0; c < columnCount; ++c)
+            result.pieces[result.count++] = {
+                QRect(columns[c].area, rows[r].area, columns[c].length, rows[r].length),
+                QPoint(columns[c].image, rows[r].image)};
+    return result;
+}
+
+QImage MapPicture::pieceImage(const Piece& piece) {
+    const qsizetype stride = image_.bytesPerLine();
+    uchar* first =
+        image_.bits() + piece.image.y() * stride + piece.image.x() * qsizetype{sizeof(QRgb)};
+    return QImage(first, piece.area.width(), piece.area.height(), stride, image_.format());
+}
+
+QPoint MapPicture::imagePosition(QPoint areaPixel) const {
+    if (image_.isNull())
+        return areaPixel;
+    return {wrap(areaPixel.x() + turn_.x(), image_.width()),
+            wrap(areaPixel.y() + turn_.y(), image_.height())};
+}
+
+QImage MapPicture::viewImage() const {
+    if (turn_.isNull())
+        return image_;
+    QImage result(image_.size(), image_.format());
+    const qsizetype stride = image_.bytesPerLine();
+    for (const Piece& piece : pieces()) {
+        const auto rowBytes = static_cast<std::size_t>(piece.area.width()) * sizeof(QRgb);
+        for (int row = 0; row < piece.area.height(); ++row)
+            std::memcpy(result.scanLine(piece.area.y() + row) +
+                            piece.area.x() * qsizetype{sizeof(QRgb)},
+                        image_.constBits() + (piece.image.y() + row) * stride +
+                            piece.image.x() * qsizetype{sizeof(QRgb)},
+                        rowBytes);
+    }
+    return result;
 }
 
 void MapPicture::scrollImage(int dx, int dy) {
@@ -36,26 +108,8 @@ void MapPicture::scrollImage(int dx, int dy) {
     const int height = image_.height();
     if ((dx == 0 && dy == 0) || std::abs(dx) >= width || std::abs(dy) >= height)
         return;
-    // The pixels are fetched once: scanLine() checks for sharing at every call.
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    const int rows = height - std::abs(dy);
-    uchar* to = bits + std::max(dy, 0) * stride + std::max(dx, 0) * qsizetype{sizeof(QRgb)};
-    const uchar* from =
-        bits + std::max(-dy, 0) * stride + std::max(-dx, 0) * qsizetype{sizeof(QRgb)};
-    if (dx == 0) {
-        // Whole rows keep their place in the row: the moved rows are one block of bytes.
-        std::memmove(to, from, static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride));
-        return;
-    }
-    const auto rowBytes = static_cast<std::size_t>(width - std::abs(dx)) * sizeof(QRgb);
-    // Rows are moved in the order that reads every source row before it is overwritten.
-    if (dy > 0)
-        for (int row = rows - 1; row >= 0; --row)
-            std::memmove(to + row * stride, from + row * stride, rowBytes);
-    else
-        for (int row = 0; row < rows; ++row)
-            std::memmove(to + row * stride, from + row * stride, rowBytes);
+    // What showed at area pixel p shows at p + (dx, dy): it keeps its image pixel.
+    turn_ = QPoint(wrap(turn_.x() - dx, width), wrap(turn_.y() - dy, height));
 }
 
 void MapPicture::scrollArea(int dx, int dy) {
@@ -80,10 +134,15 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     if (!image_.isNull()) {
         // Only the updated rectangles are copied: one edited block puts 16 x 16 pixels on
         // screen, not the bounding box of everything changed since the last paint.
+        const Pieces all = pieces();
         for (const QRect& rect : event->region()) {
-            const QRect source = (rect & area).translated(-area.topLeft()) & image_.rect();
-            if (!source.isEmpty())
-                painter.drawImage(source.topLeft() + area.topLeft(), image_, source);
+            const QRect wanted = (rect & area).translated(-area.topLeft());
+            for (const Piece& piece : all) {
+                const QRect shown = wanted & piece.area;
+                if (!shown.isEmpty())
+                    painter.drawImage(shown.topLeft() + area.topLeft(), image_,
+                                      shown.translated(piece.image - piece.area.topLeft()));
+            }
         }
     }
     // The border lies outside the drawing area; a paint inside it leaves the border alone.

@@ -2,12 +2,18 @@
 
 #include <QFrame>
 #include <QImage>
+#include <array>
 
 // The map view's picture box: a sunken two-pixel border around a drawing area whose
 // pixels live in an image of exactly the drawing area's size. Drawing goes into the
 // image; painting the widget only copies the image to the screen, one image pixel to
 // one logical pixel without smoothing. Pointer events are passed on in drawing-area
 // coordinates.
+//
+// The image is kept as a ring: a scroll turns it instead of moving its pixels, so that
+// the pixels of a scroll are moved once, on screen, and not a second time in the image.
+// Drawing-area pixel (x, y) lies at image pixel ((x + turn.x) mod width, (y + turn.y) mod
+// height); drawInView hands out the image's pieces in drawing-area coordinates.
 class MapPicture : public QFrame {
     Q_OBJECT
 
@@ -16,15 +22,38 @@ public:
 
     static constexpr int BorderWidth = 2;
 
+    // The image as stored, turned by turn(); viewImage() is the drawing area's picture.
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
+    QPoint turn() const { return turn_; }
+    QImage viewImage() const;
+    // Where drawing-area pixel `areaPixel` lies in the image.
+    QPoint imagePosition(QPoint areaPixel) const;
+    // Puts drawing-area pixel (0, 0) at image pixel (0, 0) without moving any pixel: for
+    // a drawing that covers the whole area anew.
+    void straighten() { turn_ = QPoint(0, 0); }
+
+    // Calls draw(piece, offset) for each piece of the image that holds drawing-area pixels
+    // of `areaRect`: `piece` is that part of the image as an image of its own (sharing
+    // its pixels) and `offset` the drawing-area position of its top-left pixel, so that
+    // what is drawn at area position p goes to p - offset of the piece. Drawing clipped
+    // to each piece draws every area pixel once.
+    template <typename Draw> void drawInView(const QRect& areaRect, Draw&& draw) {
+        for (const Piece& piece : pieces()) {
+            if (!piece.area.intersects(areaRect))
+                continue;
+            QImage part = pieceImage(piece);
+            draw(part, piece.area.topLeft());
+        }
+    }
 
     // Gives the image the drawing area's current size. Returns true when the size
     // changed; the new image is black.
     bool syncImageSize();
 
-    // Moves the image's pixels by (dx, dy), as the screen's pixels are moved when a
-    // window scrolls; the uncovered part keeps its old pixels until it is drawn.
+    // Moves the picture by (dx, dy), as the screen's pixels are moved when a window
+    // scrolls, by turning the image; the uncovered part keeps its old pixels until it is
+    // drawn. A move of the whole width or height or more changes nothing.
     void scrollImage(int dx, int dy);
     // Shows the moved pixels on screen and repaints the uncovered part from the image.
     void scrollArea(int dx, int dy);
@@ -48,8 +77,22 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // A rectangle of the drawing area and where its top-left pixel lies in the image.
+    struct Piece {
+        QRect area;
+        QPoint image;
+    };
+    struct Pieces {
+        std::array<Piece, 4> pieces;
+        int count = 0;
+        const Piece* begin() const { return pieces.data(); }
+        const Piece* end() const { return pieces.data() + count; }
+    };
+    Pieces pieces() const;
+    QImage pieceImage(const Piece& piece);
     QPointF areaPosition(const QMouseEvent* event) const;
 
     QImage image_;
+    QPoint turn_{0, 0};
     QSize areaSize_{-1, -1};
 };

@@ -33,7 +33,14 @@ struct Editor : EditorFixture {
 
     frmMapEdit& view() { return main.mapEdit(); }
     QMdiSubWindow* frame() { return main.frameOf(&view()); }
-    QImage& image() { return view().picMap->image(); }
+    // The drawing area's picture, in the area's own order.
+    QImage image() { return view().picMap->viewImage(); }
+    // Fills the stored image, as if everything had been drawn in one colour.
+    void fillImage(QRgb colour) { view().picMap->image().fill(colour); }
+    void setAreaPixel(QPoint areaPixel, QRgb colour) {
+        MapPicture& picture = *view().picMap;
+        picture.image().setPixel(picture.imagePosition(areaPixel), colour);
+    }
 
     void resizeFrame(QSize size) {
         frame()->resize(size);
@@ -49,7 +56,7 @@ struct Editor : EditorFixture {
     // holds exactly that, too.
     QImage fullRepaint() {
         view().refresh();
-        return image().copy();
+        return image();
     }
 };
 

@@ -231,7 +231,7 @@ void TestMapEditing::functionToolWithoutACodeDoesNothing() {
     editor.state.ToolMode = qx::tool::Functions;
     editor.view().refresh();
     const qx::MapDocument before = editor.state.doc;
-    const QImage shown = editor.image().copy();
+    const QImage shown = editor.image();
 
     click(editor.view(), 2, 2);
     press(editor.view(), blockCentre(3, 3), Qt::LeftButton);
@@ -337,7 +337,7 @@ void TestMapEditing::fastDragLeavesNoGaps() {
     QCOMPARE(lastRow, 6);
     for (const auto& p : expectedTail)
         QVERIFY(edited.count(p));
-    const QImage shown = editor.image().copy();
+    const QImage shown = editor.image();
     QCOMPARE(shown, editor.fullRepaint());
 }
 
@@ -474,7 +474,7 @@ void TestMapEditing::rightClickOpensTheManagerOnTheLastTemplate() {
     QCOMPARE(selected, 4);
     // Redrawn after the manager closed: template 4's picture has gone, template 1 shows.
     QCOMPARE(blockAt(editor.image(), 2, 3), spriteCell(4));
-    const QImage shown = editor.image().copy();
+    const QImage shown = editor.image();
     QCOMPARE(shown, editor.fullRepaint());
 }
 

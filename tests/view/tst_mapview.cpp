@@ -197,7 +197,7 @@ void TestMapView::smallerMaximumLowersTheScrollValue() {
     QCOMPARE(editor.view().HScroll->maximum(), 65);
     QCOMPARE(editor.view().HScroll->value(), 65);
     QCOMPARE(editor.view().lastScroll(), QPoint(65, 10));
-    const QImage shown = editor.image().copy();
+    const QImage shown = editor.image();
     QCOMPARE(shown, editor.fullRepaint());
 
     // Wide enough for the whole map: the bar goes away with the value 0.
@@ -213,13 +213,12 @@ void TestMapView::scrollingMovesPixelsAndPaintsTheStrip() {
     fillRandomly(editor.state.doc, random);
     editor.view().HScroll->setValue(10);
     QCOMPARE(int{editor.state.ViewWidth}, 22);
-    QImage& image = editor.image();
-    image.fill(Magenta);
-    image.setPixel(100, 5, Marker);
+    editor.fillImage(Magenta);
+    editor.setAreaPixel({100, 5}, Marker);
 
     editor.view().HScroll->setValue(13);
 
-    const QImage scrolled = image.copy();
+    const QImage scrolled = editor.image();
     const QImage full = editor.fullRepaint();
     // Moved 48 pixels to the left, not drawn again.
     QCOMPARE(scrolled.pixel(52, 5), Marker);
@@ -238,11 +237,11 @@ void TestMapView::jumpPaintsTheWholeView() {
     std::mt19937 random(9);
     fillRandomly(editor.state.doc, random);
     editor.view().refresh();
-    editor.image().fill(Magenta);
+    editor.fillImage(Magenta);
 
     editor.view().HScroll->setValue(60);
 
-    const QImage scrolled = editor.image().copy();
+    const QImage scrolled = editor.image();
     QCOMPARE(scrolled, editor.fullRepaint());
 }
 
@@ -290,7 +289,15 @@ void TestMapView::scrollingEqualsAFullRepaint() {
         to = {std::clamp(to.x(), 0, hMax), std::clamp(to.y(), 0, vMax)};
         scrollInOneStep(view, to.x(), to.y());
 
-        const QImage scrolled = editor.image().copy();
+        const QImage scrolled = editor.image();
+        // What the picture paints puts the turned image's pieces back in their places.
+        if (step % 10 == 0) {
+            MapPicture& picture = *view.picMap;
+            const QImage painted = picture.grab(picture.contentsRect())
+                                       .toImage()
+                                       .convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(painted == scrolled, qPrintable(QStringLiteral("painted, step %1").arg(step)));
+        }
         QVERIFY2(
             scrolled == editor.fullRepaint(),
             qPrintable(QStringLiteral("step %1 to (%2, %3)").arg(step).arg(to.x()).arg(to.y())));
@@ -318,9 +325,8 @@ void TestMapView::fullRepaintMatchesTheMapRenderer() {
 void TestMapView::blocksOutsideTheViewDrawNothing() {
     Editor editor(30, 30);
     editor.scrollTo(2, 3);
-    QImage& image = editor.image();
-    image.fill(Magenta);
-    const QImage before = image.copy();
+    editor.fillImage(Magenta);
+    const QImage before = editor.image();
     frmMapEdit& view = editor.view();
 
     view.PaintBlock(-1, 3);
@@ -328,10 +334,10 @@ void TestMapView::blocksOutsideTheViewDrawNothing() {
     view.PaintBlock(1, 3);
     view.PaintBlock(2 + editor.state.ViewWidth, 3);
     view.PaintBlock(2, 3 + editor.state.ViewHeight);
-    QCOMPARE(image, before);
+    QCOMPARE(editor.image(), before);
 
     view.PaintBlock(2, 3);
-    QCOMPARE(blockAt(image, 0, 0), iconCell(0));
+    QCOMPARE(blockAt(editor.image(), 0, 0), iconCell(0));
 }
 
 void TestMapView::templateInTheSpriteLayer_data() {
@@ -416,7 +422,7 @@ void TestMapView::wheelScrolls() {
         wheel(editor.view(), delta, Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(scroll(editor.view()), expected);
-    const QImage shown = editor.image().copy();
+    const QImage shown = editor.image();
     QCOMPARE(shown, editor.fullRepaint());
 }
 
@@ -451,7 +457,7 @@ void TestMapView::keysScroll() {
     QTest::keyClick(editor.view().picMap, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(scroll(editor.view()), expected);
-    const QImage shown = editor.image().copy();
+    const QImage shown = editor.image();
     QCOMPARE(shown, editor.fullRepaint());
 }
 
