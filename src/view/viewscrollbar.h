@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QScrollBar>
+#include <QStyle>
+
+// The map view's scroll bars. Every step of a scroll repaints the whole bar, and the
+// style draws its long groove with gradients and lines that cost as much as moving the
+// map's pixels. While the pointer is elsewhere (the designer scrolls with the keys, the
+// wheel over the map or another bar) the bar is put together from pictures the style drew
+// once: the groove, the slider (drawn where it now stands) and the arrow buttons.
+// Under the pointer, with its hover and pressed looks, the style draws it as usual.
+class ViewScrollBar : public QScrollBar {
+    Q_OBJECT
+
+public:
+    explicit ViewScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Key {
+        QSize size;
+        qreal pixelRatio = 0;
+        int state = 0;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        int sliderLength = 0;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    Key keyFor(const QStyleOptionSlider& option, const QRect& slider) const;
+    QImage drawn(const QStyleOptionSlider& option, QStyle::SubControls parts) const;
+
+    Key key_;
+    QImage groove_;
+    QImage buttons_;
+    QImage slider_; // the slider's stretch of the bar with a margin, across its width
+};
