@@ -166,6 +166,8 @@ void BM_ScrollOneLine(benchmark::State& state) {
     PaintMeter meter(&editor().picture());
     PaintMeter barMeter(bar);
     PaintMeter otherBarMeter(column ? editor().view().VScroll : editor().view().HScroll);
+    // The window frame around the view: nothing of it needs painting for a scroll.
+    PaintMeter frameMeter(&editor().frame());
     int step = 1;
     for (auto _ : state) {
         bar->setValue(middle + (step > 0 ? 1 : 0));
@@ -175,6 +177,7 @@ void BM_ScrollOneLine(benchmark::State& state) {
     reportPaint(state, meter);
     state.counters["bar_px"] = static_cast<double>(barMeter.pixels) / state.iterations();
     state.counters["other_bar_px"] = static_cast<double>(otherBarMeter.pixels) / state.iterations();
+    state.counters["frame_px"] = static_cast<double>(frameMeter.pixels) / state.iterations();
     state.SetLabel(column ? "column" : "row");
 }
 
