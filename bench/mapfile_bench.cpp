@@ -30,8 +30,9 @@ void BM_MemcpyOfTheFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-// The reader's own floor: building the same objects (blocks, 256 strings, 1100 node
-// lists) from memory that is already laid out, and freeing them again.
+// The reader's own floor: building the same objects (the blocks, the message buffer, the
+// records and node buffers of both sprite lists) from memory that is already laid out,
+// and freeing them again.
 void BM_CopyOfTheDocument(benchmark::State& state) {
     for (auto _ : state) {
         qx::MapDocument copy = document();

@@ -27,15 +27,8 @@ public:
     std::int32_t i32() { return static_cast<std::int32_t>(field(4)); }
 
     std::string text(std::int64_t count) {
-        std::string s;
-        assignText(s, count);
-        return s;
-    }
-
-    // Like text(), into an existing string, so that reading does not build a second one.
-    void assignText(std::string& out, std::int64_t count) {
         const auto part = take(static_cast<std::size_t>(std::max<std::int64_t>(0, count)));
-        out.assign(reinterpret_cast<const char*>(part.data()), part.size());
+        return std::string(reinterpret_cast<const char*>(part.data()), part.size());
     }
 
     // Copies up to `size` bytes into `out`, leaving the rest of it as it is.
@@ -108,24 +101,36 @@ std::optional<Failure> readBlocks(ByteReader& in, MapDocument& doc) {
     return std::nullopt;
 }
 
+// The messages go into one buffer, reserved once: the file cannot hold more characters
+// than it has bytes left, nor a table more than 256 full messages.
 std::optional<Failure> readMessages(ByteReader& in, MapDocument& doc) {
+    std::string characters;
+    characters.reserve(static_cast<std::size_t>(
+        std::min<std::int64_t>(in.remaining(), std::int64_t{MessageCount} * MaxMessageLength)));
+    MessageTable::Lengths lengths{};
     for (int i = 0; i < MessageCount; ++i) {
         const std::int16_t length = in.i16();
         if (length < 0)
             return Failure{"Message " + std::to_string(i) + " has a negative length (" +
                            std::to_string(length) + ")."};
-        in.assignText(doc.MessageTable[i], length);
+        const auto part = in.take(static_cast<std::size_t>(length));
+        characters.append(reinterpret_cast<const char*>(part.data()), part.size());
+        lengths[static_cast<std::size_t>(i)] = part.size();
     }
+    doc.MessageTable = MessageTable(std::move(characters), lengths);
     return std::nullopt;
 }
 
-std::optional<Failure> readRecord(ByteReader& in, SpriteRecord& r, const char* what, int index) {
+std::optional<Failure> readRecord(ByteReader& in, SpriteList& list, const char* what, int index) {
+    SpriteRecord r;
     r.Kind = in.u8();
     r.X = in.i16();
     r.Y = in.i16();
     const std::int16_t dimensions = in.i16();
-    if (dimensions == 0)
+    if (dimensions == 0) {
+        list.append(r);
         return std::nullopt;
+    }
     if (dimensions != 1)
         return Failure{std::string("Record ") + std::to_string(index) + " of the " + what +
                        " has a path with " + std::to_string(dimensions) +
@@ -136,10 +141,10 @@ std::optional<Failure> readRecord(ByteReader& in, SpriteRecord& r, const char* w
                        " has " + std::to_string(count) + " path nodes; a path has 0 to 32767."};
     r.hasNodeStorage = true;
     r.nodeLowerBound = in.i32();
-    r.Nodes.resize(static_cast<std::size_t>(count));
+    const auto nodes = list.appendWithNodes(r, static_cast<std::size_t>(count));
     // Nodes lie in the file as X then Y, two i16 each; a node cut short stays zero.
     const std::int64_t whole = std::min<std::int64_t>(count, in.remaining() / 4);
-    in.copy(r.Nodes.data(), static_cast<std::size_t>(whole) * sizeof(PathNode));
+    in.copy(nodes.data(), static_cast<std::size_t>(whole) * sizeof(PathNode));
     in.skip(std::min<std::int64_t>(in.remaining(), (count - whole) * 4));
     return std::nullopt;
 }
@@ -149,10 +154,12 @@ std::optional<Failure> readSprites(ByteReader& in, SpriteList& list, const char*
     if (count < 0)
         return Failure{std::string("The list of ") + what + " has a negative record count (" +
                        std::to_string(count) + ")."};
+    // The records are as many as the count says, cut short or not; the nodes cannot be
+    // more than the bytes left hold, four to a node, besides a last path cut short.
     list.clear();
-    list.reserve(static_cast<std::size_t>(count));
+    list.reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(in.remaining() / 4));
     for (int i = 0; i < count && !in.atEnd(); ++i)
-        if (auto failure = readRecord(in, list.emplace_back(), what, i))
+        if (auto failure = readRecord(in, list, what, i))
             return failure;
     list.resize(static_cast<std::size_t>(count)); // records the file ends before stay zero
     return std::nullopt;

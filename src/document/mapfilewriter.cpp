@@ -62,32 +62,31 @@ static_assert(std::endian::native == std::endian::little,
               "the writer copies integers, blocks and path nodes as they lie in memory");
 static_assert(sizeof(PathNode) == 4, "a path node is stored as X then Y, two i16");
 
-std::size_t recordSize(const SpriteRecord& r) {
-    return r.hasNodeStorage ? 15 + 4 * r.Nodes.size() : 7;
+std::size_t spritesSize(const SpriteList& list) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        size += list[i].hasNodeStorage ? 15 + 4 * list.nodes(i).size() : 7;
+    return size;
 }
 
 std::size_t fileSize(const MapDocument& doc) {
-    std::size_t size = 8 + (8 + 2 + doc.blocks.size() * 5) + 8 + (8 + 2) + (8 + 2) + (8 + 46);
-    for (const auto& m : doc.MessageTable)
-        size += 2 + m.size();
-    for (const auto* list : {&doc.SpriteTemplates, &doc.ActiveSprites})
-        for (const auto& r : *list)
-            size += recordSize(r);
-    return size;
+    return 8 + (8 + 2 + doc.blocks.size() * 5) + (8 + 2 * MessageCount) +
+           doc.MessageTable.characters().size() + (8 + 2) + spritesSize(doc.SpriteTemplates) +
+           (8 + 2) + spritesSize(doc.ActiveSprites) + (8 + 46);
 }
 
 std::optional<Failure> checkCounts(const MapDocument& doc) {
     for (int i = 0; i < MessageCount; ++i)
-        if (doc.MessageTable[i].size() > MaxMessageLength)
+        if (doc.MessageTable.length(i) > MaxMessageLength)
             return Failure{"Message " + std::to_string(i) + " is " +
-                           std::to_string(doc.MessageTable[i].size()) +
+                           std::to_string(doc.MessageTable.length(i)) +
                            " characters long; a message can hold at most 32767."};
     for (const auto* list : {&doc.SpriteTemplates, &doc.ActiveSprites}) {
         const char* what = list == &doc.SpriteTemplates ? "sprite templates" : "active sprites";
         if (list->size() > 32767)
             return Failure{std::string("There are too many ") + what + " to save (at most 32767)."};
-        for (const auto& r : *list)
-            if (r.Nodes.size() > 32767)
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (list->nodes(i).size() > 32767)
                 return Failure{std::string("A path of the ") + what +
                                " has too many nodes to save (at most 32767)."};
     }
@@ -100,16 +99,18 @@ void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
     out.i32(0); // patched below, once the records' size is known
     const std::size_t start = out.position();
     out.i16(static_cast<std::int16_t>(list.size()));
-    for (const auto& r : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const SpriteRecord& r = list[i];
         out.u8(r.Kind);
         out.i16(r.X);
         out.i16(r.Y);
         out.i16(r.hasNodeStorage ? 1 : 0);
         if (!r.hasNodeStorage)
             continue;
-        out.i32(static_cast<std::int32_t>(r.Nodes.size()));
+        const auto nodes = list.nodes(i);
+        out.i32(static_cast<std::int32_t>(nodes.size()));
         out.i32(r.nodeLowerBound);
-        out.raw(r.Nodes.data(), r.Nodes.size() * sizeof(PathNode));
+        out.raw(nodes.data(), nodes.size_bytes());
     }
     out.patchI32(lengthAt, static_cast<std::int32_t>(out.position() - start));
 }
@@ -127,13 +128,11 @@ Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
     out.raw(doc.blocks.data(), doc.blocks.size() * sizeof(Block));
 
     out.text("MSGS");
-    std::int32_t messagesLength = 0;
-    for (const auto& m : doc.MessageTable)
-        messagesLength += 2 + static_cast<std::int32_t>(m.size());
-    out.i32(messagesLength);
-    for (const auto& m : doc.MessageTable) {
-        out.i16(static_cast<std::int16_t>(m.size()));
-        out.text(m);
+    const MessageTable& messages = doc.MessageTable;
+    out.i32(static_cast<std::int32_t>(2 * MessageCount + messages.characters().size()));
+    for (int i = 0; i < MessageCount; ++i) {
+        out.i16(static_cast<std::int16_t>(messages.length(i)));
+        out.text(messages[i]);
     }
 
     writeSprites(out, "STPL", doc.SpriteTemplates);

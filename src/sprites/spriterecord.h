@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace qx {
 
@@ -13,23 +12,21 @@ struct PathNode {
     friend bool operator==(const PathNode&, const PathNode&) = default;
 };
 
-// A sprite template or an active sprite. The node list may have no storage at all
-// (single-point kinds, or a path kind before its first node); the map file keeps that
-// apart from a stored list, and stores the list's lower index, so both are kept here.
+// A sprite template or an active sprite, without its path: the list it is in holds the
+// nodes (see SpriteList). The node list may have no storage at all (single-point kinds,
+// or a path kind before its first node); the map file keeps that apart from a stored
+// list, and stores the list's lower index, so both are kept here.
 struct SpriteRecord {
     std::uint8_t Kind = 0; // 1..12 for every record the editor makes
     std::int16_t X = 0;    // map pixels
     std::int16_t Y = 0;
     bool hasNodeStorage = false;
     std::int32_t nodeLowerBound = 0;
-    std::vector<PathNode> Nodes;
 
     int column() const { return X / 16; } // truncating toward zero
     int row() const { return Y / 16; }
 
     friend bool operator==(const SpriteRecord&, const SpriteRecord&) = default;
 };
-
-using SpriteList = std::vector<SpriteRecord>;
 
 } // namespace qx
