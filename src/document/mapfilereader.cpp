@@ -53,7 +53,7 @@ public:
 private:
     std::uint32_t field(int width) {
         std::uint32_t value = 0;
-        if (remaining() >= width) // the file and the machine are both little-endian
+        if (pos_ + width <= size()) // the file and the machine are both little-endian
             std::memcpy(&value, bytes_.data() + pos_, static_cast<std::size_t>(width));
         pos_ += width;
         return value;
@@ -67,7 +67,7 @@ constexpr std::int32_t MaxNodes = 32767;
 
 static_assert(std::endian::native == std::endian::little,
               "fields, blocks and path nodes are copied as they lie in the file");
-static_assert(sizeof(PathNode) == 4);
+static_assert(sizeof(PathNode) == 4 && std::is_trivially_copyable_v<PathNode>);
 static_assert(std::is_trivially_copyable_v<Block> && alignof(Block) == 1);
 
 std::string printableTag(const std::string& tag) {
@@ -121,6 +121,21 @@ std::optional<Failure> readMessages(ByteReader& in, MapDocument& doc) {
     return std::nullopt;
 }
 
+Failure recordFailure(const char* what, int index, const std::string& problem) {
+    return Failure{std::string("Record ") + std::to_string(index) + " of the " + what + problem};
+}
+
+Failure dimensionsFailure(const char* what, int index, std::int16_t dimensions) {
+    return recordFailure(what, index,
+                         " has a path with " + std::to_string(dimensions) +
+                             " dimensions; a path has 0 or 1.");
+}
+
+Failure nodeCountFailure(const char* what, int index, std::int32_t count) {
+    return recordFailure(what, index,
+                         " has " + std::to_string(count) + " path nodes; a path has 0 to 32767.");
+}
+
 std::optional<Failure> readRecord(ByteReader& in, SpriteList& list, const char* what, int index) {
     SpriteRecord r;
     r.Kind = in.u8();
@@ -132,13 +147,10 @@ std::optional<Failure> readRecord(ByteReader& in, SpriteList& list, const char* 
         return std::nullopt;
     }
     if (dimensions != 1)
-        return Failure{std::string("Record ") + std::to_string(index) + " of the " + what +
-                       " has a path with " + std::to_string(dimensions) +
-                       " dimensions; a path has 0 or 1."};
+        return dimensionsFailure(what, index, dimensions);
     const std::int32_t count = in.i32();
     if (count < 0 || count > MaxNodes)
-        return Failure{std::string("Record ") + std::to_string(index) + " of the " + what +
-                       " has " + std::to_string(count) + " path nodes; a path has 0 to 32767."};
+        return nodeCountFailure(what, index, count);
     r.hasNodeStorage = true;
     r.nodeLowerBound = in.i32();
     const auto nodes = list.appendWithNodes(r, static_cast<std::size_t>(count));

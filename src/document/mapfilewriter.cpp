@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <span>
 
 namespace qx {
 
@@ -93,25 +94,38 @@ std::optional<Failure> checkCounts(const MapDocument& doc) {
     return std::nullopt;
 }
 
+template <typename T> void store(std::uint8_t* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+// A record is kind u8, X i16, Y i16 and its path's dimension count i16; a stored path goes
+// on with its node count i32, its lower bound i32 and the nodes. The fixed part is laid
+// out on the stack and handed to the writer in one piece: handing over each field on its
+// own costs more than the field.
+void writeRecord(ByteWriter& out, const SpriteRecord& r, std::span<const PathNode> path) {
+    std::array<std::uint8_t, 15> head;
+    store(&head[0], r.Kind);
+    store(&head[1], r.X);
+    store(&head[3], r.Y);
+    store(&head[5], static_cast<std::int16_t>(r.hasNodeStorage ? 1 : 0));
+    if (!r.hasNodeStorage) {
+        out.raw(head.data(), 7);
+        return;
+    }
+    store(&head[7], static_cast<std::int32_t>(path.size()));
+    store(&head[11], r.nodeLowerBound);
+    out.raw(head.data(), head.size());
+    out.raw(path.data(), path.size_bytes());
+}
+
 void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
     out.text(tag);
     const std::size_t lengthAt = out.position();
     out.i32(0); // patched below, once the records' size is known
     const std::size_t start = out.position();
     out.i16(static_cast<std::int16_t>(list.size()));
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const SpriteRecord& r = list[i];
-        out.u8(r.Kind);
-        out.i16(r.X);
-        out.i16(r.Y);
-        out.i16(r.hasNodeStorage ? 1 : 0);
-        if (!r.hasNodeStorage)
-            continue;
-        const auto nodes = list.nodes(i);
-        out.i32(static_cast<std::int32_t>(nodes.size()));
-        out.i32(r.nodeLowerBound);
-        out.raw(nodes.data(), nodes.size_bytes());
-    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+        writeRecord(out, list[i], list.nodes(i));
     out.patchI32(lengthAt, static_cast<std::int32_t>(out.position() - start));
 }
 

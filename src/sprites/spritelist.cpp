@@ -17,14 +17,6 @@ void SpriteList::append(const SpriteRecord& record, std::span<const PathNode> pa
     std::copy(path.begin(), path.end(), added.begin());
 }
 
-std::span<PathNode> SpriteList::appendWithNodes(const SpriteRecord& record, std::size_t nodeCount) {
-    const std::size_t offset = nodes_.size();
-    entries_.push_back(
-        Entry{record, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(nodeCount)});
-    nodes_.resize(offset + nodeCount);
-    return std::span(nodes_).subspan(offset);
-}
-
 void SpriteList::appendNode(std::size_t i, PathNode node) {
     Entry& entry = entries_.at(i);
     nodes_.insert(nodes_.begin() + entry.nodeOffset + entry.nodeCount, node);

@@ -34,8 +34,15 @@ public:
     // Appends a record with a copy of `path`, which may be a path of this list.
     void append(const SpriteRecord& record, std::span<const PathNode> path = {});
     // Appends a record whose path has `nodeCount` nodes at (0, 0) and returns them to be
-    // filled in; the span is good until the list next changes.
-    std::span<PathNode> appendWithNodes(const SpriteRecord& record, std::size_t nodeCount);
+    // filled in; the span is good until the list next changes. Inline, as the map file
+    // reader calls it for every record.
+    std::span<PathNode> appendWithNodes(const SpriteRecord& record, std::size_t nodeCount) {
+        const std::size_t offset = nodes_.size();
+        entries_.push_back(Entry{record, static_cast<std::uint32_t>(offset),
+                                 static_cast<std::uint32_t>(nodeCount)});
+        nodes_.resize(offset + nodeCount);
+        return std::span(nodes_).subspan(offset);
+    }
     // Appends a node to the end of record i's path.
     void appendNode(std::size_t i, PathNode node);
     // Removes record i and its path.

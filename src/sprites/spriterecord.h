@@ -4,10 +4,13 @@
 
 namespace qx {
 
-// A trivial type, so that paths copy as bytes; `PathNode{}` is (0, 0).
+// Trivially copyable, so that paths copy as bytes; `PathNode{}` is (0, 0). The members
+// start at 0 rather than unset because a path grown by n nodes is then zeroed by plain
+// stores; unset, the library zeroes the first new node and copies it into the others one
+// by one, which was the slowest step of reading a map's paths.
 struct PathNode {
-    std::int16_t X; // map pixels, block column x 16
-    std::int16_t Y;
+    std::int16_t X = 0; // map pixels, block column x 16
+    std::int16_t Y = 0;
 
     friend bool operator==(const PathNode&, const PathNode&) = default;
 };
