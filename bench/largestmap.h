@@ -5,6 +5,9 @@
 
 #include "document/mapdocument.h"
 
+#include <string>
+#include <vector>
+
 inline qx::MapDocument largestMap() {
     qx::MapDocument d;
     d.makeNewMap(255, 255);
@@ -16,20 +19,19 @@ inline qx::MapDocument largestMap() {
         b.Param1 = static_cast<std::uint8_t>(i * 11);
         b.Param2 = static_cast<std::uint8_t>(i * 13);
     }
-    for (auto& m : d.MessageTable)
-        m.assign(1000, 'm');
+    const std::string message(1000, 'm');
+    for (int i = 0; i < qx::MessageCount; ++i)
+        d.MessageTable.set(i, message);
     for (int t = 0; t < 1000; ++t) {
-        qx::SpriteRecord r{2,
-                           static_cast<std::int16_t>(16 * (t % 255)),
-                           static_cast<std::int16_t>(16 * (t / 255)),
-                           true,
-                           0,
-                           {}};
+        const qx::SpriteRecord r{2, static_cast<std::int16_t>(16 * (t % 255)),
+                                 static_cast<std::int16_t>(16 * (t / 255)), true, 0};
+        std::vector<qx::PathNode> path;
         for (int n = 0; n < 10; ++n)
-            r.Nodes.push_back(
+            path.push_back(
                 {static_cast<std::int16_t>(16 * n), static_cast<std::int16_t>(16 * t % 4000)});
-        d.SpriteTemplates.push_back(r);
+        d.SpriteTemplates.append(r, path);
     }
-    d.ActiveSprites.assign(d.SpriteTemplates.begin(), d.SpriteTemplates.begin() + 100);
+    for (std::size_t i = 0; i < 100; ++i)
+        d.ActiveSprites.append(d.SpriteTemplates[i], d.SpriteTemplates.nodes(i));
     return d;
 }

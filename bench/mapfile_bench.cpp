@@ -6,8 +6,25 @@
 
 #include <benchmark/benchmark.h>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
+
+// Each iteration builds a document and a file of some 600 KiB each and frees them again.
+// With glibc's default settings the heap gives that memory back to the system at the end
+// of an iteration (how depends on which large blocks were freed before), and the next one
+// takes a page fault for every 4 KiB it touches: on the development machine that was five
+// times the reading and writing itself. The limit, a memcpy into a buffer it keeps, takes
+// none, so the allocator here keeps what it has: the figures are the reader's and the
+// writer's, not the kernel's.
+#if defined(__GLIBC__)
+const bool allocatorKeepsItsMemory = [] {
+    constexpr int Limit = 16 << 20; // well above the largest block of the largest map
+    return mallopt(M_MMAP_THRESHOLD, Limit) == 1 && mallopt(M_TRIM_THRESHOLD, Limit) == 1;
+}();
+#endif
 
 const qx::MapDocument& document() {
     static const qx::MapDocument d = largestMap();
@@ -30,8 +47,9 @@ void BM_MemcpyOfTheFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-// The reader's own floor: building the same objects (blocks, 256 strings, 1100 node
-// lists) from memory that is already laid out, and freeing them again.
+// The reader's own floor: building the same objects (the blocks, the message buffer, the
+// records and node buffers of both sprite lists) from memory that is already laid out,
+// and freeing them again.
 void BM_CopyOfTheDocument(benchmark::State& state) {
     for (auto _ : state) {
         qx::MapDocument copy = document();

@@ -61,8 +61,8 @@ QString frmMessages::listLine(int index, const QString& text) {
     return QString::number(index) + QStringLiteral(": ") + text;
 }
 
-std::string& frmMessages::message(int index) {
-    return main_.state().doc.MessageTable[static_cast<std::size_t>(index)];
+std::string_view frmMessages::message(int index) const {
+    return main_.state().doc.MessageTable[index];
 }
 
 void frmMessages::Update() {
@@ -92,12 +92,12 @@ void frmMessages::textChanged(const QString& text) {
     // map could not hold.
     if (!bytes)
         return;
-    std::string& stored = message(currentIndex_);
     // Showing a message puts its own text in; only a real edit marks the map changed.
-    if (*bytes == stored)
+    if (*bytes == message(currentIndex_))
         return;
-    main_.state().doc.DirtyFlags |= qx::dirty::Messages;
-    stored = *bytes;
+    qx::MapDocument& doc = main_.state().doc;
+    doc.DirtyFlags |= qx::dirty::Messages;
+    doc.MessageTable.set(currentIndex_, *bytes);
     lstMessages->item(currentIndex_)->setText(listLine(currentIndex_, text));
 }
 

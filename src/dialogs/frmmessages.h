@@ -2,7 +2,7 @@
 
 #include <QDialog>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 class frmMain;
 class QLineEdit;
@@ -38,7 +38,7 @@ private:
     void selectionChanged();
     void keepOneSelected();
     void textChanged(const QString& text);
-    std::string& message(int index);
+    std::string_view message(int index) const;
 
     frmMain& main_;
     std::int16_t currentIndex_ = 0;

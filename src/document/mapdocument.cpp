@@ -12,8 +12,7 @@ void MapDocument::makeNewMap(std::uint8_t width, std::uint8_t height) {
     resizeLayers(width, height);
     SpriteTemplates.clear();
     ActiveSprites.clear();
-    for (auto& message : MessageTable)
-        message.clear();
+    MessageTable.clear();
     DirtyFlags = 0;
 }
 

@@ -1,19 +1,14 @@
 #pragma once
 
 #include "document/blockcode.h"
+#include "document/messagetable.h"
 #include "document/robotstats.h"
-#include "sprites/spriterecord.h"
+#include "sprites/spritelist.h"
 
-#include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace qx {
-
-constexpr int MessageCount = 256;
-// The map file stores each message length as i16.
-constexpr int MaxMessageLength = 32767;
 
 // Everything the map file stores, plus the record of what changed since the last save.
 // Blocks are kept row by row, as the file stores them, and addressed [x][y] through
@@ -21,8 +16,8 @@ constexpr int MaxMessageLength = 32767;
 struct MapDocument {
     std::uint8_t MapWidth = 0;
     std::uint8_t MapHeight = 0;
-    std::vector<Block> blocks;                            // MapWidth x MapHeight, row-major
-    std::array<std::string, MessageCount> MessageTable{}; // 8-bit characters
+    std::vector<Block> blocks; // MapWidth x MapHeight, row-major
+    qx::MessageTable MessageTable;
     SpriteList SpriteTemplates;
     SpriteList ActiveSprites;
     qx::RobotStats RobotStats{};

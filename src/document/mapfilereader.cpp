@@ -27,15 +27,8 @@ public:
     std::int32_t i32() { return static_cast<std::int32_t>(field(4)); }
 
     std::string text(std::int64_t count) {
-        std::string s;
-        assignText(s, count);
-        return s;
-    }
-
-    // Like text(), into an existing string, so that reading does not build a second one.
-    void assignText(std::string& out, std::int64_t count) {
         const auto part = take(static_cast<std::size_t>(std::max<std::int64_t>(0, count)));
-        out.assign(reinterpret_cast<const char*>(part.data()), part.size());
+        return std::string(reinterpret_cast<const char*>(part.data()), part.size());
     }
 
     // Copies up to `size` bytes into `out`, leaving the rest of it as it is.
@@ -60,7 +53,7 @@ public:
 private:
     std::uint32_t field(int width) {
         std::uint32_t value = 0;
-        if (remaining() >= width) // the file and the machine are both little-endian
+        if (pos_ + width <= size()) // the file and the machine are both little-endian
             std::memcpy(&value, bytes_.data() + pos_, static_cast<std::size_t>(width));
         pos_ += width;
         return value;
@@ -74,7 +67,7 @@ constexpr std::int32_t MaxNodes = 32767;
 
 static_assert(std::endian::native == std::endian::little,
               "fields, blocks and path nodes are copied as they lie in the file");
-static_assert(sizeof(PathNode) == 4);
+static_assert(sizeof(PathNode) == 4 && std::is_trivially_copyable_v<PathNode>);
 static_assert(std::is_trivially_copyable_v<Block> && alignof(Block) == 1);
 
 std::string printableTag(const std::string& tag) {
@@ -108,38 +101,62 @@ std::optional<Failure> readBlocks(ByteReader& in, MapDocument& doc) {
     return std::nullopt;
 }
 
+// The messages go into one buffer, reserved once: the file cannot hold more characters
+// than it has bytes left, nor a table more than 256 full messages.
 std::optional<Failure> readMessages(ByteReader& in, MapDocument& doc) {
+    std::string characters;
+    characters.reserve(static_cast<std::size_t>(
+        std::min<std::int64_t>(in.remaining(), std::int64_t{MessageCount} * MaxMessageLength)));
+    MessageTable::Lengths lengths{};
     for (int i = 0; i < MessageCount; ++i) {
         const std::int16_t length = in.i16();
         if (length < 0)
             return Failure{"Message " + std::to_string(i) + " has a negative length (" +
                            std::to_string(length) + ")."};
-        in.assignText(doc.MessageTable[i], length);
+        const auto part = in.take(static_cast<std::size_t>(length));
+        characters.append(reinterpret_cast<const char*>(part.data()), part.size());
+        lengths[static_cast<std::size_t>(i)] = part.size();
     }
+    doc.MessageTable = MessageTable(std::move(characters), lengths);
     return std::nullopt;
 }
 
-std::optional<Failure> readRecord(ByteReader& in, SpriteRecord& r, const char* what, int index) {
+Failure recordFailure(const char* what, int index, const std::string& problem) {
+    return Failure{std::string("Record ") + std::to_string(index) + " of the " + what + problem};
+}
+
+Failure dimensionsFailure(const char* what, int index, std::int16_t dimensions) {
+    return recordFailure(what, index,
+                         " has a path with " + std::to_string(dimensions) +
+                             " dimensions; a path has 0 or 1.");
+}
+
+Failure nodeCountFailure(const char* what, int index, std::int32_t count) {
+    return recordFailure(what, index,
+                         " has " + std::to_string(count) + " path nodes; a path has 0 to 32767.");
+}
+
+std::optional<Failure> readRecord(ByteReader& in, SpriteList& list, const char* what, int index) {
+    SpriteRecord r;
     r.Kind = in.u8();
     r.X = in.i16();
     r.Y = in.i16();
     const std::int16_t dimensions = in.i16();
-    if (dimensions == 0)
+    if (dimensions == 0) {
+        list.append(r);
         return std::nullopt;
+    }
     if (dimensions != 1)
-        return Failure{std::string("Record ") + std::to_string(index) + " of the " + what +
-                       " has a path with " + std::to_string(dimensions) +
-                       " dimensions; a path has 0 or 1."};
+        return dimensionsFailure(what, index, dimensions);
     const std::int32_t count = in.i32();
     if (count < 0 || count > MaxNodes)
-        return Failure{std::string("Record ") + std::to_string(index) + " of the " + what +
-                       " has " + std::to_string(count) + " path nodes; a path has 0 to 32767."};
+        return nodeCountFailure(what, index, count);
     r.hasNodeStorage = true;
     r.nodeLowerBound = in.i32();
-    r.Nodes.resize(static_cast<std::size_t>(count));
+    const auto nodes = list.appendWithNodes(r, static_cast<std::size_t>(count));
     // Nodes lie in the file as X then Y, two i16 each; a node cut short stays zero.
     const std::int64_t whole = std::min<std::int64_t>(count, in.remaining() / 4);
-    in.copy(r.Nodes.data(), static_cast<std::size_t>(whole) * sizeof(PathNode));
+    in.copy(nodes.data(), static_cast<std::size_t>(whole) * sizeof(PathNode));
     in.skip(std::min<std::int64_t>(in.remaining(), (count - whole) * 4));
     return std::nullopt;
 }
@@ -149,10 +166,12 @@ std::optional<Failure> readSprites(ByteReader& in, SpriteList& list, const char*
     if (count < 0)
         return Failure{std::string("The list of ") + what + " has a negative record count (" +
                        std::to_string(count) + ")."};
+    // The records are as many as the count says, cut short or not; the nodes cannot be
+    // more than the bytes left hold, four to a node, besides a last path cut short.
     list.clear();
-    list.reserve(static_cast<std::size_t>(count));
+    list.reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(in.remaining() / 4));
     for (int i = 0; i < count && !in.atEnd(); ++i)
-        if (auto failure = readRecord(in, list.emplace_back(), what, i))
+        if (auto failure = readRecord(in, list, what, i))
             return failure;
     list.resize(static_cast<std::size_t>(count)); // records the file ends before stay zero
     return std::nullopt;

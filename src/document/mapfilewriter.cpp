@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <span>
 
 namespace qx {
 
@@ -62,36 +63,59 @@ static_assert(std::endian::native == std::endian::little,
               "the writer copies integers, blocks and path nodes as they lie in memory");
 static_assert(sizeof(PathNode) == 4, "a path node is stored as X then Y, two i16");
 
-std::size_t recordSize(const SpriteRecord& r) {
-    return r.hasNodeStorage ? 15 + 4 * r.Nodes.size() : 7;
+std::size_t spritesSize(const SpriteList& list) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        size += list[i].hasNodeStorage ? 15 + 4 * list.nodes(i).size() : 7;
+    return size;
 }
 
 std::size_t fileSize(const MapDocument& doc) {
-    std::size_t size = 8 + (8 + 2 + doc.blocks.size() * 5) + 8 + (8 + 2) + (8 + 2) + (8 + 46);
-    for (const auto& m : doc.MessageTable)
-        size += 2 + m.size();
-    for (const auto* list : {&doc.SpriteTemplates, &doc.ActiveSprites})
-        for (const auto& r : *list)
-            size += recordSize(r);
-    return size;
+    return 8 + (8 + 2 + doc.blocks.size() * 5) + (8 + 2 * MessageCount) +
+           doc.MessageTable.characters().size() + (8 + 2) + spritesSize(doc.SpriteTemplates) +
+           (8 + 2) + spritesSize(doc.ActiveSprites) + (8 + 46);
 }
 
 std::optional<Failure> checkCounts(const MapDocument& doc) {
     for (int i = 0; i < MessageCount; ++i)
-        if (doc.MessageTable[i].size() > MaxMessageLength)
+        if (doc.MessageTable.length(i) > MaxMessageLength)
             return Failure{"Message " + std::to_string(i) + " is " +
-                           std::to_string(doc.MessageTable[i].size()) +
+                           std::to_string(doc.MessageTable.length(i)) +
                            " characters long; a message can hold at most 32767."};
     for (const auto* list : {&doc.SpriteTemplates, &doc.ActiveSprites}) {
         const char* what = list == &doc.SpriteTemplates ? "sprite templates" : "active sprites";
         if (list->size() > 32767)
             return Failure{std::string("There are too many ") + what + " to save (at most 32767)."};
-        for (const auto& r : *list)
-            if (r.Nodes.size() > 32767)
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (list->nodes(i).size() > 32767)
                 return Failure{std::string("A path of the ") + what +
                                " has too many nodes to save (at most 32767)."};
     }
     return std::nullopt;
+}
+
+template <typename T> void store(std::uint8_t* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+// A record is kind u8, X i16, Y i16 and its path's dimension count i16; a stored path goes
+// on with its node count i32, its lower bound i32 and the nodes. The fixed part is laid
+// out on the stack and handed to the writer in one piece: handing over each field on its
+// own costs more than the field.
+void writeRecord(ByteWriter& out, const SpriteRecord& r, std::span<const PathNode> path) {
+    std::array<std::uint8_t, 15> head;
+    store(&head[0], r.Kind);
+    store(&head[1], r.X);
+    store(&head[3], r.Y);
+    store(&head[5], static_cast<std::int16_t>(r.hasNodeStorage ? 1 : 0));
+    if (!r.hasNodeStorage) {
+        out.raw(head.data(), 7);
+        return;
+    }
+    store(&head[7], static_cast<std::int32_t>(path.size()));
+    store(&head[11], r.nodeLowerBound);
+    out.raw(head.data(), head.size());
+    out.raw(path.data(), path.size_bytes());
 }
 
 void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
@@ -100,17 +124,8 @@ void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
     out.i32(0); // patched below, once the records' size is known
     const std::size_t start = out.position();
     out.i16(static_cast<std::int16_t>(list.size()));
-    for (const auto& r : list) {
-        out.u8(r.Kind);
-        out.i16(r.X);
-        out.i16(r.Y);
-        out.i16(r.hasNodeStorage ? 1 : 0);
-        if (!r.hasNodeStorage)
-            continue;
-        out.i32(static_cast<std::int32_t>(r.Nodes.size()));
-        out.i32(r.nodeLowerBound);
-        out.raw(r.Nodes.data(), r.Nodes.size() * sizeof(PathNode));
-    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+        writeRecord(out, list[i], list.nodes(i));
     out.patchI32(lengthAt, static_cast<std::int32_t>(out.position() - start));
 }
 
@@ -127,13 +142,11 @@ Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
     out.raw(doc.blocks.data(), doc.blocks.size() * sizeof(Block));
 
     out.text("MSGS");
-    std::int32_t messagesLength = 0;
-    for (const auto& m : doc.MessageTable)
-        messagesLength += 2 + static_cast<std::int32_t>(m.size());
-    out.i32(messagesLength);
-    for (const auto& m : doc.MessageTable) {
-        out.i16(static_cast<std::int16_t>(m.size()));
-        out.text(m);
+    const MessageTable& messages = doc.MessageTable;
+    out.i32(static_cast<std::int32_t>(2 * MessageCount + messages.characters().size()));
+    for (int i = 0; i < MessageCount; ++i) {
+        out.i16(static_cast<std::int16_t>(messages.length(i)));
+        out.text(messages[i]);
     }
 
     writeSprites(out, "STPL", doc.SpriteTemplates);

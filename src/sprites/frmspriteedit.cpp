@@ -127,8 +127,8 @@ void frmSpriteEdit::UpdateView() {
     for (std::size_t i = 0; i < doc.SpriteTemplates.size(); ++i)
         templates << templateLine(static_cast<int>(i), doc.SpriteTemplates[i]);
     QStringList sprites;
-    for (const qx::SpriteRecord& record : doc.ActiveSprites)
-        sprites << spriteLine(record);
+    for (std::size_t i = 0; i < doc.ActiveSprites.size(); ++i)
+        sprites << spriteLine(doc.ActiveSprites[i]);
     fill(*lstSpriteTemplates, templates);
     fill(*lstSprites, sprites);
 }

@@ -2,8 +2,6 @@
 
 #include "sprites/spritekinds.h"
 
-#include <utility>
-
 namespace qx {
 
 namespace {
@@ -18,19 +16,20 @@ void createTemplate(SpriteList& templates, std::int16_t& editingTemplate, int pa
     record.Kind = static_cast<std::uint8_t>(paletteItem + 1);
     record.X = pixels(column);
     record.Y = pixels(row);
-    templates.push_back(std::move(record));
+    templates.append(record);
     editingTemplate = paletteItemTakesPath(paletteItem)
                           ? static_cast<std::int16_t>(templates.size() - 1)
                           : std::int16_t{-1};
 }
 
 void addNode(SpriteList& templates, std::int16_t editingTemplate, int column, int row) {
-    SpriteRecord& record = templates.at(static_cast<std::size_t>(editingTemplate));
+    const auto i = static_cast<std::size_t>(editingTemplate);
+    SpriteRecord& record = templates.at(i);
     if (!record.hasNodeStorage) {
         record.hasNodeStorage = true;
         record.nodeLowerBound = 0;
     }
-    record.Nodes.push_back(PathNode{pixels(column), pixels(row)});
+    templates.appendNode(i, PathNode{pixels(column), pixels(row)});
 }
 
 void finishPath(std::int16_t& editingTemplate) {
@@ -38,16 +37,16 @@ void finishPath(std::int16_t& editingTemplate) {
 }
 
 void activateTemplate(const SpriteList& templates, SpriteList& active, int t) {
-    active.push_back(templates.at(static_cast<std::size_t>(t)));
+    const auto i = static_cast<std::size_t>(t);
+    active.append(templates.at(i), templates.nodes(i));
 }
 
 void removeRecord(SpriteList& list, int i) {
-    (void)list.at(static_cast<std::size_t>(i)); // throws on a line that does not exist
-    list.erase(list.begin() + i);
+    list.remove(static_cast<std::size_t>(i));
 }
 
 void swapTemplates(SpriteList& templates, int a, int b) {
-    std::swap(templates.at(static_cast<std::size_t>(a)), templates.at(static_cast<std::size_t>(b)));
+    templates.swap(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
 }
 
 } // namespace qx

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sprites/spriterecord.h"
+#include "sprites/spritelist.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@ namespace qx {
 
 // The list operations through which the editor changes the sprite lists. Callers set
 // the Sprites bit of DirtyFlags with each use. Indexes are checked by the callers,
-// which only pass lines that exist.
+// which only pass lines that exist; one that names no record throws std::out_of_range.
 
 // Appends a template of palette item `paletteItem` (kind = item + 1) starting at block
 // (column, row). A path kind becomes the template being placed; any other kind leaves

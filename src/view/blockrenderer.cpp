@@ -337,14 +337,15 @@ void BlockRenderer::paintBlocks(QImage& target, QPoint topLeft, const qx::MapDoc
 
 void BlockRenderer::drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates) {
     constexpr QPoint centre(BlockSize / 2, BlockSize / 2);
-    for (const qx::SpriteRecord& t : templates) {
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const qx::SpriteRecord& t = templates[i];
         // A kind without a picture (only found in map files) shows the unknown marker, so
         // that the designer can find the template and its path and remove it.
         const Picture picture = spritePicture(t.Kind);
         const QPoint start = origin + QPoint(t.X, t.Y);
         copyPicture(target, start, *picture.image, picture.rect);
         QPoint current = start + centre;
-        for (const qx::PathNode& node : t.Nodes) {
+        for (const qx::PathNode& node : templates.nodes(i)) {
             const QPoint next = origin + QPoint(node.X, node.Y) + centre;
             drawLine(target, current, next, PathColour);
             current = next;
@@ -352,10 +353,11 @@ void BlockRenderer::drawSprites(QImage& target, QPoint origin, const qx::SpriteL
     }
 }
 
-QRect BlockRenderer::spriteBounds(QPoint origin, const qx::SpriteRecord& sprite) {
+QRect BlockRenderer::spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
+                                  std::span<const qx::PathNode> path) {
     // The path runs between block centres, so the cells at its ends hold it.
     QRect cells(QPoint(sprite.X, sprite.Y), QSize(BlockSize, BlockSize));
-    for (const qx::PathNode& node : sprite.Nodes)
+    for (const qx::PathNode& node : path)
         cells |= QRect(QPoint(node.X, node.Y), QSize(BlockSize, BlockSize));
     return cells.translated(origin);
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QRgb>
 #include <cstdint>
+#include <span>
 
 // Draws map blocks and sprite templates into an image, as the map view shows them. Used
 // by the map view for its drawing area and by the command-line renderer for whole maps,
@@ -33,7 +34,8 @@ public:
     // Draws every sprite template with its path, map pixel (0, 0) at `origin` of `target`.
     static void drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates);
     // Every pixel drawSprites may draw for one template: its picture and its path.
-    static QRect spriteBounds(QPoint origin, const qx::SpriteRecord& sprite);
+    static QRect spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
+                              std::span<const qx::PathNode> path);
 
     // The whole map, 16 pixels a block, in one layer (sprites drawn over the icons for
     // layer 3).

@@ -279,8 +279,10 @@ void frmMapEdit::drawTemplates() {
     });
     // Drawing the templates again changes only their own pixels (and restores those a
     // foreground mark drawn over them had changed).
-    for (const qx::SpriteRecord& sprite : state_.doc.SpriteTemplates) {
-        const QRect bounds = BlockRenderer::spriteBounds(origin, sprite) & area;
+    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const QRect bounds =
+            BlockRenderer::spriteBounds(origin, templates[i], templates.nodes(i)) & area;
         if (!bounds.isEmpty())
             shownTemplates_ |= bounds;
     }

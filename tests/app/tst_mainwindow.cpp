@@ -224,8 +224,8 @@ void MainWindowTest::newKeepsRobotAndEmptiesTheRest() {
     Editor e;
     e.state.doc.makeNewMap(40, 40);
     e.state.doc.RobotStats[qx::RobotStats::Lives] = 7;
-    e.state.doc.MessageTable[3] = "hello";
-    e.state.doc.SpriteTemplates.push_back({1, 0, 0, false, 0, {}});
+    e.state.doc.MessageTable.set(3, "hello");
+    e.state.doc.SpriteTemplates.append({1, 0, 0, false, 0});
     answerNewDialog("20", "30");
     e.main->New();
     QCOMPARE(int(e.state.doc.MapWidth), 20);
@@ -296,7 +296,7 @@ void MainWindowTest::failedSaveKeepsTheOldFile() {
     const QString path = dir.filePath(QStringLiteral("old.qxm"));
     writeFile(path, "old bytes");
     e.state.doc.makeNewMap(20, 20);
-    e.state.doc.MessageTable[9] = std::string(40000, 'x');
+    e.state.doc.MessageTable.set(9, std::string(40000, 'x'));
     e.state.doc.DirtyFlags = qx::dirty::Messages;
     e.prompter.files.push_back(path);
     e.main->Save();
@@ -307,7 +307,7 @@ void MainWindowTest::failedSaveKeepsTheOldFile() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.qxm"});
 
     // A folder that does not exist cannot take the file either.
-    e.state.doc.MessageTable[9].clear();
+    e.state.doc.MessageTable.set(9, "");
     e.prompter.files.push_back(dir.filePath(QStringLiteral("missing/x.qxm")));
     e.main->Save();
     QVERIFY(e.prompter.lastMessage().contains(QStringLiteral("missing")));
@@ -330,7 +330,7 @@ void MainWindowTest::openBadFileChangesNothing() {
     const QString path = dir.filePath(QStringLiteral("bad.qxm"));
     writeFile(path, "qxrk0001TMAP");
     e.state.doc.makeNewMap(25, 25);
-    e.state.doc.SpriteTemplates.push_back({1, 0, 0, false, 0, {}});
+    e.state.doc.SpriteTemplates.append({1, 0, 0, false, 0});
     const qx::MapDocument before = e.state.doc;
     e.prompter.files.push_back(path);
     e.main->Open();
@@ -354,7 +354,7 @@ void MainWindowTest::openAfterSaveRestoresTheMap() {
     const QString path = dir.filePath(QStringLiteral("round.qxm"));
     e.state.doc.makeNewMap(30, 22);
     e.state.doc.IconMap(4, 5) = 77;
-    e.state.doc.MessageTable[3] = "Find the key";
+    e.state.doc.MessageTable.set(3, "Find the key");
     e.prompter.files.push_back(path);
     e.main->Save();
     const qx::MapDocument saved = e.state.doc;
@@ -438,7 +438,7 @@ void MainWindowTest::droppedFileOpensLikeOpen() {
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.qxm"));
     e.state.doc.makeNewMap(33, 21);
-    e.state.doc.MessageTable[1] = "dropped";
+    e.state.doc.MessageTable.set(1, "dropped");
     e.prompter.files.push_back(good);
     e.main->Save();
     e.state.doc.makeNewMap(20, 20);
@@ -452,7 +452,7 @@ void MainWindowTest::droppedFileOpensLikeOpen() {
     e.prompter.answers.push_back(MessageAnswer::Ok);
     dropFile(*e.main, good);
     QCOMPARE(int(e.state.doc.MapWidth), 33);
-    QCOMPARE(e.state.doc.MessageTable[1], std::string("dropped"));
+    QCOMPARE(std::string(e.state.doc.MessageTable[1]), std::string("dropped"));
     QCOMPARE(e.main->dialogFileName(), good);
     QVERIFY(e.main->mnuSave->isEnabled());
 

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,12 +19,14 @@ struct Editor : EditorFixture {
 
     Editor() { state.doc.makeNewMap(20, 20); }
 
-    std::string& message(int index) { return state.doc.MessageTable[index]; }
+    std::string_view message(int index) const { return state.doc.MessageTable[index]; }
+    void setMessage(int index, std::string_view text) { state.doc.MessageTable.set(index, text); }
     std::unique_ptr<frmMessages> open() { return std::make_unique<frmMessages>(main, &main); }
 };
 
 QByteArray stored(Editor& editor, int index) {
-    return QByteArray::fromStdString(editor.message(index));
+    const std::string_view text = editor.message(index);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void select(frmMessages& dialog, int row) {
@@ -62,8 +65,8 @@ private slots:
 
 void MessagesTest::opensWithEveryMessageAndNothingChanged() {
     Editor editor;
-    editor.message(0) = "Welcome";
-    editor.message(7) = "Find the key";
+    editor.setMessage(0, "Welcome");
+    editor.setMessage(7, "Find the key");
     const auto dialog = editor.open();
 
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Messages"));
@@ -86,8 +89,8 @@ void MessagesTest::opensWithEveryMessageAndNothingChanged() {
 // Messages read from a file may hold any byte; showing them must not rewrite them.
 void MessagesTest::showingStoredBytesMarksNothing() {
     Editor editor;
-    editor.message(0) = everyByte();
-    editor.message(1) = "Caf\xE9 \x80 5";
+    editor.setMessage(0, everyByte());
+    editor.setMessage(1, "Caf\xE9 \x80 5");
     const auto dialog = editor.open();
     select(*dialog, 1);
     QCOMPARE(dialog->txtMessage->text(), QStringLiteral("Café € 5"));
@@ -118,7 +121,7 @@ void MessagesTest::typingStoresAndRewritesTheLine() {
 
 void MessagesTest::typingAndDeletingKeepsTheBit() {
     Editor editor;
-    editor.message(3) = "Door";
+    editor.setMessage(3, "Door");
     const auto dialog = editor.open();
     select(*dialog, 3);
     dialog->txtMessage->end(false);
@@ -133,7 +136,7 @@ void MessagesTest::typingAndDeletingKeepsTheBit() {
 
 void MessagesTest::selectingAnotherLineShowsItAndMovesTheFocus() {
     Editor editor;
-    editor.message(5) = "Find the key";
+    editor.setMessage(5, "Find the key");
     const auto dialog = editor.open();
     dialog->show();
     select(*dialog, 2);
@@ -155,7 +158,7 @@ void MessagesTest::selectingAnotherLineShowsItAndMovesTheFocus() {
 
 void MessagesTest::keyboardSelectionShowsTheMessage() {
     Editor editor;
-    editor.message(1) = "Second";
+    editor.setMessage(1, "Second");
     const auto dialog = editor.open();
     QTest::keyClick(dialog->lstMessages, Qt::Key_Down);
     QCOMPARE(dialog->CurrentIndex(), 1);
@@ -165,7 +168,7 @@ void MessagesTest::keyboardSelectionShowsTheMessage() {
 
 void MessagesTest::clearingLeavesAnEmptyMessage() {
     Editor editor;
-    editor.message(12) = "Old text";
+    editor.setMessage(12, "Old text");
     const auto dialog = editor.open();
     select(*dialog, 12);
 
@@ -208,7 +211,7 @@ void MessagesTest::lengthIsBoundedByTheFile() {
     QFETCH(QString, typed);
     QFETCH(int, after);
     Editor editor;
-    editor.message(0) = std::string(static_cast<std::size_t>(before), 'a');
+    editor.setMessage(0, std::string(static_cast<std::size_t>(before), 'a'));
     const auto dialog = editor.open();
     dialog->txtMessage->end(false);
 

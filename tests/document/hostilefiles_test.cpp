@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const MapDocument& d) {
                         ASSERT_EQ(d.SpriteTemplates.size(), 32767u);
                         EXPECT_EQ(d.SpriteTemplates[1].X, 16);
-                        EXPECT_EQ(d.SpriteTemplates[2], SpriteRecord{});
+                        EXPECT_EQ(spriteAt(d.SpriteTemplates, 2), SpriteWithPath{});
                     }},
         HostileCase{"TemplatesPastTheirLimit",
                     then(base(), [](Bytes& b) { putChunk(b, "STPL", sprites(-32768)); }),
@@ -151,8 +151,7 @@ TEST(HostileFilesTruncation, EveryPrefixOfASmallMapLoadsOrFailsWithItsText) {
     const Bytes full = *writeMapFile(d);
     const MapDocument open = sampleDocument(30, 30);
     std::size_t messagesEnd = 8 + 8 + 2 + 2000 + 8;
-    for (const auto& m : d.MessageTable)
-        messagesEnd += 2 + m.size();
+    messagesEnd += 2 * MessageCount + d.MessageTable.characters().size();
     for (std::size_t n = 0; n <= full.size(); ++n) {
         const auto result =
             readMapFile(Bytes(full.begin(), full.begin() + static_cast<long>(n)), open);

@@ -46,15 +46,15 @@ TEST(MapFileWriter, NewTwentyByTwentyMapIsExactly2612Bytes) {
 TEST(MapFileWriter, SpriteRecordSizes) {
     MapDocument d = newMap(20, 20);
     const std::size_t base = write(d).size();
-    d.SpriteTemplates = {SpriteRecord{2, 16, 16, true, 0, {{0, 0}, {16, 0}, {32, 0}}}};
+    d.SpriteTemplates = spriteList({{{2, 16, 16, true, 0}, {{0, 0}, {16, 0}, {32, 0}}}});
     EXPECT_EQ(write(d).size() - base, 27u);
-    d.SpriteTemplates = {SpriteRecord{1, 16, 16, false, 0, {}}};
+    d.SpriteTemplates = spriteList({{{1, 16, 16, false, 0}, {}}});
     EXPECT_EQ(write(d).size() - base, 7u);
 }
 
 TEST(MapFileWriter, StplLengthFieldCoversItsRecords) {
     MapDocument d = newMap(20, 20);
-    d.SpriteTemplates = {SpriteRecord{2, 16, 16, true, 0, {{0, 0}, {16, 0}, {32, 0}}}};
+    d.SpriteTemplates = spriteList({{{2, 16, 16, true, 0}, {{0, 0}, {16, 0}, {32, 0}}}});
     const Bytes bytes = write(d);
     const std::size_t stpl = 8 + 8 + 2002 + 8 + 512;
     EXPECT_EQ(bytes[stpl + 4], 2 + 27);
@@ -63,9 +63,9 @@ TEST(MapFileWriter, StplLengthFieldCoversItsRecords) {
 
 TEST(MapFileWriter, MessageLongerThanItsFieldFailsTheSave) {
     MapDocument d = newMap(20, 20);
-    d.MessageTable[4] = std::string(32767, 'a');
+    d.MessageTable.set(4, std::string(32767, 'a'));
     EXPECT_TRUE(writeMapFile(d).ok());
-    d.MessageTable[4] += 'a';
+    d.MessageTable.set(4, std::string(32768, 'a'));
     const auto result = writeMapFile(d);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("Message 4"), std::string::npos);
@@ -268,11 +268,9 @@ TEST(MapFileReader, RecordsTheFileEndsBeforeAreZero) {
     const auto result = read(b);
     ASSERT_TRUE(result.ok()) << result.error();
     ASSERT_EQ(result->SpriteTemplates.size(), 4u);
-    const SpriteRecord& first = result->SpriteTemplates[0];
-    ASSERT_EQ(first.Nodes.size(), 3u);
-    EXPECT_EQ(first.Nodes[0], (PathNode{32, 48}));
-    EXPECT_EQ(first.Nodes[1], PathNode{});
-    EXPECT_EQ(result->SpriteTemplates[3], SpriteRecord{});
+    const SpriteWithPath first = spriteAt(result->SpriteTemplates, 0);
+    EXPECT_EQ(first, (SpriteWithPath{{2, 16, 16, true, 0}, {{32, 48}, {0, 0}, {0, 0}}}));
+    EXPECT_EQ(spriteAt(result->SpriteTemplates, 3), SpriteWithPath{});
 }
 
 TEST(MapFileReader, EveryPrefixOfAMapLoadsOrFailsCleanly) {

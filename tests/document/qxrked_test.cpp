@@ -3,6 +3,7 @@
 #include "document/qxrked.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace qx;
 
@@ -30,8 +31,7 @@ TEST(Qxrked, StartState) {
     EXPECT_EQ(s.ToolMode, 0);
     EXPECT_EQ(s.CurrentItem, 0);
     EXPECT_FALSE(s.CurrentFunctionCode.has_value());
-    for (const auto& m : s.doc.MessageTable)
-        EXPECT_TRUE(m.empty());
+    EXPECT_EQ(s.doc.MessageTable, MessageTable{});
     EXPECT_EQ(s.doc.RobotStats, RobotStats{});
     const EditOptions o = s.options;
     EXPECT_TRUE(o.highlightForeground && o.actAutomatically && o.iconRemain && o.functionRemain);
@@ -41,9 +41,9 @@ TEST(Qxrked, StartState) {
 TEST(Qxrked, NewMapKeepsTheRobotAndDropsTheRest) {
     MapDocument d;
     d.makeNewMap(40, 40);
-    d.MessageTable[3] = "hello";
-    d.SpriteTemplates.push_back({1, 0, 0, false, 0, {}});
-    d.ActiveSprites.push_back({1, 0, 0, false, 0, {}});
+    d.MessageTable.set(3, "hello");
+    d.SpriteTemplates.append({1, 0, 0, true, 0}, std::vector<PathNode>{{16, 0}});
+    d.ActiveSprites.append({1, 0, 0, false, 0});
     d.RobotStats[RobotStats::Lives] = 3;
     d.DirtyFlags = dirty::Messages;
     d.makeNewMap(20, 30);

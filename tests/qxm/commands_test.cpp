@@ -143,7 +143,7 @@ TEST(QxmCommands, FunctionsAndInfoPrintTheirLines) {
     qx::MapDocument doc;
     doc.makeNewMap(20, 20);
     doc.block(1, 2) = qx::Block{0, 0, 23, 12, 34};
-    doc.MessageTable[9] = "x";
+    doc.MessageTable.set(9, "x");
     writeFile(dir.file("m.qxm"), save(doc));
 
     const RunResult functions = runQxm({"functions", dir.file("m.qxm")});

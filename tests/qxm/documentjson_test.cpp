@@ -56,7 +56,7 @@ TEST(DocumentJson, LayoutPutsOneRowAndOneMessageOnALine) {
     qx::MapDocument doc = small();
     const auto before = lines(documentToJson(doc));
     doc.block(2, 1).icon = 99;
-    doc.MessageTable[200] = "hello";
+    doc.MessageTable.set(200, "hello");
     const auto after = lines(documentToJson(doc));
     ASSERT_EQ(before.size(), after.size());
     std::vector<std::string> changed;
@@ -72,9 +72,10 @@ TEST(DocumentJson, WritesTheDocumentedForm) {
     qx::MapDocument doc;
     doc.resizeLayers(2, 1);
     doc.block(1, 0) = qx::Block{5, 18, 112, 1, 12};
-    doc.MessageTable[0] = std::string("caf\xE9\x01", 5);
-    doc.SpriteTemplates = {{1, 16, 0, false, 0, {}}, {2, 0, 0, true, 3, {{16, 0}}}};
-    doc.ActiveSprites = {{10, 0, 0, true, 0, {}}};
+    doc.MessageTable.set(0, std::string("caf\xE9\x01", 5));
+    doc.SpriteTemplates =
+        qx::test::spriteList({{{1, 16, 0, false, 0}, {}}, {{2, 0, 0, true, 3}, {{16, 0}}}});
+    doc.ActiveSprites = qx::test::spriteList({{{10, 0, 0, true, 0}, {}}});
     doc.RobotStats[qx::RobotStats::Lives] = -3;
     const auto text = lines(documentToJson(doc));
     ASSERT_EQ(text.size(), 6u + 258 + 4 + 3 + 25 + 1);
@@ -116,7 +117,8 @@ TEST(DocumentJson, ReadsKeysInAnyOrderAndLowerWhereGiven) {
     ASSERT_TRUE(doc.ok()) << doc.error();
     EXPECT_EQ(doc->block(0, 0), (qx::Block{1, 2, 3, 4, 5}));
     EXPECT_EQ(doc->MessageTable[0], "\x80");
-    EXPECT_EQ(doc->SpriteTemplates[0], (qx::SpriteRecord{5, 4, 3, true, -2, {{1, 2}}}));
+    EXPECT_EQ(qx::test::spriteAt(doc->SpriteTemplates, 0),
+              (qx::test::SpriteWithPath{{5, 4, 3, true, -2}, {{1, 2}}}));
     EXPECT_EQ(doc->RobotStats[qx::RobotStats::Equipment], 7);
     EXPECT_EQ(doc->RobotStats[qx::RobotStats::SaveY], -1);
 }
@@ -184,7 +186,9 @@ TEST(DocumentJson, RefusalsNameTheJsonPath) {
 
 TEST(DocumentJson, RefusesListsLongerThanTheFileCanCount) {
     auto doc = small();
-    doc.SpriteTemplates.assign(32768, qx::SpriteRecord{1, 0, 0, false, 0, {}});
+    doc.SpriteTemplates.clear();
+    for (int i = 0; i < 32768; ++i)
+        doc.SpriteTemplates.append({1, 0, 0, false, 0});
     auto refused = documentFromJsonText(documentToJson(doc));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "templates: 32768 records; a list holds at most 32767");
@@ -193,7 +197,9 @@ TEST(DocumentJson, RefusesListsLongerThanTheFileCanCount) {
     EXPECT_TRUE(documentFromJsonText(documentToJson(doc)).ok());
 
     doc = small();
-    doc.ActiveSprites[0].Nodes.assign(32768, qx::PathNode{});
+    const qx::SpriteRecord platform = doc.ActiveSprites[0];
+    doc.ActiveSprites.clear();
+    doc.ActiveSprites.append(platform, std::vector<qx::PathNode>(32768));
     refused = documentFromJsonText(documentToJson(doc));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "active[0].nodes: 32768 nodes; a path holds at most 32767");
@@ -202,7 +208,7 @@ TEST(DocumentJson, RefusesListsLongerThanTheFileCanCount) {
 TEST(DocumentJson, EveryByteOfTheCharacterSetSurvivesAMessage) {
     auto doc = small();
     for (int i = 0; i < 256; ++i)
-        doc.MessageTable[i] = std::string(1, static_cast<char>(i)) + "x";
+        doc.MessageTable.set(i, std::string(1, static_cast<char>(i)) + "x");
     auto back = documentFromJsonText(documentToJson(doc));
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back->MessageTable, doc.MessageTable);

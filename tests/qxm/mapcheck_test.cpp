@@ -1,8 +1,10 @@
 #include "mapcheck.h"
+#include "support/spritewithpath.h"
 
 #include <gtest/gtest.h>
 
 using namespace qxm;
+using qx::test::spriteList;
 
 namespace {
 
@@ -10,15 +12,15 @@ namespace {
 qx::MapDocument cleanMap() {
     qx::MapDocument d;
     d.makeNewMap(20, 10);
-    d.MessageTable[3] = "Hello";
+    d.MessageTable.set(3, "Hello");
     d.block(1, 1) = qx::Block{159, 0, 112, 1, 3}; // Display message 3
     d.block(2, 1) = qx::Block{0, 0, 112, 14, 1};  // Create sprite 1
     d.block(3, 1) = qx::Block{0, 0, 119, 7, 197}; // Copy/move block up, distance 5
     d.block(4, 1) = qx::Block{0, 0, 112, 15, 1};  // End game
-    d.SpriteTemplates = {{1, 0, 0, false, 0, {}},
-                         {2, 304, 144, true, 0, {{0, 144}}},
-                         {4, 16, 16, true, 0, {}}}; // storage without nodes is fine
-    d.ActiveSprites = {{10, 16, 32, true, 0, {{32, 32}}}};
+    d.SpriteTemplates = spriteList({{{1, 0, 0, false, 0}, {}},
+                                    {{2, 304, 144, true, 0}, {{0, 144}}},
+                                    {{4, 16, 16, true, 0}, {}}}); // storage without nodes is fine
+    d.ActiveSprites = spriteList({{{10, 16, 32, true, 0}, {{32, 32}}}});
     return d;
 }
 
@@ -38,15 +40,16 @@ TEST(MapCheck, CleanMapHasNoFindings) {
 TEST(MapCheck, ReportsEachProblemOnceWithWhatItConcerns) {
     qx::MapDocument d = cleanMap();
     d.block(5, 0).icon = 160;
-    d.block(6, 0).FunctionByte = 176;                             // class 11
-    d.block(7, 0) = qx::Block{0, 0, 112, 15, 2};                  // class 7, b2 15, b3 2
-    d.block(8, 0) = qx::Block{0, 0, 112, 10, 64 + 128};           // copy/move left, distance 0
-    d.block(0, 2) = qx::Block{0, 0, 112, 1, 4};                   // empty message 4
-    d.block(1, 2) = qx::Block{0, 0, 127, 14, 9};                  // template 9 does not exist
-    d.SpriteTemplates.push_back({13, 0, 0, false, 0, {}});        // template 3: no such kind
-    d.SpriteTemplates.push_back({3, 8, 0, true, 0, {}});          // 4: off the grid, no path
-    d.SpriteTemplates.push_back({9, 0, 0, true, 0, {{16, 160}}}); // 5: a node, below the map
-    d.ActiveSprites.push_back({1, -16, 320, false, 0, {}});       // active 1: outside the map
+    d.block(6, 0).FunctionByte = 176;                   // class 11
+    d.block(7, 0) = qx::Block{0, 0, 112, 15, 2};        // class 7, b2 15, b3 2
+    d.block(8, 0) = qx::Block{0, 0, 112, 10, 64 + 128}; // copy/move left, distance 0
+    d.block(0, 2) = qx::Block{0, 0, 112, 1, 4};         // empty message 4
+    d.block(1, 2) = qx::Block{0, 0, 127, 14, 9};        // template 9 does not exist
+    const std::vector<qx::PathNode> belowTheMap{{16, 160}};
+    d.SpriteTemplates.append({13, 0, 0, false, 0});            // template 3: no such kind
+    d.SpriteTemplates.append({3, 8, 0, true, 0});              // 4: off the grid, no path
+    d.SpriteTemplates.append({9, 0, 0, true, 0}, belowTheMap); // 5: a node, below the map
+    d.ActiveSprites.append({1, -16, 320, false, 0});           // active 1: outside the map
     EXPECT_EQ(lines(checkMap(d)),
               (std::vector<std::string>{
                   "block 5,0: icon 160 is not on the icon sheet (0..159)",

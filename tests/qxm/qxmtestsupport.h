@@ -103,11 +103,11 @@ inline qx::MapDocument variedDocument(int width, int height, unsigned seed) {
         std::string text(random() % 40, '\0');
         for (auto& c : text)
             c = static_cast<char>(byte());
-        d.MessageTable[i] = text;
+        d.MessageTable.set(i, text);
     }
-    d.MessageTable[1] =
-        std::string("\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xE9\xFF \"\\\x00\x1F\x7F", 16);
-    d.MessageTable[2] = std::string(qx::MaxMessageLength, 'z');
+    d.MessageTable.set(
+        1, std::string("\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xE9\xFF \"\\\x00\x1F\x7F", 16));
+    d.MessageTable.set(2, std::string(qx::MaxMessageLength, 'z'));
     const int records = 1 + static_cast<int>(random() % 6);
     for (int i = 0; i < records; ++i) {
         qx::SpriteRecord r;
@@ -116,13 +116,14 @@ inline qx::MapDocument variedDocument(int width, int height, unsigned seed) {
         r.Y = i16();
         r.hasNodeStorage = i % 3 != 0;
         r.nodeLowerBound = i == 2 ? -5 : (i == 4 ? 7 : 0);
+        std::vector<qx::PathNode> path;
         if (r.hasNodeStorage)
-            r.Nodes.resize(random() % 5); // an empty stored list too
-        for (auto& n : r.Nodes)
+            path.resize(random() % 5); // an empty stored list too
+        for (auto& n : path)
             n = qx::PathNode{i16(), i16()};
-        d.SpriteTemplates.push_back(r);
+        d.SpriteTemplates.append(r, path);
         if (i % 2 == 1)
-            d.ActiveSprites.push_back(r);
+            d.ActiveSprites.append(r, path);
     }
     for (auto& field : d.RobotStats.fields)
         field = i16();

@@ -1,9 +1,12 @@
 #include "sprites/spritekinds.h"
 #include "sprites/spritelists.h"
+#include "support/spritewithpath.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace qx;
+using namespace qx::test;
 
 TEST(SpriteKinds, NamesAndPaths) {
     EXPECT_EQ(spriteKindName(1), "Blob");
@@ -19,7 +22,7 @@ TEST(SpriteLists, CreatingATemplate) {
     std::int16_t editing = -1;
     createTemplate(templates, editing, 0, 3, 7);
     ASSERT_EQ(templates.size(), 1u);
-    EXPECT_EQ(templates[0], (SpriteRecord{1, 48, 112, false, 0, {}}));
+    EXPECT_EQ(spriteAt(templates, 0), (SpriteWithPath{{1, 48, 112, false, 0}, {}}));
     EXPECT_EQ(editing, -1);
     createTemplate(templates, editing, 9, 5, 5);
     EXPECT_EQ(templates[1].Kind, 10);
@@ -27,30 +30,48 @@ TEST(SpriteLists, CreatingATemplate) {
     addNode(templates, editing, 5, 5);
     addNode(templates, editing, 5, 5);
     EXPECT_TRUE(templates[1].hasNodeStorage);
-    EXPECT_EQ(templates[1].Nodes, (std::vector<PathNode>{{80, 80}, {80, 80}}));
+    EXPECT_EQ(spriteAt(templates, 1).path, (std::vector<PathNode>{{80, 80}, {80, 80}}));
     finishPath(editing);
     EXPECT_EQ(editing, -1);
     EXPECT_EQ(templates[0].column(), 3);
     EXPECT_EQ(templates[0].row(), 7);
 }
 
+TEST(SpriteLists, AddingANodeToAnEarlierTemplateKeepsTheLaterPaths) {
+    SpriteList templates = spriteList({{{2, 0, 0, false, 7}, {}}, {{3, 16, 0, true, 0}, {{1, 1}}}});
+    addNode(templates, 0, 2, 3);
+    EXPECT_EQ(templates,
+              spriteList({{{2, 0, 0, true, 0}, {{32, 48}}}, {{3, 16, 0, true, 0}, {{1, 1}}}}));
+}
+
 TEST(SpriteLists, RemoveActivateSwap) {
-    SpriteList templates = {
-        {1, 0, 0, false, 0, {}}, {2, 16, 0, true, 0, {{1, 1}}}, {3, 32, 0, false, 0, {}}};
+    const SpriteWithPath first{{1, 0, 0, false, 0}, {}};
+    const SpriteWithPath second{{2, 16, 0, true, 0}, {{1, 1}}};
+    const SpriteWithPath third{{3, 32, 0, true, 0}, {{2, 2}, {3, 3}}};
+    SpriteList templates = spriteList({first, second, third});
     SpriteList active;
     activateTemplate(templates, active, 1);
-    activateTemplate(templates, active, 1);
-    ASSERT_EQ(active.size(), 2u);
-    EXPECT_EQ(active[0], templates[1]);
+    activateTemplate(templates, active, 2);
+    EXPECT_EQ(active, spriteList({second, third}));
     removeRecord(templates, 1);
-    EXPECT_EQ(active[1].Nodes.size(), 1u); // active sprites are copies
-    ASSERT_EQ(templates.size(), 2u);
-    EXPECT_EQ(templates[1].Kind, 3);
+    EXPECT_EQ(active, spriteList({second, third})); // active sprites are copies
+    EXPECT_EQ(templates, spriteList({first, third}));
     swapTemplates(templates, 0, 1);
-    EXPECT_EQ(templates[0].Kind, 3);
+    EXPECT_EQ(templates, spriteList({third, first}));
     swapTemplates(templates, 0, 0);
-    EXPECT_EQ(templates[0].Kind, 3);
+    EXPECT_EQ(templates, spriteList({third, first}));
     removeRecord(active, 0);
     removeRecord(active, 0);
+    EXPECT_TRUE(active.empty());
+}
+
+TEST(SpriteLists, IndexesThatNameNoRecordThrow) {
+    SpriteList templates = spriteList({{{2, 0, 0, true, 0}, {{1, 1}}}});
+    SpriteList active;
+    EXPECT_THROW(addNode(templates, -1, 0, 0), std::out_of_range);
+    EXPECT_THROW(activateTemplate(templates, active, 1), std::out_of_range);
+    EXPECT_THROW(removeRecord(templates, 1), std::out_of_range);
+    EXPECT_THROW(swapTemplates(templates, 0, 1), std::out_of_range);
+    EXPECT_EQ(templates, spriteList({{{2, 0, 0, true, 0}, {{1, 1}}}}));
     EXPECT_TRUE(active.empty());
 }

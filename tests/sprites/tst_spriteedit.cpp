@@ -2,6 +2,7 @@
 #include "document/dirtyflags.h"
 #include "sprites/frmspriteedit.h"
 #include "support/editorfixture.h"
+#include "support/spritewithpath.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -12,29 +13,33 @@
 
 using qx::PathNode;
 using qx::SpriteList;
-using qx::SpriteRecord;
+using qx::test::spriteAt;
+using qx::test::spriteList;
+using qx::test::SpriteWithPath;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-SpriteRecord record(int kind, int x, int y, std::initializer_list<PathNode> nodes = {}) {
-    SpriteRecord r;
-    r.Kind = static_cast<std::uint8_t>(kind);
-    r.X = static_cast<std::int16_t>(x);
-    r.Y = static_cast<std::int16_t>(y);
-    r.Nodes = nodes;
-    r.hasNodeStorage = nodes.size() > 0;
-    return r;
+SpriteWithPath record(int kind, int x, int y, std::initializer_list<PathNode> nodes = {}) {
+    SpriteWithPath s;
+    s.record.Kind = static_cast<std::uint8_t>(kind);
+    s.record.X = static_cast<std::int16_t>(x);
+    s.record.Y = static_cast<std::int16_t>(y);
+    s.path = nodes;
+    s.record.hasNodeStorage = nodes.size() > 0;
+    return s;
 }
 
 // Templates that differ from one another in kind, position and path, so that a swap
 // or a removal of the wrong record shows.
 SpriteList distinctTemplates(int count) {
     SpriteList list;
-    for (int i = 0; i < count; ++i)
-        list.push_back(record(i % 12 + 1, 16 * i, 16 * (i + 1),
-                              {PathNode{static_cast<std::int16_t>(32 * i), 48}}));
+    for (int i = 0; i < count; ++i) {
+        const SpriteWithPath s = record(i % 12 + 1, 16 * i, 16 * (i + 1),
+                                        {PathNode{static_cast<std::int16_t>(32 * i), 48}});
+        list.append(s.record, s.path);
+    }
     return list;
 }
 
@@ -199,11 +204,15 @@ void SpriteEditTest::lineFormats() {
     QFETCH(int, y);
     QFETCH(QString, spriteLine);
     Editor e;
-    // The record stands as template 0 and template 10, and as an active sprite.
-    e.doc().SpriteTemplates = distinctTemplates(10);
-    e.doc().SpriteTemplates.insert(e.doc().SpriteTemplates.begin(), record(kind, x, y));
-    e.doc().SpriteTemplates.push_back(record(kind, x, y));
-    e.doc().ActiveSprites = {record(kind, x, y)};
+    // The record stands as template 0 and template 11, and as an active sprite.
+    const SpriteWithPath shown = record(kind, x, y);
+    SpriteList& templates = e.doc().SpriteTemplates;
+    templates = spriteList({shown});
+    const SpriteList others = distinctTemplates(10);
+    for (std::size_t i = 0; i < others.size(); ++i)
+        templates.append(others[i], others.nodes(i));
+    templates.append(shown.record, shown.path);
+    e.doc().ActiveSprites = spriteList({shown});
 
     frmSpriteEdit dialog(e.main, &e.main);
 
@@ -226,14 +235,14 @@ void SpriteEditTest::openerSelectionIsUsed() {
 
     dialog.cmdCreate->click();
 
-    QCOMPARE(e.doc().ActiveSprites, SpriteList{distinctTemplates(3)[2]});
+    QCOMPARE(e.doc().ActiveSprites, spriteList({spriteAt(distinctTemplates(3), 2)}));
     QVERIFY(e.prompter.messages.empty());
 }
 
 void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
     Editor e;
-    const SpriteRecord plasma = record(10, 32, 144, {{48, 144}, {48, 0}});
-    e.doc().SpriteTemplates = {record(1, 80, 48), plasma};
+    const SpriteWithPath plasma = record(10, 32, 144, {{48, 144}, {48, 0}});
+    e.doc().SpriteTemplates = spriteList({record(1, 80, 48), plasma});
     frmSpriteEdit dialog(e.main, &e.main);
     dialog.show();
 
@@ -249,16 +258,16 @@ void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
     QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{1});
     QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
 
-    QCOMPARE(e.doc().ActiveSprites, (SpriteList{plasma, plasma}));
-    QCOMPARE(e.doc().SpriteTemplates, (SpriteList{record(1, 80, 48), plasma}));
+    QCOMPARE(e.doc().ActiveSprites, spriteList({plasma, plasma}));
+    QCOMPARE(e.doc().SpriteTemplates, spriteList({record(1, 80, 48), plasma}));
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
     QVERIFY(e.prompter.messages.empty());
 }
 
 void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
     Editor e;
-    e.doc().SpriteTemplates = {record(1, 80, 48), record(10, 32, 144, {{0, 0}})};
-    e.doc().ActiveSprites = {record(1, 80, 48)};
+    e.doc().SpriteTemplates = spriteList({record(1, 80, 48), record(10, 32, 144, {{0, 0}})});
+    e.doc().ActiveSprites = spriteList({record(1, 80, 48)});
     e.doc().DirtyFlags = qx::dirty::IconMap;
     frmSpriteEdit dialog(e.main, &e.main);
     dialog.show();
@@ -271,14 +280,14 @@ void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
     QCOMPARE(lines(dialog.lstSpriteTemplates), QStringList{"0: Plasma at 2, 9"});
     QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
     QCOMPARE(lines(dialog.lstSprites), QStringList{"Blob at 5, 3"});
-    QCOMPARE(e.doc().SpriteTemplates, SpriteList{record(10, 32, 144, {{0, 0}})});
-    QCOMPARE(e.doc().ActiveSprites, SpriteList{record(1, 80, 48)});
+    QCOMPARE(e.doc().SpriteTemplates, spriteList({record(10, 32, 144, {{0, 0}})}));
+    QCOMPARE(e.doc().ActiveSprites, spriteList({record(1, 80, 48)}));
     QCOMPARE(e.doc().DirtyFlags, std::uint16_t(qx::dirty::IconMap | qx::dirty::Sprites));
 }
 
 void SpriteEditTest::deletingOnlyTemplateEmptiesList() {
     Editor e;
-    e.doc().SpriteTemplates = {record(1, 80, 48)};
+    e.doc().SpriteTemplates = spriteList({record(1, 80, 48)});
     frmSpriteEdit dialog(e.main, &e.main);
     dialog.show();
 
@@ -298,7 +307,7 @@ void SpriteEditTest::deletingOnlyTemplateEmptiesList() {
 void SpriteEditTest::deactivateRemovesSelectedSprite() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
-    e.doc().ActiveSprites = {record(1, 16, 16), record(9, 32, 32)};
+    e.doc().ActiveSprites = spriteList({record(1, 16, 16), record(9, 32, 32)});
     frmSpriteEdit dialog(e.main, &e.main);
     dialog.show();
 
@@ -357,7 +366,7 @@ void SpriteEditTest::swap() {
     Editor e;
     const SpriteList before = distinctTemplates(count);
     e.doc().SpriteTemplates = before;
-    e.doc().ActiveSprites = {before[0]};
+    e.doc().ActiveSprites = spriteList({spriteAt(before, 0)});
     e.prompter.inputs.push_back(answer);
     frmSpriteEdit dialog(e.main, &e.main);
     dialog.show();
@@ -367,10 +376,12 @@ void SpriteEditTest::swap() {
 
     QCOMPARE(e.prompter.inputPrompts, QStringList{"Swap with sprite number..."});
     SpriteList expected;
-    for (int i : order)
-        expected.push_back(before[static_cast<std::size_t>(i)]);
+    for (int i : order) {
+        const SpriteWithPath s = spriteAt(before, static_cast<std::size_t>(i));
+        expected.append(s.record, s.path);
+    }
     QCOMPARE(e.doc().SpriteTemplates, expected);
-    QCOMPARE(e.doc().ActiveSprites, SpriteList{before[0]});
+    QCOMPARE(e.doc().ActiveSprites, spriteList({spriteAt(before, 0)}));
     QStringList expectedLines;
     for (int i = 0; i < count; ++i)
         expectedLines << frmSpriteEdit::templateLine(i, expected[static_cast<std::size_t>(i)]);
@@ -443,7 +454,7 @@ void SpriteEditTest::closing() {
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(e.doc().SpriteTemplates, distinctTemplates(2));
-    QCOMPARE(e.doc().ActiveSprites, SpriteList{distinctTemplates(2)[0]});
+    QCOMPARE(e.doc().ActiveSprites, spriteList({spriteAt(distinctTemplates(2), 0)}));
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
 }
 

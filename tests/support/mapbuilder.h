@@ -3,6 +3,7 @@
 // Small helpers that build documents and raw map-file bytes for the core tests.
 
 #include "document/mapdocument.h"
+#include "support/spritewithpath.h"
 
 #include <cstdint>
 #include <optional>
@@ -72,14 +73,14 @@ inline MapDocument sampleDocument(int width = 23, int height = 21) {
             b.Param1 = static_cast<std::uint8_t>(x);
             b.Param2 = static_cast<std::uint8_t>(y);
         }
-    d.MessageTable[0] = "Welcome";
-    d.MessageTable[7] = "Find the key";
-    d.MessageTable[255] = std::string("caf\xE9 \x80", 6);
-    SpriteRecord blob{1, 80, 48, false, 0, {}};
-    SpriteRecord platform{2, 16, 32, true, 0, {{32, 32}, {48, 32}, {48, 0}}};
-    SpriteRecord openPath{10, 0, 0, false, 0, {}};
-    d.SpriteTemplates = {blob, platform, openPath};
-    d.ActiveSprites = {platform};
+    d.MessageTable.set(0, "Welcome");
+    d.MessageTable.set(7, "Find the key");
+    d.MessageTable.set(255, std::string_view("caf\xE9 \x80", 6));
+    const SpriteWithPath blob{{1, 80, 48, false, 0}, {}};
+    const SpriteWithPath platform{{2, 16, 32, true, 0}, {{32, 32}, {48, 32}, {48, 0}}};
+    const SpriteWithPath openPath{{10, 0, 0, false, 0}, {}};
+    d.SpriteTemplates = spriteList({blob, platform, openPath});
+    d.ActiveSprites = spriteList({platform});
     for (int i = 0; i < RobotStats::FieldCount; ++i)
         d.RobotStats.fields[i] = static_cast<std::int16_t>(i * 1000 - 9000);
     return d;

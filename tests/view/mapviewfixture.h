@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <random>
+#include <vector>
 
 namespace viewtest {
 
@@ -145,10 +146,11 @@ inline void fillRandomly(qx::MapDocument& doc, std::mt19937& random) {
         record.Kind = static_cast<std::uint8_t>(kind(random));
         record.X = static_cast<std::int16_t>(column(random) * 16);
         record.Y = static_cast<std::int16_t>(row(random) * 16);
+        std::vector<qx::PathNode> path;
         for (int n = nodes(random); n > 0; --n)
-            record.Nodes.push_back({static_cast<std::int16_t>(column(random) * 16),
-                                    static_cast<std::int16_t>(row(random) * 16)});
-        doc.SpriteTemplates.push_back(record);
+            path.push_back({static_cast<std::int16_t>(column(random) * 16),
+                            static_cast<std::int16_t>(row(random) * 16)});
+        doc.SpriteTemplates.append(record, path);
     }
 }
 

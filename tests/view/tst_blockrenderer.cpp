@@ -1,4 +1,5 @@
 #include "palettes/artwork.h"
+#include "support/spritewithpath.h"
 #include "view/blockrenderer.h"
 #include "view/linewalk.h"
 #include "view/mapviewfixture.h"
@@ -8,6 +9,7 @@
 #include <random>
 
 using namespace viewtest;
+using qx::test::spriteList;
 
 namespace {
 
@@ -54,13 +56,8 @@ void whiteRun(QImage& image, QPoint from, QPoint to) {
             image.setPixel(x, y, 0xFFFFFFFF);
 }
 
-qx::SpriteRecord platformWithTwoNodes() {
-    qx::SpriteRecord t;
-    t.Kind = 2;
-    t.X = 48;
-    t.Y = 112;
-    t.Nodes = {{96, 112}, {96, 32}};
-    return t;
+qx::SpriteList platformWithTwoNodes() {
+    return spriteList({{{2, 48, 112, false, 0}, {{96, 112}, {96, 32}}}});
 }
 
 } // namespace
@@ -185,7 +182,7 @@ void TestBlockRenderer::templateWithPath() {
     const QPoint shift = -16 * scroll;
     QImage image = canvas(200, 160);
 
-    BlockRenderer::drawSprites(image, shift, {platformWithTwoNodes()});
+    BlockRenderer::drawSprites(image, shift, platformWithTwoNodes());
 
     QImage expected = canvas(200, 160);
     copyInto(expected, QPoint(48, 112) + shift, spriteCell(2));
@@ -195,11 +192,11 @@ void TestBlockRenderer::templateWithPath() {
 }
 
 void TestBlockRenderer::laterTemplatesLieOver() {
-    qx::SpriteRecord first{1, 16, 16, false, 0, {}};
-    qx::SpriteRecord second{4, 16, 16, false, 0, {}};
+    const qx::SpriteList both =
+        spriteList({{{1, 16, 16, false, 0}, {}}, {{4, 16, 16, false, 0}, {}}});
     QImage image = canvas(48, 48);
 
-    BlockRenderer::drawSprites(image, {0, 0}, {first, second});
+    BlockRenderer::drawSprites(image, {0, 0}, both);
 
     QCOMPARE(image.copy(16, 16, 16, 16), spriteCell(4));
 }
@@ -213,10 +210,11 @@ void TestBlockRenderer::unknownKindShowsMarkerAndPath_data() {
 
 void TestBlockRenderer::unknownKindShowsMarkerAndPath() {
     QFETCH(int, kind);
-    qx::SpriteRecord odd{static_cast<std::uint8_t>(kind), 0, 0, true, 0, {{32, 0}}};
+    const qx::SpriteList odd =
+        spriteList({{{static_cast<std::uint8_t>(kind), 0, 0, true, 0}, {{32, 0}}}});
     QImage image = canvas(64, 32);
 
-    BlockRenderer::drawSprites(image, {0, 0}, {odd});
+    BlockRenderer::drawSprites(image, {0, 0}, odd);
 
     QImage expected = canvas(64, 32);
     copyInto(expected, {0, 0}, opaque(Artwork::instance().unknownSprite));

@@ -5,6 +5,7 @@
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
 #include "sprites/frmspriteedit.h"
+#include "support/spritewithpath.h"
 #include "view/mapviewfixture.h"
 
 #include <QAction>
@@ -351,7 +352,7 @@ void TestMapEditing::blobNeedsOnlyAStart() {
     QCOMPARE(editor.state.doc.SpriteTemplates.size(), std::size_t{1});
     const qx::SpriteRecord& t = editor.state.doc.SpriteTemplates[0];
     QCOMPARE((QList<int>{t.Kind, t.X, t.Y}), (QList<int>{1, 48, 112}));
-    QVERIFY(t.Nodes.empty());
+    QVERIFY(editor.state.doc.SpriteTemplates.nodes(0).empty());
     QCOMPARE(editor.state.EditingTemplate, -1);
     QCOMPARE(editor.prompter.messages.size(), std::size_t{1});
     const AskedMessage& m = editor.prompter.messages[0];
@@ -398,9 +399,9 @@ void TestMapEditing::platformPathWithTwoNodes() {
     click(view, 10, 2);
     QCOMPARE(editor.prompter.messages.size(), std::size_t{3});
     QCOMPARE(editor.state.EditingTemplate, -1);
-    const qx::SpriteRecord& t = editor.state.doc.SpriteTemplates.at(0);
-    QCOMPARE(t.Kind, 2);
-    QVERIFY((t.Nodes == std::vector<qx::PathNode>{{160, 112}, {160, 32}}));
+    const qx::test::SpriteWithPath t = qx::test::spriteAt(editor.state.doc.SpriteTemplates, 0);
+    QCOMPARE(t.record.Kind, 2);
+    QVERIFY((t.path == std::vector<qx::PathNode>{{160, 112}, {160, 32}}));
     QCOMPARE(editor.main.lblFuncDesc->text(),
              QStringLiteral("Click to create new sprite template"));
     QVERIFY(palettesEnabled(editor.main));
@@ -424,9 +425,9 @@ void TestMapEditing::equalNodesAreAccepted() {
     click(editor.view(), 2, 2);
     click(editor.view(), 2, 2);
 
-    const qx::SpriteRecord& t = editor.state.doc.SpriteTemplates.at(0);
-    QCOMPARE(t.Kind, 10);
-    QVERIFY((t.Nodes == std::vector<qx::PathNode>{{32, 32}, {32, 32}}));
+    const qx::test::SpriteWithPath t = qx::test::spriteAt(editor.state.doc.SpriteTemplates, 0);
+    QCOMPARE(t.record.Kind, 10);
+    QVERIFY((t.path == std::vector<qx::PathNode>{{32, 32}, {32, 32}}));
     QCOMPARE(editor.state.EditingTemplate, -1);
 }
 
@@ -453,11 +454,11 @@ void TestMapEditing::rightClickOpensTheManagerOnTheLastTemplate() {
     Editor editor(30, 20);
     editor.state.ToolMode = qx::tool::Sprites;
     qx::SpriteList& templates = editor.state.doc.SpriteTemplates;
-    templates = {{1, 0, 0, false, 0, {}},
-                 {4, 32, 48, false, 0, {}},
-                 {5, 48, 48, false, 0, {}},
-                 {6, 32, 64, false, 0, {}},
-                 {7, 32, 48, false, 0, {}}};
+    templates = qx::test::spriteList({{{1, 0, 0, false, 0}, {}},
+                                      {{4, 32, 48, false, 0}, {}},
+                                      {{5, 48, 48, false, 0}, {}},
+                                      {{6, 32, 64, false, 0}, {}},
+                                      {{7, 32, 48, false, 0}, {}}});
     editor.view().refresh();
     int selected = -2;
     ModalWatcher watcher([&](QWidget* dialog) {
@@ -465,7 +466,7 @@ void TestMapEditing::rightClickOpensTheManagerOnTheLastTemplate() {
         QVERIFY(manager);
         selected = manager->lstSpriteTemplates->currentRow();
         // The manager deletes the template, as its Delete button would.
-        templates.pop_back();
+        templates.remove(templates.size() - 1);
     });
 
     click(editor.view(), 2, 3, Qt::RightButton);

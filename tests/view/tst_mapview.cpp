@@ -1,5 +1,6 @@
 #include "document/defaultshapes.h"
 #include "palettes/frmblocks.h"
+#include "support/spritewithpath.h"
 #include "view/blockrenderer.h"
 #include "view/mapviewfixture.h"
 
@@ -350,7 +351,8 @@ void TestMapView::templateInTheSpriteLayer() {
     QFETCH(QPoint, scroll);
     Editor editor(40, 30);
     editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.doc.SpriteTemplates = {{2, 48, 112, true, 0, {{96, 112}, {96, 32}}}};
+    editor.state.doc.SpriteTemplates =
+        qx::test::spriteList({{{2, 48, 112, true, 0}, {{96, 112}, {96, 32}}}});
     editor.scrollTo(scroll.x(), scroll.y());
 
     const QImage shown = editor.fullRepaint();
@@ -382,7 +384,8 @@ void TestMapView::otherToolsDrawNoSprites() {
     QFETCH(int, toolMode);
     Editor editor(40, 30);
     editor.state.ToolMode = static_cast<std::uint8_t>(toolMode);
-    editor.state.doc.SpriteTemplates = {{2, 48, 112, true, 0, {{96, 112}, {96, 32}}}};
+    editor.state.doc.SpriteTemplates =
+        qx::test::spriteList({{{2, 48, 112, true, 0}, {{96, 112}, {96, 32}}}});
 
     const QImage shown = editor.fullRepaint();
     editor.state.doc.SpriteTemplates.clear();

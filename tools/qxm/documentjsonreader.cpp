@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace qxm {
 
@@ -190,22 +191,23 @@ std::optional<Failure> readMessages(const JsonValue& root, qx::MapDocument& doc)
         if (bytes->size() > static_cast<std::size_t>(qx::MaxMessageLength))
             return at(textPath,
                       std::to_string(bytes->size()) + " characters; a message holds at most 32767");
-        doc.MessageTable[i] = std::move(*bytes);
+        doc.MessageTable.set(i, *bytes);
     }
     return std::nullopt;
 }
 
 // --- sprites ---
 
-std::optional<Failure> readNodes(const JsonValue& v, const std::string& path, qx::SpriteRecord& r) {
+std::optional<Failure> readNodes(const JsonValue& v, const std::string& path, qx::SpriteRecord& r,
+                                 std::vector<qx::PathNode>& out) {
     auto nodes = arrayAt(v, path);
     if (!nodes)
         return Failure{nodes.error()};
     if (static_cast<std::int64_t>((*nodes)->size()) > MaxListLength)
         return at(path, std::to_string((*nodes)->size()) + " nodes; a path holds at most 32767");
     r.hasNodeStorage = true;
-    r.Nodes.resize((*nodes)->size());
-    for (std::size_t i = 0; i < r.Nodes.size(); ++i) {
+    out.resize((*nodes)->size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
         const std::string nodePath = element(path, i);
         auto pair = arrayOfLength((**nodes)[i], nodePath, 2, " values; a node is [x, y]");
         if (!pair)
@@ -216,13 +218,15 @@ std::optional<Failure> readNodes(const JsonValue& v, const std::string& path, qx
         auto y = integerAt((**pair)[1], element(nodePath, 1), I16);
         if (!y)
             return Failure{y.error()};
-        r.Nodes[i] = qx::PathNode{static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y)};
+        out[i] = qx::PathNode{static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y)};
     }
     return std::nullopt;
 }
 
 std::optional<Failure> readSprite(const JsonValue& v, const std::string& path,
-                                  qx::SpriteRecord& r) {
+                                  qx::SpriteList& list) {
+    qx::SpriteRecord r;
+    std::vector<qx::PathNode> nodes;
     if (auto failure = checkObject(v, path, keys::Sprite))
         return failure;
     auto kind = integerMember(v, path, keys::Kind, U8);
@@ -238,11 +242,11 @@ std::optional<Failure> readSprite(const JsonValue& v, const std::string& path,
     r.X = static_cast<std::int16_t>(*x);
     r.Y = static_cast<std::int16_t>(*y);
 
-    auto nodes = required(v, path, keys::Nodes);
-    if (!nodes)
-        return Failure{nodes.error()};
-    if (!(*nodes)->isNull())
-        if (auto failure = readNodes(**nodes, member(path, keys::Nodes), r))
+    auto nodesValue = required(v, path, keys::Nodes);
+    if (!nodesValue)
+        return Failure{nodesValue.error()};
+    if (!(*nodesValue)->isNull())
+        if (auto failure = readNodes(**nodesValue, member(path, keys::Nodes), r, nodes))
             return failure;
     if (v.find(keys::Lower)) {
         // A list without storage has no bounds; its lower index would be lost.
@@ -253,6 +257,7 @@ std::optional<Failure> readSprite(const JsonValue& v, const std::string& path,
             return Failure{lower.error()};
         r.nodeLowerBound = static_cast<std::int32_t>(*lower);
     }
+    list.append(r, nodes);
     return std::nullopt;
 }
 
@@ -268,9 +273,9 @@ std::optional<Failure> readSprites(const JsonValue& root, std::string_view key,
     if (static_cast<std::int64_t>((*records)->size()) > MaxListLength)
         return at(path,
                   std::to_string((*records)->size()) + " records; a list holds at most 32767");
-    list.resize((*records)->size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (auto failure = readSprite((**records)[i], element(path, i), list[i]))
+    list.clear();
+    for (std::size_t i = 0; i < (*records)->size(); ++i)
+        if (auto failure = readSprite((**records)[i], element(path, i), list))
             return failure;
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include "json/jsonwriter.h"
 #include <charconv>
+#include <span>
 
 namespace qxm {
 
@@ -59,7 +60,7 @@ void appendMessages(std::string& out, const qx::MapDocument& doc) {
     out += "  ],\n";
 }
 
-void appendSprite(std::string& out, const qx::SpriteRecord& r) {
+void appendSprite(std::string& out, const qx::SpriteRecord& r, std::span<const qx::PathNode> path) {
     out += "{";
     appendQuoted(out, keys::Kind);
     out += ": ";
@@ -80,11 +81,11 @@ void appendSprite(std::string& out, const qx::SpriteRecord& r) {
         return;
     }
     out.push_back('[');
-    for (std::size_t i = 0; i < r.Nodes.size(); ++i) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
         out += i > 0 ? ", [" : "[";
-        appendNumber(out, r.Nodes[i].X);
+        appendNumber(out, path[i].X);
         out += ", ";
-        appendNumber(out, r.Nodes[i].Y);
+        appendNumber(out, path[i].Y);
         out.push_back(']');
     }
     out.push_back(']');
@@ -106,7 +107,7 @@ void appendSprites(std::string& out, std::string_view key, const qx::SpriteList&
     out += "[\n";
     for (std::size_t i = 0; i < list.size(); ++i) {
         out += "    ";
-        appendSprite(out, list[i]);
+        appendSprite(out, list[i], list.nodes(i));
         out += i + 1 < list.size() ? ",\n" : "\n";
     }
     out += "  ],\n";

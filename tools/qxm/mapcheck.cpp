@@ -4,6 +4,8 @@
 #include "functions/functioncatalogue.h"
 #include "sprites/spritekinds.h"
 
+#include <span>
+
 namespace qxm {
 
 namespace {
@@ -76,28 +78,28 @@ void checkPosition(const qx::MapDocument& doc, const std::string& subject, std::
 }
 
 void checkRecord(const qx::MapDocument& doc, const std::string& subject, const qx::SpriteRecord& r,
-                 std::vector<Finding>& out) {
+                 std::span<const qx::PathNode> path, std::vector<Finding>& out) {
     if (!qx::isKnownSpriteKind(r.Kind)) {
         out.push_back(
             {subject, "kind " + std::to_string(r.Kind) + " is not a sprite kind (1..12)"});
-    } else if (qx::kindTakesPath(r.Kind) && r.Nodes.empty()) {
+    } else if (qx::kindTakesPath(r.Kind) && path.empty()) {
         out.push_back({subject, qx::spriteKindName(r.Kind) + " has no path nodes"});
-    } else if (!qx::kindTakesPath(r.Kind) && !r.Nodes.empty()) {
-        const std::size_t n = r.Nodes.size();
+    } else if (!qx::kindTakesPath(r.Kind) && !path.empty()) {
+        const std::size_t n = path.size();
         out.push_back({subject, qx::spriteKindName(r.Kind) + " has " + std::to_string(n) +
                                     (n == 1 ? " path node" : " path nodes") +
                                     " but does not move along a path"});
     }
     checkPosition(doc, subject, "start ", r.X, r.Y, out);
-    for (std::size_t i = 0; i < r.Nodes.size(); ++i)
-        checkPosition(doc, subject + " node " + std::to_string(i), "position ", r.Nodes[i].X,
-                      r.Nodes[i].Y, out);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        checkPosition(doc, subject + " node " + std::to_string(i), "position ", path[i].X,
+                      path[i].Y, out);
 }
 
 void checkList(const qx::MapDocument& doc, const qx::SpriteList& list, const std::string& what,
                std::vector<Finding>& out) {
     for (std::size_t i = 0; i < list.size(); ++i)
-        checkRecord(doc, what + " " + std::to_string(i), list[i], out);
+        checkRecord(doc, what + " " + std::to_string(i), list[i], list.nodes(i), out);
 }
 
 } // namespace

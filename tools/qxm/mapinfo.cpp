@@ -54,8 +54,9 @@ std::string mapInfoText(const qx::MapDocument& doc, const std::vector<qx::ChunkI
     text += "chunks, in file order:\n";
     for (const auto& chunk : chunks)
         text += chunkLine(chunk, fileSize);
-    const auto nonEmpty = std::count_if(doc.MessageTable.begin(), doc.MessageTable.end(),
-                                        [](const std::string& m) { return !m.empty(); });
+    int nonEmpty = 0;
+    for (int i = 0; i < qx::MessageCount; ++i)
+        nonEmpty += doc.MessageTable.length(i) > 0 ? 1 : 0;
     text += "templates: " + std::to_string(doc.SpriteTemplates.size()) + "\n";
     text += "active sprites: " + std::to_string(doc.ActiveSprites.size()) + "\n";
     text += "non-empty messages: " + std::to_string(nonEmpty) + "\n";

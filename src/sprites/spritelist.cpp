@@ -1,0 +1,89 @@
+#include "sprites/spritelist.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace qx {
+
+void SpriteList::append(const SpriteRecord& record, std::span<const PathNode> path) {
+    if (holds(path)) {
+        // Growing the buffer could move the path before it is copied.
+        const std::vector<PathNode> copy(path.begin(), path.end());
+        append(record, copy);
+        return;
+    }
+    const auto added = appendWithNodes(record, path.size());
+    std::copy(path.begin(), path.end(), added.begin());
+}
+
+void SpriteList::appendNode(std::size_t i, PathNode node) {
+    Entry& entry = entries_.at(i);
+    nodes_.insert(nodes_.begin() + entry.nodeOffset + entry.nodeCount, node);
+    ++entry.nodeCount;
+    moveLaterPaths(i + 1, 1);
+}
+
+void SpriteList::remove(std::size_t i) {
+    const Entry removed = entries_.at(i);
+    const auto first = nodes_.begin() + removed.nodeOffset;
+    nodes_.erase(first, first + removed.nodeCount);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    moveLaterPaths(i, -static_cast<std::int64_t>(removed.nodeCount));
+}
+
+void SpriteList::swap(std::size_t a, std::size_t b) {
+    (void)entries_.at(a);
+    (void)entries_.at(b);
+    if (a == b)
+        return;
+    const auto [low, high] = std::minmax(a, b);
+    Entry& first = entries_[low];
+    Entry& second = entries_[high];
+    // The paths lie as [first][between][second]; two rotations make that
+    // [second][between][first], and the records from low to high get their new offsets.
+    const std::uint32_t start = first.nodeOffset;
+    const auto begin = nodes_.begin() + start;
+    const auto end = nodes_.begin() + second.nodeOffset + second.nodeCount;
+    const std::uint32_t between = second.nodeOffset - start - first.nodeCount;
+    std::rotate(begin, begin + first.nodeCount, end);
+    std::rotate(begin, begin + between, end - first.nodeCount);
+    std::swap(first, second);
+    std::uint32_t offset = start;
+    for (std::size_t j = low; j <= high; ++j) {
+        entries_[j].nodeOffset = offset;
+        offset += entries_[j].nodeCount;
+    }
+}
+
+void SpriteList::clear() {
+    entries_.clear();
+    nodes_.clear();
+}
+
+void SpriteList::resize(std::size_t count) {
+    if (count < entries_.size()) {
+        nodes_.resize(entries_[count].nodeOffset);
+        entries_.resize(count);
+        return;
+    }
+    entries_.resize(count, Entry{SpriteRecord{}, static_cast<std::uint32_t>(nodes_.size()), 0});
+}
+
+void SpriteList::reserve(std::size_t records, std::size_t nodes) {
+    entries_.reserve(records);
+    nodes_.reserve(nodes);
+}
+
+bool SpriteList::holds(std::span<const PathNode> path) const {
+    const std::less<const PathNode*> before;
+    return !path.empty() && !before(path.data(), nodes_.data()) &&
+           before(path.data(), nodes_.data() + nodes_.size());
+}
+
+void SpriteList::moveLaterPaths(std::size_t from, std::int64_t change) {
+    for (std::size_t j = from; j < entries_.size(); ++j)
+        entries_[j].nodeOffset = static_cast<std::uint32_t>(entries_[j].nodeOffset + change);
+}
+
+} // namespace qx

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "sprites/spriterecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qx {
+
+// The sprite templates or the active sprites: the records in list order, and the paths of
+// all of them in one node buffer. The buffer holds record 0's nodes, then record 1's and
+// so on without gaps, so a list costs two allocations to read or copy, and two lists
+// holding the same records and paths are equal member for member however they were built.
+//
+// Operations that take an index check it (std::out_of_range) unless they say otherwise.
+class SpriteList {
+public:
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    // Record i, unchecked.
+    SpriteRecord& operator[](std::size_t i) { return entries_[i].record; }
+    const SpriteRecord& operator[](std::size_t i) const { return entries_[i].record; }
+    SpriteRecord& at(std::size_t i) { return entries_.at(i).record; }
+    const SpriteRecord& at(std::size_t i) const { return entries_.at(i).record; }
+
+    // The path of record i, unchecked; good until the list next changes.
+    std::span<const PathNode> nodes(std::size_t i) const {
+        return std::span(nodes_).subspan(entries_[i].nodeOffset, entries_[i].nodeCount);
+    }
+
+    // Appends a record with a copy of `path`, which may be a path of this list.
+    void append(const SpriteRecord& record, std::span<const PathNode> path = {});
+    // Appends a record whose path has `nodeCount` nodes at (0, 0) and returns them to be
+    // filled in; the span is good until the list next changes. Inline, as the map file
+    // reader calls it for every record.
+    std::span<PathNode> appendWithNodes(const SpriteRecord& record, std::size_t nodeCount) {
+        const std::size_t offset = nodes_.size();
+        entries_.push_back(Entry{record, static_cast<std::uint32_t>(offset),
+                                 static_cast<std::uint32_t>(nodeCount)});
+        nodes_.resize(offset + nodeCount);
+        return std::span(nodes_).subspan(offset);
+    }
+    // Appends a node to the end of record i's path.
+    void appendNode(std::size_t i, PathNode node);
+    // Removes record i and its path.
+    void remove(std::size_t i);
+    // Swaps records a and b, each keeping its own path.
+    void swap(std::size_t a, std::size_t b);
+
+    void clear();
+    // Drops the records from `count` on, or appends zero records without nodes up to it.
+    void resize(std::size_t count);
+    void reserve(std::size_t records, std::size_t nodes);
+
+    friend bool operator==(const SpriteList&, const SpriteList&) = default;
+
+private:
+    struct Entry {
+        SpriteRecord record;
+        std::uint32_t nodeOffset = 0; // where the path starts in nodes_
+        std::uint32_t nodeCount = 0;
+
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    bool holds(std::span<const PathNode> path) const;
+    void moveLaterPaths(std::size_t from, std::int64_t change);
+
+    std::vector<Entry> entries_;
+    std::vector<PathNode> nodes_;
+};
+
+} // namespace qx

@@ -1,0 +1,134 @@
+#include "sprites/spritelist.h"
+#include "support/spritewithpath.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <utility>
+#include <vector>
+
+using namespace qx;
+using namespace qx::test;
+
+namespace {
+
+const SpriteWithPath blob{{1, 80, 48, false, 0}, {}};
+const SpriteWithPath platform{{2, 16, 32, true, 0}, {{32, 32}, {48, 32}, {48, 0}}};
+const SpriteWithPath plasma{{10, 0, 0, true, -3}, {{0, 16}}};
+const SpriteWithPath looped{{3, 64, 0, true, 0}, {{64, 16}, {80, 16}}};
+const SpriteWithPath emptyPath{{3, 64, 0, true, 0}, {}};
+
+} // namespace
+
+TEST(SpriteList, ListsHoldingTheSameRecordsAndPathsAreEqualHoweverBuilt) {
+    const SpriteList appended = spriteList({blob, platform, plasma});
+
+    SpriteList grown; // the paths given node by node, the earlier one last
+    grown.append(blob.record);
+    grown.append(platform.record);
+    grown.append(plasma.record);
+    grown.appendNode(2, plasma.path[0]);
+    for (const PathNode& node : platform.path)
+        grown.appendNode(1, node);
+    EXPECT_EQ(grown, appended);
+
+    SpriteList edited = spriteList({plasma, emptyPath, blob, platform});
+    edited.swap(0, 3);
+    edited.remove(1);
+    edited.swap(0, 1);
+    EXPECT_EQ(edited, spriteList({blob, platform, plasma}));
+    EXPECT_EQ(edited, appended);
+
+    EXPECT_NE(spriteList({blob, platform}), spriteList({platform, blob}));
+    EXPECT_NE(spriteList({platform}), spriteList({{platform.record, {{32, 32}, {48, 32}}}}));
+    EXPECT_NE(spriteList({emptyPath, plasma}), spriteList({plasma, emptyPath}));
+}
+
+TEST(SpriteList, RemovingAndSwappingKeepEachPathWithItsRecord) {
+    struct Case {
+        const char* name;
+        void (*edit)(SpriteList&);
+        std::vector<SpriteWithPath> after;
+    };
+    // Paths of different lengths on both sides of each edit and between the swapped ones.
+    const Case cases[] = {
+        {"remove the first", [](SpriteList& l) { l.remove(0); }, {blob, plasma, looped, emptyPath}},
+        {"remove one between",
+         [](SpriteList& l) { l.remove(2); },
+         {platform, blob, looped, emptyPath}},
+        {"remove the last", [](SpriteList& l) { l.remove(4); }, {platform, blob, plasma, looped}},
+        {"swap neighbours",
+         [](SpriteList& l) { l.swap(0, 1); },
+         {blob, platform, plasma, looped, emptyPath}},
+        {"swap across paths",
+         [](SpriteList& l) { l.swap(3, 0); },
+         {looped, blob, plasma, platform, emptyPath}},
+        {"swap the ends",
+         [](SpriteList& l) { l.swap(0, 4); },
+         {emptyPath, blob, plasma, looped, platform}},
+        {"swap with itself",
+         [](SpriteList& l) { l.swap(2, 2); },
+         {platform, blob, plasma, looped, emptyPath}},
+    };
+    for (const Case& c : cases) {
+        SpriteList list = spriteList({platform, blob, plasma, looped, emptyPath});
+        c.edit(list);
+        ASSERT_EQ(list.size(), c.after.size()) << c.name;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(spriteAt(list, i), c.after[i]) << c.name << ", record " << i;
+    }
+}
+
+TEST(SpriteList, ResizeAddsZeroRecordsAndDropsThePathsOfThoseCut) {
+    SpriteList list = spriteList({platform, plasma});
+    list.resize(4);
+    EXPECT_EQ(list, spriteList({platform, plasma, {}, {}}));
+    list.append(blob.record, blob.path);
+    list.resize(1);
+    EXPECT_EQ(list, spriteList({platform}));
+    list.appendNode(0, {1, 2});
+    EXPECT_EQ(spriteAt(list, 0).path, (std::vector<PathNode>{{32, 32}, {48, 32}, {48, 0}, {1, 2}}));
+    list.clear();
+    EXPECT_EQ(list, SpriteList{});
+}
+
+TEST(SpriteList, AppendingARecordOfTheSameListCopiesItsPath) {
+    SpriteList list = spriteList({platform});
+    for (int i = 0; i < 20; ++i) // enough to make the node buffer grow under the copy
+        list.append(list[0], list.nodes(0));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(spriteAt(list, i), platform) << i;
+}
+
+TEST(SpriteList, RandomEditsMatchAListOfSeparatePaths) {
+    std::mt19937 random(11);
+    auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    SpriteList list;
+    std::vector<SpriteWithPath> model;
+    for (int step = 0; step < 2000; ++step) {
+        const auto node =
+            PathNode{static_cast<std::int16_t>(step), static_cast<std::int16_t>(-step)};
+        const std::size_t op = model.empty() ? 0 : below(5);
+        if (op == 0) {
+            SpriteWithPath s{{static_cast<std::uint8_t>(step), 0, 0, true, step}, {}};
+            s.path.assign(below(4), node);
+            list.append(s.record, s.path);
+            model.push_back(s);
+        } else if (op == 1) {
+            const std::size_t i = below(model.size());
+            list.appendNode(i, node);
+            model[i].path.push_back(node);
+        } else if (op == 2) {
+            const std::size_t i = below(model.size());
+            list.remove(i);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            const std::size_t a = below(model.size());
+            const std::size_t b = below(model.size());
+            list.swap(a, b);
+            std::swap(model[a], model[b]);
+        }
+        ASSERT_EQ(list.size(), model.size()) << step;
+        for (std::size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(spriteAt(list, i), model[i]) << "step " << step << ", record " << i;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Sprite lists as tests write them down: each record with its path beside it.
+
+#include "sprites/spritelist.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+namespace qx::test {
+
+struct SpriteWithPath {
+    SpriteRecord record;
+    std::vector<PathNode> path;
+
+    friend bool operator==(const SpriteWithPath&, const SpriteWithPath&) = default;
+};
+
+inline SpriteList spriteList(std::initializer_list<SpriteWithPath> sprites) {
+    SpriteList list;
+    for (const SpriteWithPath& s : sprites)
+        list.append(s.record, s.path);
+    return list;
+}
+
+// Record i of `list` with a copy of its path.
+inline SpriteWithPath spriteAt(const SpriteList& list, std::size_t i) {
+    const auto path = list.nodes(i);
+    return {list.at(i), {path.begin(), path.end()}};
+}
+
+} // namespace qx::test
