@@ -36,9 +36,6 @@ const std::array<std::string_view, FunctionCount> FunctionNames = {
 
 namespace {
 
-// Palette index of each class other than 7; -1 where the class has no function.
-constexpr std::array<int, 16> IndexOfClass = {0, 1, 2, 3, 4, 8, 9, -1, 5, 6, 7, -1, -1, -1, -1, -1};
-
 std::string pairText(int p1, int p2) {
     return numberText(p1) + "," + numberText(p2);
 }
@@ -67,17 +64,6 @@ std::string classSevenText(int b2, int b3) {
 }
 
 } // namespace
-
-std::uint8_t FunctionIndexOf(FunctionCode code) {
-    const int functionClass = code.functionClass();
-    if (functionClass == 7) {
-        if (code.b2 <= 14)
-            return static_cast<std::uint8_t>(10 + code.b2);
-        return code.b3 <= 1 ? static_cast<std::uint8_t>(25 + code.b3) : UnknownFunction;
-    }
-    const int index = IndexOfClass[functionClass];
-    return index < 0 ? UnknownFunction : static_cast<std::uint8_t>(index);
-}
 
 std::string functionName(int index) {
     if (index >= 0 && index < FunctionCount)

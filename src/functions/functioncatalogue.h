@@ -20,8 +20,33 @@ constexpr std::uint8_t UnknownFunction = FunctionCount;
 extern const std::array<std::string_view, FunctionCount> FunctionNames;
 
 // Palette index of a function code; the low nibble of b1 is ignored. Total over all
-// codes: UnknownFunction for codes without a palette entry.
-std::uint8_t FunctionIndexOf(FunctionCode code);
+// codes: UnknownFunction for codes without a palette entry. Inline, as the map view asks
+// it for every block it draws in the function layer.
+constexpr std::uint8_t FunctionIndexOf(FunctionCode code) {
+    // Palette index of each class other than 7; UnknownFunction where it has none.
+    constexpr std::array<std::uint8_t, 16> IndexOfClass = {0,
+                                                           1,
+                                                           2,
+                                                           3,
+                                                           4,
+                                                           8,
+                                                           9,
+                                                           UnknownFunction,
+                                                           5,
+                                                           6,
+                                                           7,
+                                                           UnknownFunction,
+                                                           UnknownFunction,
+                                                           UnknownFunction,
+                                                           UnknownFunction,
+                                                           UnknownFunction};
+    const int functionClass = code.functionClass();
+    if (functionClass != 7)
+        return IndexOfClass[functionClass];
+    if (code.b2 <= 14)
+        return static_cast<std::uint8_t>(10 + code.b2);
+    return code.b3 <= 1 ? static_cast<std::uint8_t>(25 + code.b3) : UnknownFunction;
+}
 
 // The name of a palette index, or "Unknown function" for indexes outside 0..26.
 std::string functionName(int index);

@@ -11,8 +11,8 @@ struct FunctionCode {
     std::uint8_t b2 = 0;
     std::uint8_t b3 = 0;
 
-    int functionClass() const { return b1 >> 4; }
-    int eventFlags() const { return b1 & 0x0F; }
+    constexpr int functionClass() const { return b1 >> 4; }
+    constexpr int eventFlags() const { return b1 & 0x0F; }
 
     friend bool operator==(const FunctionCode&, const FunctionCode&) = default;
 };
