@@ -3,6 +3,7 @@
 
 #include "document/mapfile.h"
 #include "largestmap.h"
+#include "pairedtiming.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -94,6 +95,27 @@ void BM_ReadPlusWriteLargestMap(benchmark::State& state) {
     }
 }
 
+// Read + write and the memcpy of the file's bytes timed in turn in every iteration.
+void BM_PairedReadPlusWrite(benchmark::State& state) {
+    const auto& bytes = fileBytes();
+    std::vector<std::uint8_t> copy(bytes.size());
+    const qx::MapDocument previous;
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([&] {
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        });
+        timing.figure([&] {
+            auto doc = qx::readMapFile(bytes, previous);
+            auto written = qx::writeMapFile(*doc);
+            benchmark::DoNotOptimize(written);
+        });
+    }
+    timing.report(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_MemcpyOfTheFile);
@@ -102,3 +124,4 @@ BENCHMARK(BM_WriteLargestMap);
 BENCHMARK(BM_ReadLargestMap);
 BENCHMARK(BM_ReadOverOpenMap);
 BENCHMARK(BM_ReadPlusWriteLargestMap);
+BENCHMARK(BM_PairedReadPlusWrite);

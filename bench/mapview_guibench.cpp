@@ -9,6 +9,7 @@
 #include "celllimits.h"
 #include "guibenchmain.h"
 #include "paintmeter.h"
+#include "pairedtiming.h"
 #include "palettes/artwork.h"
 
 #include <QEvent>
@@ -129,6 +130,30 @@ void BM_ShowWholeImage(benchmark::State& state) {
     reportPaint(state, meter);
 }
 
+// The full repaint and the raw cell copy timed in turn in every iteration.
+void BM_PairedFullRepaint(benchmark::State& state) {
+    const int layer = static_cast<int>(state.range(0));
+    useTool(layer);
+    scrollTo(MiddleH, MiddleV);
+    QImage target = viewSizedImage();
+    const PictureClip& sheet = Artwork::instance().blocks;
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([&] {
+            celllimits::copyCells(target, sheet.picture(), sheet.columns(), editor().state.doc,
+                                  MiddleH, MiddleV, 0, Columns, 0, Rows);
+            benchmark::DoNotOptimize(target.constBits());
+            benchmark::ClobberMemory();
+        });
+        timing.figure([] {
+            editor().view().refresh();
+            BenchEditor::settle();
+        });
+    }
+    timing.report(state);
+    state.SetLabel(layerName(layer));
+}
+
 // ---- Scrolling -------------------------------------------------------------------------
 
 enum Direction { Column = 0, Row = 1 };
@@ -195,6 +220,37 @@ void BM_ScrollOneLineNoPaintEvents(benchmark::State& state) {
         step = -step;
     }
     BenchEditor::settle();
+    state.SetLabel(column ? "column" : "row");
+}
+
+// The one-line scroll and its limit timed in turn in every iteration.
+void BM_PairedScrollOneLine(benchmark::State& state) {
+    const bool column = state.range(0) == Column;
+    useTool(qx::tool::Icons);
+    scrollTo(MiddleH, MiddleV);
+    QScrollBar* bar = column ? editor().view().HScroll : editor().view().VScroll;
+    const int middle = column ? MiddleH : MiddleV;
+    QImage target = viewSizedImage();
+    const PictureClip& sheet = Artwork::instance().blocks;
+    const qx::MapDocument& doc = editor().state.doc;
+    PairedTiming timing;
+    int step = 1;
+    for (auto _ : state) {
+        timing.limit([&] {
+            celllimits::moveImage(target, column ? -16 : 0, column ? 0 : -16);
+            celllimits::copyCells(target, sheet.picture(), sheet.columns(), doc, MiddleH, MiddleV,
+                                  column ? Columns - 1 : 0, column ? 1 : Columns,
+                                  column ? 0 : Rows - 1, column ? Rows : 1);
+            benchmark::DoNotOptimize(target.constBits());
+            benchmark::ClobberMemory();
+        });
+        timing.figure([&] {
+            bar->setValue(middle + (step > 0 ? 1 : 0));
+            BenchEditor::settle();
+        });
+        step = -step;
+    }
+    timing.report(state);
     state.SetLabel(column ? "column" : "row");
 }
 
@@ -291,9 +347,11 @@ BENCHMARK(BM_PainterCellCopy)
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaintDrawingOnly)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowWholeImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedFullRepaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAndStrip)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOneLine)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOneLineNoPaintEvents)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedScrollOneLine)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollBarStep)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag100Blocks)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowCurrentTool)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
