@@ -35,24 +35,40 @@ ViewScrollBar::Key ViewScrollBar::keyFor(const QStyleOptionSlider& option,
             style()};
 }
 
-// The parts of the bar as the style draws them, over nothing.
-QImage ViewScrollBar::drawn(const QStyleOptionSlider& option, QStyle::SubControls parts) const {
+// The parts of the bar as the style draws them, over the bar's background when it is
+// given (an opaque picture, copied without blending), else over nothing.
+QImage ViewScrollBar::drawn(const QStyleOptionSlider& option, QStyle::SubControls parts,
+                            const QBrush* background) const {
     const qreal ratio = devicePixelRatioF();
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((QSizeF(size()) * ratio).toSize(),
+                 background ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QStyleOptionSlider partOption = option;
     partOption.subControls = parts;
     QPainter painter(&image);
+    if (background)
+        painter.fillRect(rect(), *background);
     style()->drawComplexControl(QStyle::CC_ScrollBar, &partOption, &painter, this);
     return image;
 }
 
+// Part `area` (logical pixels) of a picture drawn by drawn(); an area reaching past the
+// picture copies as transparent there.
+QImage ViewScrollBar::cut(const QImage& picture, const QRect& area) const {
+    const qreal ratio = picture.devicePixelRatio();
+    QImage part =
+        picture.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+    part.setDevicePixelRatio(ratio);
+    return part;
+}
+
 void ViewScrollBar::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
     if (underMouse() || isSliderDown()) {
-        painter.end();
+        {
+            QPainter background(this);
+            background.fillRect(rect(), palette().window());
+        }
         QScrollBar::paintEvent(event);
         return;
     }
@@ -67,24 +83,34 @@ void ViewScrollBar::paintEvent(QPaintEvent* event) {
     if (!(key == key_) || groove_.isNull()) {
         key_ = key;
         // The style draws the slider over the groove and the arrow buttons over both.
-        groove_ = drawn(option, QStyle::SC_ScrollBarGroove | QStyle::SC_ScrollBarAddPage |
-                                    QStyle::SC_ScrollBarSubPage);
-        buttons_ = drawn(option, QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine |
-                                     QStyle::SC_ScrollBarFirst | QStyle::SC_ScrollBarLast);
-        const QImage sliderOnly = drawn(option, QStyle::SC_ScrollBarSlider);
+        const QBrush background = palette().window();
+        groove_ = drawn(option,
+                        QStyle::SC_ScrollBarGroove | QStyle::SC_ScrollBarAddPage |
+                            QStyle::SC_ScrollBarSubPage,
+                        &background);
         // A stretch reaching past the bar's end copies as transparent.
         const int length = key.sliderLength + 2 * SliderMargin;
-        const QRect stretch = horizontal ? QRect(sliderStart - SliderMargin, 0, length, height())
-                                         : QRect(0, sliderStart - SliderMargin, width(), length);
-        const qreal ratio = devicePixelRatioF();
-        slider_ = sliderOnly.copy(
-            QRectF(QPointF(stretch.topLeft()) * ratio, QSizeF(stretch.size()) * ratio).toRect());
-        slider_.setDevicePixelRatio(ratio);
+        slider_ = cut(drawn(option, QStyle::SC_ScrollBarSlider),
+                      horizontal ? QRect(sliderStart - SliderMargin, 0, length, height())
+                                 : QRect(0, sliderStart - SliderMargin, width(), length));
+        const QImage buttons =
+            drawn(option, QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine |
+                              QStyle::SC_ScrollBarFirst | QStyle::SC_ScrollBarLast);
+        buttons_.clear();
+        for (const auto part : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine,
+                                QStyle::SC_ScrollBarFirst, QStyle::SC_ScrollBarLast}) {
+            const QRect area =
+                style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this) & rect();
+            if (!area.isEmpty())
+                buttons_.push_back({cut(buttons, area), area.topLeft()});
+        }
     }
+    QPainter painter(this);
     painter.drawImage(QPoint(0, 0), groove_);
     if (!slider.isEmpty())
         painter.drawImage(horizontal ? QPoint(sliderStart - SliderMargin, 0)
                                      : QPoint(0, sliderStart - SliderMargin),
                           slider_);
-    painter.drawImage(QPoint(0, 0), buttons_);
+    for (const Button& button : buttons_)
+        painter.drawImage(button.at, button.picture);
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QStyle>
+#include <vector>
 
 // The map view's scroll bars. Every step of a scroll repaints the whole bar, and the
 // style draws its long groove with gradients and lines that cost as much as moving the
@@ -33,10 +34,16 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
     Key keyFor(const QStyleOptionSlider& option, const QRect& slider) const;
-    QImage drawn(const QStyleOptionSlider& option, QStyle::SubControls parts) const;
+    QImage drawn(const QStyleOptionSlider& option, QStyle::SubControls parts,
+                 const QBrush* background = nullptr) const;
+    QImage cut(const QImage& picture, const QRect& area) const;
 
     Key key_;
-    QImage groove_;
-    QImage buttons_;
+    struct Button {
+        QImage picture;
+        QPoint at;
+    };
+    QImage groove_; // over the bar's background: opaque
+    std::vector<Button> buttons_;
     QImage slider_; // the slider's stretch of the bar with a margin, across its width
 };
