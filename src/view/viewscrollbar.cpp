@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyleOptionSlider>
+#include <cmath>
 
 namespace {
 
-// The style may draw the slider's edge a little outside its rectangle.
+// The style may draw the slider's and the buttons' edges a little outside their
+// rectangles.
 constexpr int SliderMargin = 6;
 
 } // namespace
@@ -64,7 +66,10 @@ QImage ViewScrollBar::cut(const QImage& picture, const QRect& area) const {
 }
 
 void ViewScrollBar::paintEvent(QPaintEvent* event) {
-    if (underMouse() || isSliderDown()) {
+    // At a fractional pixel ratio the pieces would fall between the screen's pixels and
+    // come out resampled, so the style draws the bar then as well.
+    const qreal ratio = devicePixelRatioF();
+    if (underMouse() || isSliderDown() || ratio != std::floor(ratio)) {
         {
             QPainter background(this);
             background.fillRect(rect(), palette().window());
@@ -97,10 +102,16 @@ void ViewScrollBar::paintEvent(QPaintEvent* event) {
             drawn(option, QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine |
                               QStyle::SC_ScrollBarFirst | QStyle::SC_ScrollBarLast);
         buttons_.clear();
-        for (const auto part : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine,
+        for (const auto kind : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine,
                                 QStyle::SC_ScrollBarFirst, QStyle::SC_ScrollBarLast}) {
+            // The style may draw a button's edge just outside its rectangle, as the
+            // slider's (half a pixel out when the screen's pixels are smaller). Each part
+            // is copied once: a second copy would blend its edges twice.
+            const QRect part = style()->subControlRect(QStyle::CC_ScrollBar, &option, kind, this);
+            if (part.isEmpty())
+                continue;
             const QRect area =
-                style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this) & rect();
+                part.adjusted(-SliderMargin, -SliderMargin, SliderMargin, SliderMargin) & rect();
             if (!area.isEmpty())
                 buttons_.push_back({cut(buttons, area), area.topLeft()});
         }

@@ -10,7 +10,8 @@
 // map's pixels. While the pointer is elsewhere (the designer scrolls with the keys, the
 // wheel over the map or another bar) the bar is put together from pictures the style drew
 // once: the groove, the slider (drawn where it now stands) and the arrow buttons.
-// Under the pointer, with its hover and pressed looks, the style draws it as usual.
+// Under the pointer, with its hover and pressed looks, and at a fractional pixel ratio the
+// style draws it as usual.
 class ViewScrollBar : public QScrollBar {
     Q_OBJECT
 

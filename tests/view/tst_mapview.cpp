@@ -292,11 +292,11 @@ void TestMapView::scrollingEqualsAFullRepaint() {
 
         const QImage scrolled = editor.image();
         // What the picture paints puts the turned image's pieces back in their places.
+        // Painted into an image of its own, one pixel a pixel whatever the screen.
         if (step % 10 == 0) {
             MapPicture& picture = *view.picMap;
-            const QImage painted = picture.grab(picture.contentsRect())
-                                       .toImage()
-                                       .convertToFormat(QImage::Format_RGB32);
+            QImage painted(picture.contentsRect().size(), QImage::Format_RGB32);
+            picture.render(&painted, QPoint(), QRegion(picture.contentsRect()));
             QVERIFY2(painted == scrolled, qPrintable(QStringLiteral("painted, step %1").arg(step)));
         }
         QVERIFY2(
