@@ -37,15 +37,25 @@ const std::vector<std::uint8_t>& fileBytes() {
     return bytes;
 }
 
+// The limit: the file's bytes copied into a buffer of their size.
+void copyTheFile(std::vector<std::uint8_t>& copy) {
+    std::memcpy(copy.data(), fileBytes().data(), fileBytes().size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+}
+
+// Open then Save in memory, the open map being `previous`.
+void readThenWrite(const qx::MapDocument& previous) {
+    auto doc = qx::readMapFile(fileBytes(), previous);
+    auto bytes = qx::writeMapFile(*doc);
+    benchmark::DoNotOptimize(bytes);
+}
+
 void BM_MemcpyOfTheFile(benchmark::State& state) {
-    const auto& bytes = fileBytes();
-    std::vector<std::uint8_t> copy(bytes.size());
-    for (auto _ : state) {
-        std::memcpy(copy.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    std::vector<std::uint8_t> copy(fileBytes().size());
+    for (auto _ : state)
+        copyTheFile(copy);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * copy.size()));
 }
 
 // The reader's own floor: building the same objects (the blocks, the message buffer, the
@@ -88,30 +98,18 @@ void BM_ReadOverOpenMap(benchmark::State& state) {
 
 void BM_ReadPlusWriteLargestMap(benchmark::State& state) {
     const qx::MapDocument previous;
-    for (auto _ : state) {
-        auto doc = qx::readMapFile(fileBytes(), previous);
-        auto bytes = qx::writeMapFile(*doc);
-        benchmark::DoNotOptimize(bytes);
-    }
+    for (auto _ : state)
+        readThenWrite(previous);
 }
 
 // Read + write and the memcpy of the file's bytes timed in turn in every iteration.
 void BM_PairedReadPlusWrite(benchmark::State& state) {
-    const auto& bytes = fileBytes();
-    std::vector<std::uint8_t> copy(bytes.size());
+    std::vector<std::uint8_t> copy(fileBytes().size());
     const qx::MapDocument previous;
     PairedTiming timing;
     for (auto _ : state) {
-        timing.limit([&] {
-            std::memcpy(copy.data(), bytes.data(), bytes.size());
-            benchmark::DoNotOptimize(copy.data());
-            benchmark::ClobberMemory();
-        });
-        timing.figure([&] {
-            auto doc = qx::readMapFile(bytes, previous);
-            auto written = qx::writeMapFile(*doc);
-            benchmark::DoNotOptimize(written);
-        });
+        timing.limit([&] { copyTheFile(copy); });
+        timing.figure([&] { readThenWrite(previous); });
     }
     timing.report(state);
 }

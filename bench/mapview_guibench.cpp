@@ -68,15 +68,23 @@ QImage viewSizedImage() {
 }
 
 // The limit of a full repaint: every visible block's icon cell copied row by row.
+void copyViewCells(QImage& target) {
+    const PictureClip& sheet = Artwork::instance().blocks;
+    celllimits::copyCells(target, sheet.picture(), sheet.columns(), editor().state.doc, MiddleH,
+                          MiddleV, 0, Columns, 0, Rows);
+    benchmark::DoNotOptimize(target.constBits());
+    benchmark::ClobberMemory();
+}
+
+void repaintFully() {
+    editor().view().refresh();
+    BenchEditor::settle();
+}
+
 void BM_RawCellCopy(benchmark::State& state) {
     QImage target = viewSizedImage();
-    const PictureClip& sheet = Artwork::instance().blocks;
-    for (auto _ : state) {
-        celllimits::copyCells(target, sheet.picture(), sheet.columns(), editor().state.doc, MiddleH,
-                              MiddleV, 0, Columns, 0, Rows);
-        benchmark::DoNotOptimize(target.constBits());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        copyViewCells(target);
 }
 
 // What Qt's painter costs for the same cells, for orientation.
@@ -101,10 +109,8 @@ void BM_FullRepaint(benchmark::State& state) {
     useTool(layer);
     scrollTo(MiddleH, MiddleV);
     PaintMeter meter(&editor().picture());
-    for (auto _ : state) {
-        editor().view().refresh();
-        BenchEditor::settle();
-    }
+    for (auto _ : state)
+        repaintFully();
     reportPaint(state, meter);
     state.SetLabel(layerName(layer));
 }
@@ -136,19 +142,10 @@ void BM_PairedFullRepaint(benchmark::State& state) {
     useTool(layer);
     scrollTo(MiddleH, MiddleV);
     QImage target = viewSizedImage();
-    const PictureClip& sheet = Artwork::instance().blocks;
     PairedTiming timing;
     for (auto _ : state) {
-        timing.limit([&] {
-            celllimits::copyCells(target, sheet.picture(), sheet.columns(), editor().state.doc,
-                                  MiddleH, MiddleV, 0, Columns, 0, Rows);
-            benchmark::DoNotOptimize(target.constBits());
-            benchmark::ClobberMemory();
-        });
-        timing.figure([] {
-            editor().view().refresh();
-            BenchEditor::settle();
-        });
+        timing.limit([&] { copyViewCells(target); });
+        timing.figure(repaintFully);
     }
     timing.report(state);
     state.SetLabel(layerName(layer));
@@ -160,24 +157,27 @@ enum Direction { Column = 0, Row = 1 };
 
 // The limit of a one-line scroll: the image's pixels moved by one block and the newly
 // shown strip copied in.
+void moveAndCopyStrip(QImage& target, bool column) {
+    const PictureClip& sheet = Artwork::instance().blocks;
+    const qx::MapDocument& doc = editor().state.doc;
+    if (column) {
+        celllimits::moveImage(target, -16, 0);
+        celllimits::copyCells(target, sheet.picture(), sheet.columns(), doc, MiddleH, MiddleV,
+                              Columns - 1, 1, 0, Rows);
+    } else {
+        celllimits::moveImage(target, 0, -16);
+        celllimits::copyCells(target, sheet.picture(), sheet.columns(), doc, MiddleH, MiddleV, 0,
+                              Columns, Rows - 1, 1);
+    }
+    benchmark::DoNotOptimize(target.constBits());
+    benchmark::ClobberMemory();
+}
+
 void BM_MoveAndStrip(benchmark::State& state) {
     const bool column = state.range(0) == Column;
     QImage target = viewSizedImage();
-    const PictureClip& sheet = Artwork::instance().blocks;
-    const qx::MapDocument& doc = editor().state.doc;
-    for (auto _ : state) {
-        if (column) {
-            celllimits::moveImage(target, -16, 0);
-            celllimits::copyCells(target, sheet.picture(), sheet.columns(), doc, MiddleH, MiddleV,
-                                  Columns - 1, 1, 0, Rows);
-        } else {
-            celllimits::moveImage(target, 0, -16);
-            celllimits::copyCells(target, sheet.picture(), sheet.columns(), doc, MiddleH, MiddleV,
-                                  0, Columns, Rows - 1, 1);
-        }
-        benchmark::DoNotOptimize(target.constBits());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        moveAndCopyStrip(target, column);
     state.SetLabel(column ? "column" : "row");
 }
 
@@ -231,19 +231,10 @@ void BM_PairedScrollOneLine(benchmark::State& state) {
     QScrollBar* bar = column ? editor().view().HScroll : editor().view().VScroll;
     const int middle = column ? MiddleH : MiddleV;
     QImage target = viewSizedImage();
-    const PictureClip& sheet = Artwork::instance().blocks;
-    const qx::MapDocument& doc = editor().state.doc;
     PairedTiming timing;
     int step = 1;
     for (auto _ : state) {
-        timing.limit([&] {
-            celllimits::moveImage(target, column ? -16 : 0, column ? 0 : -16);
-            celllimits::copyCells(target, sheet.picture(), sheet.columns(), doc, MiddleH, MiddleV,
-                                  column ? Columns - 1 : 0, column ? 1 : Columns,
-                                  column ? 0 : Rows - 1, column ? Rows : 1);
-            benchmark::DoNotOptimize(target.constBits());
-            benchmark::ClobberMemory();
-        });
+        timing.limit([&] { moveAndCopyStrip(target, column); });
         timing.figure([&] {
             bar->setValue(middle + (step > 0 ? 1 : 0));
             BenchEditor::settle();

@@ -228,8 +228,7 @@ void frmMain::syncOptionChecks() {
 }
 
 void frmMain::setXYText(const QString& text) {
-    if (lblXY->text() != text)
-        lblXY->setText(text);
+    lblXY->setText(text); // repaints only when the text differs
 }
 
 void frmMain::ShowCurrentTool() {

@@ -39,7 +39,7 @@ public:
     Prompter& prompter() const { return prompter_; }
     QMdiArea* workspace() const { return workspace_; }
 
-    // Tool bar. `setXYText` sets lblXY only when its text differs.
+    // Tool bar. `setXYText` shows the pointer's block in lblXY.
     void setXYText(const QString& text);
     void ShowCurrentTool();
 

@@ -26,9 +26,14 @@ public:
     SpriteRecord& at(std::size_t i) { return entries_.at(i).record; }
     const SpriteRecord& at(std::size_t i) const { return entries_.at(i).record; }
 
-    // The path of record i, unchecked; good until the list next changes.
+    // The path of record i, unchecked (nodes) and checked (nodesAt); good until the list
+    // next changes.
     std::span<const PathNode> nodes(std::size_t i) const {
         return std::span(nodes_).subspan(entries_[i].nodeOffset, entries_[i].nodeCount);
+    }
+    std::span<const PathNode> nodesAt(std::size_t i) const {
+        const Entry& entry = entries_.at(i);
+        return std::span(nodes_).subspan(entry.nodeOffset, entry.nodeCount);
     }
 
     // Appends a record with a copy of `path`, which may be a path of this list.

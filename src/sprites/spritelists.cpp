@@ -38,10 +38,7 @@ void finishPath(std::int16_t& editingTemplate) {
 
 void activateTemplate(const SpriteList& templates, SpriteList& active, int t) {
     const auto i = static_cast<std::size_t>(t);
-    // at() checks the index before nodes(), which does not, is asked (the order in which
-    // a call's arguments are worked out is not fixed).
-    const SpriteRecord record = templates.at(i);
-    active.append(record, templates.nodes(i));
+    active.append(templates.at(i), templates.nodesAt(i));
 }
 
 void removeRecord(SpriteList& list, int i) {

@@ -45,7 +45,8 @@ QImage ViewScrollBar::drawn(const QStyleOptionSlider& option, QStyle::SubControl
     QImage image((QSizeF(size()) * ratio).toSize(),
                  background ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    if (!background)
+        image.fill(Qt::transparent);
     QStyleOptionSlider partOption = option;
     partOption.subControls = parts;
     QPainter painter(&image);

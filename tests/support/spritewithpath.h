@@ -26,7 +26,7 @@ inline SpriteList spriteList(std::initializer_list<SpriteWithPath> sprites) {
 
 // Record i of `list` with a copy of its path.
 inline SpriteWithPath spriteAt(const SpriteList& list, std::size_t i) {
-    const auto path = list.nodes(i);
+    const auto path = list.nodesAt(i);
     return {list.at(i), {path.begin(), path.end()}};
 }
 

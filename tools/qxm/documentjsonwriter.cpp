@@ -62,20 +62,13 @@ void appendMessages(std::string& out, const qx::MapDocument& doc) {
 
 void appendSprite(std::string& out, const qx::SpriteRecord& r, std::span<const qx::PathNode> path) {
     out += "{";
-    appendQuoted(out, keys::Kind);
-    out += ": ";
+    appendKey(out, "", keys::Kind);
     appendNumber(out, r.Kind);
-    out += ", ";
-    appendQuoted(out, keys::X);
-    out += ": ";
+    appendKey(out, ", ", keys::X);
     appendNumber(out, r.X);
-    out += ", ";
-    appendQuoted(out, keys::Y);
-    out += ": ";
+    appendKey(out, ", ", keys::Y);
     appendNumber(out, r.Y);
-    out += ", ";
-    appendQuoted(out, keys::Nodes);
-    out += ": ";
+    appendKey(out, ", ", keys::Nodes);
     if (!r.hasNodeStorage) {
         out += "null}";
         return;
@@ -90,9 +83,7 @@ void appendSprite(std::string& out, const qx::SpriteRecord& r, std::span<const q
     }
     out.push_back(']');
     if (r.nodeLowerBound != 0) {
-        out += ", ";
-        appendQuoted(out, keys::Lower);
-        out += ": ";
+        appendKey(out, ", ", keys::Lower);
         appendNumber(out, r.nodeLowerBound);
     }
     out.push_back('}');
