@@ -40,15 +40,15 @@ double readRadix(const std::string& s, std::size_t pos, int radix) {
     return value;
 }
 
-// How many places the first significant digit of `number` stands before the decimal point
-// (negative: after it), exponent included; far enough from 0 only for a value that a
-// double cannot hold.
+// Where the first significant digit of `number` stands, exponent included: 1 for the units,
+// 2 for the tens, 0 for the tenths, -1 for the hundredths. Only a value too large for a
+// double is out of range with a place above 0.
 long long decimalMagnitude(std::string_view number) {
     const std::size_t mark = number.find_first_of("eE");
     const std::string_view mantissa = number.substr(0, mark);
     long long exponent = 0;
     if (mark != std::string_view::npos) {
-        const bool negative = number[mark + 1] == '-';
+        const bool negative = mark + 1 < number.size() && number[mark + 1] == '-';
         for (std::size_t i = mark + 1; i < number.size(); ++i)
             if (isDigit(number[i]) && exponent < 100000)
                 exponent = exponent * 10 + (number[i] - '0');
