@@ -1,12 +1,14 @@
 #include "dialogs/frmmessages.h"
 
 #include "app/busypointer.h"
+#include "app/buttonkeys.h"
 #include "app/frmmain.h"
 #include "app/twips.h"
 #include "dialogs/charsettext.h"
 #include "dialogs/charsetvalidator.h"
 #include "document/dirtyflags.h"
 #include "document/mapdocument.h"
+#include "document/onelinetext.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,8 +43,7 @@ void frmMessages::createControls() {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twipsRect(4680, 4605, 1215, 375));
     // The window has no default button: Enter in the text box must not close it.
-    cmdClose->setAutoDefault(false);
-    cmdClose->setDefault(false);
+    SetButtonKeys(*this, nullptr);
 
     connect(cmdClose, &QPushButton::clicked, this, &frmMessages::accept);
     connect(txtMessage, &QLineEdit::textChanged, this, &frmMessages::textChanged);
@@ -95,10 +96,19 @@ void frmMessages::textChanged(const QString& text) {
     // Showing a message puts its own text in; only a real edit marks the map changed.
     if (*bytes == message(currentIndex_))
         return;
+    // The box takes one line: a paste of several lines is stored as one.
+    const qx::OneLineText edited = qx::joinInsertedLines(message(currentIndex_), *bytes);
+    const bool joined = edited.text != *bytes;
+    const QString shown = joined ? qx::textFromBytes(edited.text) : text;
     qx::MapDocument& doc = main_.state().doc;
     doc.DirtyFlags |= qx::dirty::Messages;
-    doc.MessageTable.set(currentIndex_, *bytes);
-    lstMessages->item(currentIndex_)->setText(listLine(currentIndex_, text));
+    doc.MessageTable.set(currentIndex_, edited.text);
+    lstMessages->item(currentIndex_)->setText(listLine(currentIndex_, shown));
+    if (joined) {
+        // The stored text now equals the box's, so this change stores nothing more.
+        txtMessage->setText(shown);
+        txtMessage->setCursorPosition(static_cast<int>(edited.insertedEnd));
+    }
 }
 
 // The window has no cancel button: Escape does not close it.
