@@ -32,6 +32,9 @@ void frmMessages::createControls() {
     // A longer message could not be saved: the file stores its length as i16.
     txtMessage->setMaxLength(qx::MaxMessageLength);
     txtMessage->setValidator(new CharsetValidator(txtMessage));
+    QFont font = txtMessage->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    txtMessage->setFont(font);
 
     lstMessages = new QListWidget(this);
     lstMessages->setObjectName(QStringLiteral("lstMessages"));
@@ -54,12 +57,16 @@ void frmMessages::createControls() {
 void frmMessages::fillList() {
     const BusyPointer busy(Qt::BusyCursor);
     for (int i = 0; i < qx::MessageCount; ++i)
-        lstMessages->addItem(listLine(i, qx::textFromBytes(message(i))));
+        lstMessages->addItem(listLine(i, message(i)));
     lstMessages->setCurrentRow(0);
 }
 
-QString frmMessages::listLine(int index, const QString& text) {
-    return QString::number(index) + QStringLiteral(": ") + text;
+QString frmMessages::listLine(int index, std::string_view text) {
+    QString line = QString::number(index) + QStringLiteral(": ") +
+                   qx::textFromBytes(text.substr(0, ListTextLength));
+    if (text.size() > ListTextLength)
+        line += QChar(0x2026); // …
+    return line;
 }
 
 std::string_view frmMessages::message(int index) const {
@@ -98,15 +105,17 @@ void frmMessages::textChanged(const QString& text) {
         return;
     // The box takes one line: a paste of several lines is stored as one.
     const qx::OneLineText edited = qx::joinInsertedLines(message(currentIndex_), *bytes);
-    const bool joined = edited.text != *bytes;
-    const QString shown = joined ? qx::textFromBytes(edited.text) : text;
     qx::MapDocument& doc = main_.state().doc;
     doc.DirtyFlags |= qx::dirty::Messages;
     doc.MessageTable.set(currentIndex_, edited.text);
-    lstMessages->item(currentIndex_)->setText(listLine(currentIndex_, shown));
-    if (joined) {
+    // An edit past the characters the line shows leaves it as it is.
+    QListWidgetItem* line = lstMessages->item(currentIndex_);
+    const QString newLine = listLine(currentIndex_, edited.text);
+    if (line->text() != newLine)
+        line->setText(newLine);
+    if (edited.text != *bytes) {
         // The stored text now equals the box's, so this change stores nothing more.
-        txtMessage->setText(shown);
+        txtMessage->setText(qx::textFromBytes(edited.text));
         txtMessage->setCursorPosition(static_cast<int>(edited.insertedEnd));
     }
 }

@@ -69,6 +69,9 @@ private slots:
     void pastedLinesBecomeOneLine_data();
     void pastedLinesBecomeOneLine();
     void aLineBreakFromTheFileStaysWhenTheMessageIsEditedElsewhere();
+    void aLongMessageShowsItsStartInTheList_data();
+    void aLongMessageShowsItsStartInTheList();
+    void typingInALongMessageKeepsTheWholeText();
 };
 
 void MessagesTest::opensWithEveryMessageAndNothingChanged() {
@@ -228,7 +231,9 @@ void MessagesTest::lengthIsBoundedByTheFile() {
     QCOMPARE(dialog->txtMessage->maxLength(), 32767);
     QCOMPARE(dialog->txtMessage->text().size(), after);
     QCOMPARE(static_cast<int>(editor.message(0).size()), after);
-    QCOMPARE(dialog->lstMessages->item(0)->text().size(), after + 3);
+    // The line shows the message's start only.
+    QCOMPARE(dialog->lstMessages->item(0)->text(),
+             QStringLiteral("0: ") + QString(200, typed.size() > 1 ? u'p' : u'a') + u'…');
 }
 
 void MessagesTest::charactersOutsideTheSetAreRefused_data() {
@@ -373,6 +378,57 @@ void MessagesTest::aLineBreakFromTheFileStaysWhenTheMessageIsEditedElsewhere() {
     QTest::keyClick(dialog->txtMessage, 's');
 
     QCOMPARE(stored(editor, 9), QByteArray("Up\r\nDowns"));
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+}
+
+void MessagesTest::aLongMessageShowsItsStartInTheList_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("one character below the line's length") << 199 << false;
+    QTest::newRow("as long as the line shows") << 200 << false;
+    QTest::newRow("one character more") << 201 << true;
+    QTest::newRow("the longest") << 32767 << true;
+}
+
+void MessagesTest::aLongMessageShowsItsStartInTheList() {
+    QFETCH(int, length);
+    QFETCH(bool, cut);
+    Editor editor;
+    std::string text;
+    for (int i = 0; i < length; ++i)
+        text.push_back(static_cast<char>('a' + i % 26));
+    editor.setMessage(6, text);
+    const auto dialog = editor.open();
+    select(*dialog, 6);
+
+    const QString start = QString::fromLatin1(text.substr(0, 200));
+    QCOMPARE(dialog->lstMessages->item(6)->text(),
+             QStringLiteral("6: ") + start + (cut ? QStringLiteral("…") : QString()));
+    QCOMPARE(dialog->txtMessage->text(), QString::fromLatin1(text));
+    QCOMPARE(stored(editor, 6), QByteArray::fromStdString(text));
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+}
+
+// Typing far in changes the stored text, not the line; typing at the start shows at once.
+void MessagesTest::typingInALongMessageKeepsTheWholeText() {
+    Editor editor;
+    const std::string text(32000, 'x');
+    editor.setMessage(2, text);
+    const auto dialog = editor.open();
+    select(*dialog, 2);
+    const QString line = dialog->lstMessages->item(2)->text();
+
+    dialog->txtMessage->end(false);
+    QTest::keyClick(dialog->txtMessage, 'e');
+    QCOMPARE(stored(editor, 2), QByteArray::fromStdString(text + "e"));
+    QCOMPARE(dialog->lstMessages->item(2)->text(), line);
+
+    dialog->txtMessage->home(false);
+    QTest::keyClick(dialog->txtMessage, 's');
+    QCOMPARE(stored(editor, 2), QByteArray::fromStdString("s" + text + "e"));
+    QCOMPARE(dialog->lstMessages->item(2)->text(),
+             QStringLiteral("2: s") + QString(199, u'x') + QStringLiteral("…"));
+    QCOMPARE(dialog->lstMessages->currentRow(), 2);
     QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
 }
 
