@@ -10,6 +10,7 @@
 #include "document/mapdocument.h"
 #include "document/onelinetext.h"
 
+#include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,8 @@ void frmMessages::createControls() {
     // A longer message could not be saved: the file stores its length as i16.
     txtMessage->setMaxLength(qx::MaxMessageLength);
     txtMessage->setValidator(new CharsetValidator(txtMessage));
+    // The box lays out its whole text at every keystroke; without shaping, which the
+    // map's Latin characters do not need, a long message takes half the time.
     QFont font = txtMessage->font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     txtMessage->setFont(font);
