@@ -1,3 +1,4 @@
+#include "diffcommand.h"
 #include "qxmcommands.h"
 #include "qxmmain.h"
 #include "rendercommand.h"
@@ -11,9 +12,9 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto subcommands = qxm::coreSubcommands();
-    // The Qt ones after check.
-    subcommands.insert(subcommands.begin() + 3,
-                       {qxm::renderSubcommand(), qxm::thumbnailSubcommand()});
+    // After check: diff, then the ones that need Qt.
+    subcommands.insert(subcommands.begin() + 3, {qxm::diffSubcommand(), qxm::renderSubcommand(),
+                                                 qxm::thumbnailSubcommand()});
     qxm::Console console{std::cin, std::cout, std::cerr};
     return qxm::runQxm(args, subcommands, console);
 }
