@@ -5,6 +5,7 @@
 #include "mapdiff.h"
 #include "qxmtestsupport.h"
 #include "sprites/spritekinds.h"
+#include "subcommandrun.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -28,17 +29,7 @@ qx::MapDocument base() {
 }
 
 RunResult runDiff(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    qxm::Console console{in, out, err};
-    const std::vector<qxm::Subcommand> subcommands{qxm::diffSubcommand()};
-    std::vector<std::string> line{"diff"};
-    line.insert(line.end(), args.begin(), args.end());
-    RunResult run;
-    run.status = qxm::runQxm(line, subcommands, console);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return runSubcommand(qxm::diffSubcommand(), args);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // full picture), file:// URLs, and broken input that leaves no picture behind.
 
 #include "qxmtestsupport.h"
+#include "subcommandrun.h"
 #include "support/mapbuilder.h"
 #include "thumbnailcommand.h"
 #include "view/blockrenderer.h"
@@ -16,17 +17,7 @@ using namespace qxm::test;
 namespace {
 
 RunResult runThumbnail(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    qxm::Console console{in, out, err};
-    const std::vector<qxm::Subcommand> subcommands{qxm::thumbnailSubcommand()};
-    std::vector<std::string> line{"thumbnail"};
-    line.insert(line.end(), args.begin(), args.end());
-    RunResult run;
-    run.status = qxm::runQxm(line, subcommands, console);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return runSubcommand(qxm::thumbnailSubcommand(), args);
 }
 
 QImage readPng(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "mapdiff.h"
 
 #include "document/blockcode.h"
+#include "functionlist.h"
 #include "functions/functioncatalogue.h"
 #include "sprites/spritekinds.h"
 
@@ -27,21 +28,10 @@ std::string onOff(bool on) {
     return on ? "on" : "off";
 }
 
-// The trigger options in the Options menu's order, then act on down, which lives in the
-// attribute byte; "none" when none is set.
+// The trigger options in the words of `qxm functions`, "none" when none is set.
 std::string optionsText(const qx::Block& b) {
-    const std::pair<bool, const char*> options[] = {
-        {(b.FunctionByte & qx::eventflag::IconRemain) != 0, "icon remains"},
-        {(b.FunctionByte & qx::eventflag::FunctionRemain) != 0, "function remains"},
-        {(b.FunctionByte & qx::eventflag::ActAutomatically) != 0, "acts automatically"},
-        {(b.FunctionByte & qx::eventflag::ActOnFire) != 0, "acts on fire"},
-        {(b.AttributeByte & qx::attribute::ActOnDown) != 0, "acts on down"},
-    };
-    std::string text;
-    for (const auto& [set, words] : options)
-        if (set)
-            text += (text.empty() ? "" : ", ") + std::string(words);
-    return text.empty() ? "none" : text;
+    const std::string options = triggerOptions(b);
+    return options.empty() ? "none" : options;
 }
 
 std::string functionText(const qx::Block& b) {

@@ -1,16 +1,14 @@
 #include "thumbnailcommand.h"
 
 #include "document/atomicfile.h"
+#include "pngencoding.h"
 #include "qxmcommands.h"
 #include "view/blockrenderer.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QUrl>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <ostream>
 
@@ -33,16 +31,6 @@ A file that cannot be read gives exit status 2 and no OUTPUT.png.
 constexpr int DefaultSize = 256;
 constexpr int MaxSize = 4096;
 constexpr int Block = BlockRenderer::BlockSize;
-// Qt takes a PNG compression of 0..100 and maps it onto zlib's levels 0..9; 20 is level 1.
-constexpr int FastestPngCompression = 20;
-
-std::optional<int> sizeOf(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > MaxSize)
-        return std::nullopt;
-    return value;
-}
 
 // A path, or the path of a file:// URL as file managers pass it; only the file scheme
 // is a URL here, so that "a:b.qxm" stays a file name.
@@ -71,21 +59,10 @@ private:
     std::array<QImage, 256> tiles_;
 };
 
-qx::Expected<QByteArray> encodeThumbnail(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setCompression(FastestPngCompression);
-    if (!writer.write(image))
-        return qx::Failure{"Cannot encode the picture: " + writer.errorString().toStdString()};
-    return png;
-}
-
 int runThumbnail(const CommandLine& line, Console& console) {
     int size = DefaultSize;
     if (const auto text = line.value("-s")) {
-        const auto n = sizeOf(*text);
+        const auto n = wholeNumberIn(*text, 1, MaxSize);
         if (!n) {
             console.err << "qxm thumbnail: --size must be a whole number from 1 to 4096, not \""
                         << *text << "\"\nTry \"qxm thumbnail --help\".\n";
@@ -96,7 +73,7 @@ int runThumbnail(const CommandLine& line, Console& console) {
     auto map = loadMap(inputPath(line.operands()[0]), console.err);
     if (!map)
         return fail(console, map.error());
-    const auto png = encodeThumbnail(mapThumbnail(map->doc, size));
+    const auto png = encodePngAsIs(mapThumbnail(map->doc, size));
     if (!png)
         return fail(console, png.error());
     const auto saved = qx::saveFileAtomically(
