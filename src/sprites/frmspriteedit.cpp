@@ -148,8 +148,13 @@ void frmSpriteEdit::Activate() {
         return;
     }
     qx::MapDocument& doc = main_.state().doc;
+    if (doc.ActiveSprites.full()) {
+        warn(QStringLiteral("This map already has 32767 active sprites, as many as a map can "
+                            "hold. Deactivate one before activating another."));
+        return;
+    }
     markChanged();
-    qx::activateTemplate(doc.SpriteTemplates, doc.ActiveSprites, *t);
+    (void)qx::activateTemplate(doc.SpriteTemplates, doc.ActiveSprites, *t); // has room
     UpdateView();
     lstSprites->setCurrentRow(lstSprites->count() - 1);
 }

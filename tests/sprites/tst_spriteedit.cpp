@@ -82,6 +82,7 @@ private slots:
     void lineFormats();
     void openerSelectionIsUsed();
     void activatingTwiceGivesTwoEqualSprites();
+    void activatingStopsAt32767ActiveSprites();
     void deletingTemplateRenumbersAndKeepsSprites();
     void deletingOnlyTemplateEmptiesList();
     void deactivateRemovesSelectedSprite();
@@ -262,6 +263,38 @@ void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
     QCOMPARE(e.doc().SpriteTemplates, spriteList({record(1, 80, 48), plasma}));
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
     QVERIFY(e.prompter.messages.empty());
+}
+
+void SpriteEditTest::activatingStopsAt32767ActiveSprites() {
+    Editor e;
+    const SpriteWithPath plasma = record(10, 32, 144, {{48, 144}});
+    e.doc().SpriteTemplates = spriteList({plasma});
+    e.doc().ActiveSprites.resize(SpriteList::MaxRecords);
+    const SpriteList full = e.doc().ActiveSprites;
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdCreate);
+
+    QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+    QCOMPARE(e.prompter.lastMessage(),
+             QStringLiteral("This map already has 32767 active sprites, as many as a map can "
+                            "hold. Deactivate one before activating another."));
+    QCOMPARE(e.prompter.messages.back().icon, MessageIcon::Warning);
+    QVERIFY(e.doc().ActiveSprites == full);
+    QCOMPARE(e.doc().DirtyFlags, 0);
+    QCOMPARE(dialog.lstSprites->count(), 32767);
+    QCOMPARE(selectedRows(dialog.lstSpriteTemplates), QList<int>{0});
+
+    // With one place free the same template goes in as sprite 32766.
+    dialog.lstSprites->setCurrentRow(0);
+    click(dialog.cmdDeactivate);
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdCreate);
+    QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+    QCOMPARE(spriteAt(e.doc().ActiveSprites, 32766), plasma);
+    QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{32766});
 }
 
 void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
