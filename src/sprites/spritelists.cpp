@@ -25,14 +25,17 @@ bool createTemplate(SpriteList& templates, std::int16_t& editingTemplate, int pa
     return true;
 }
 
-void addNode(SpriteList& templates, std::int16_t editingTemplate, int column, int row) {
+bool addNode(SpriteList& templates, std::int16_t editingTemplate, int column, int row) {
     const auto i = static_cast<std::size_t>(editingTemplate);
     SpriteRecord& record = templates.at(i);
+    if (templates.nodes(i).size() >= SpriteList::MaxNodes)
+        return false;
     if (!record.hasNodeStorage) {
         record.hasNodeStorage = true;
         record.nodeLowerBound = 0;
     }
     templates.appendNode(i, PathNode{pixels(column), pixels(row)});
+    return true;
 }
 
 void finishPath(std::int16_t& editingTemplate) {

@@ -15,8 +15,9 @@ namespace qx {
 // no path open. Returns false, changing nothing, when the list is full.
 [[nodiscard]] bool createTemplate(SpriteList& templates, std::int16_t& editingTemplate,
                                   int paletteItem, int column, int row);
-// Appends block (column, row) to the path of template `editingTemplate`.
-void addNode(SpriteList& templates, std::int16_t editingTemplate, int column, int row);
+// Appends block (column, row) to the path of template `editingTemplate`. Returns false,
+// changing nothing, when the path is full.
+bool addNode(SpriteList& templates, std::int16_t editingTemplate, int column, int row);
 void finishPath(std::int16_t& editingTemplate);
 // Appends an independent copy of template t, path included, to the active sprites.
 // Returns false, changing nothing, when the active sprites are full.

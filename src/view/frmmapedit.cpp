@@ -39,6 +39,8 @@ constexpr char PathOpenWarning[] =
     "A sprite is currently being edited, please complete this sprite's path first";
 constexpr char TemplatesFull[] = "This map already has 32767 sprite templates, as many as a map "
                                  "can hold. Delete one before creating another.";
+constexpr char PathFull[] = "This path now has 32767 places, as many as a path can hold. The "
+                            "sprite's path ends here.";
 
 // Whole pixels, halves to the even neighbour, kept in the 16-bit range of the pointer
 // variables.
@@ -453,10 +455,16 @@ void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
                                : QStringLiteral("This sprite requires only a starting point.")),
                       MessageIcon::Information);
     } else {
-        qx::addNode(templates, state_.EditingTemplate, p.x, p.y);
-        if (prompter.askYesNo(QStringLiteral("Is this the last place that the sprite will move?"),
-                              MessageIcon::Question))
+        const bool added = qx::addNode(templates, state_.EditingTemplate, p.x, p.y);
+        if (!added || templates.nodes(state_.EditingTemplate).size() >= qx::SpriteList::MaxNodes) {
+            // A longer path could not be stored; it ends at its last place.
+            prompter.tell(QString::fromLatin1(PathFull), MessageIcon::Information);
             qx::finishPath(state_.EditingTemplate);
+        } else if (prompter.askYesNo(
+                       QStringLiteral("Is this the last place that the sprite will move?"),
+                       MessageIcon::Question)) {
+            qx::finishPath(state_.EditingTemplate);
+        }
     }
     main_.lblFuncDesc->setText(state_.placingPath()
                                    ? QStringLiteral("Click on next node for this sprite")

@@ -103,3 +103,17 @@ TEST(SpriteLists, AListStopsAt32767Records) {
     // A template that does not exist is still refused as one.
     EXPECT_THROW((void)activateTemplate(templates, active, 32767), std::out_of_range);
 }
+
+TEST(SpriteLists, APathStopsAt32767Nodes) {
+    SpriteList templates;
+    std::int16_t editing = -1;
+    ASSERT_TRUE(createTemplate(templates, editing, 9, 0, 0));
+    for (std::size_t n = 1; n < SpriteList::MaxNodes; ++n)
+        ASSERT_TRUE(addNode(templates, editing, 1, 1));
+    ASSERT_TRUE(addNode(templates, editing, 2, 3));
+    ASSERT_EQ(templates.nodes(0).size(), SpriteList::MaxNodes);
+    const SpriteList full = templates;
+    EXPECT_FALSE(addNode(templates, editing, 4, 4));
+    EXPECT_EQ(templates, full);
+    EXPECT_EQ(templates.nodes(0).back(), (PathNode{32, 48}));
+}

@@ -117,6 +117,7 @@ private slots:
     void rightClickOpensTheManagerOnTheLastTemplate();
     void viewCannotCloseWhilePathIsOpen();
     void template32768IsRefused();
+    void pathEndsAtItsNode32767();
     void dragAcrossAScroll_data();
     void dragAcrossAScroll();
     void dragAcrossANewMap_data();
@@ -580,6 +581,38 @@ void TestMapEditing::template32768IsRefused() {
     const qx::test::SpriteWithPath t = qx::test::spriteAt(templates, 32766);
     QCOMPARE((QList<int>{t.record.Kind, t.record.X, t.record.Y}), (QList<int>{2, 48, 112}));
     QVERIFY((t.path == std::vector<qx::PathNode>{{96, 112}}));
+    QVERIFY(menusEnabled(editor.main));
+}
+
+void TestMapEditing::pathEndsAtItsNode32767() {
+    Editor editor(30, 20);
+    editor.state.ToolMode = qx::tool::Sprites;
+    editor.state.CurrentItem = 1;
+    editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No};
+    click(editor.view(), 3, 7);
+    click(editor.view(), 4, 7);
+    // The path being placed has grown to one node short of what a path can hold.
+    qx::SpriteList& templates = editor.state.doc.SpriteTemplates;
+    const qx::test::SpriteWithPath started = qx::test::spriteAt(templates, 0);
+    std::vector<qx::PathNode> path(qx::SpriteList::MaxNodes - 1, started.path.front());
+    templates.clear();
+    templates.append(started.record, path);
+    editor.prompter.messages.clear();
+
+    click(editor.view(), 9, 2);
+
+    // No question: the path is complete with the node just placed.
+    QCOMPARE(editor.prompter.messages.size(), std::size_t{1});
+    QCOMPARE(editor.prompter.lastMessage(),
+             QStringLiteral("This path now has 32767 places, as many as a path can hold. The "
+                            "sprite's path ends here."));
+    QCOMPARE(editor.prompter.messages.back().icon, MessageIcon::Information);
+    QCOMPARE(editor.state.EditingTemplate, -1);
+    QCOMPARE(templates.nodes(0).size(), qx::SpriteList::MaxNodes);
+    QVERIFY((templates.nodes(0).back() == qx::PathNode{144, 32}));
+    QCOMPARE(editor.main.lblFuncDesc->text(),
+             QStringLiteral("Click to create new sprite template"));
+    QVERIFY(palettesEnabled(editor.main));
     QVERIFY(menusEnabled(editor.main));
 }
 
