@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/qxrked.h"
+#include "palettes/currenttool.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -42,6 +43,8 @@ public:
     // Tool bar. `setXYText` shows the pointer's block in lblXY.
     void setXYText(const QString& text);
     void ShowCurrentTool();
+    // What ShowCurrentTool last showed, kept by it; nullopt before its first call.
+    std::optional<ShownTool> shownTool;
 
     // The editor's windows, each created on first use.
     frmMapEdit& mapEdit();

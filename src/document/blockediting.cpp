@@ -57,6 +57,10 @@ std::uint8_t shapeToolAttribute(std::uint8_t attribute, int shape, bool foregrou
 }
 
 bool applyTool(Qxrked& state, BlockPosition p) {
+    // The caller's block may come from another map (a drag begun before the map was
+    // replaced); only the blocks of this one are written.
+    if (!state.doc.contains(p.x, p.y))
+        return false;
     Block& b = state.doc.block(p.x, p.y);
     switch (state.ToolMode) {
     case tool::Icons:
@@ -83,6 +87,8 @@ bool applyTool(Qxrked& state, BlockPosition p) {
 }
 
 void pickUp(Qxrked& state, BlockPosition p) {
+    if (!state.doc.contains(p.x, p.y))
+        return;
     const Block& b = state.doc.block(p.x, p.y);
     switch (state.ToolMode) {
     case tool::Icons:

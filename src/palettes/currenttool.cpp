@@ -94,4 +94,10 @@ void ShowCurrentTool(frmMain& main) {
     default:
         break;
     }
+    main.shownTool = ShownTool::of(state);
+}
+
+void FollowCurrentTool(frmMain& main) {
+    if (main.shownTool != ShownTool::of(main.state()))
+        ShowCurrentTool(main);
 }

@@ -17,8 +17,15 @@ namespace qx {
 // Operations that take an index check it (std::out_of_range) unless they say otherwise.
 class SpriteList {
 public:
+    // Record numbers and counts are signed 16-bit values in the document and the map
+    // file, so the editor's operations let a list grow to this many records and no more.
+    static constexpr std::size_t MaxRecords = 32767;
+    // Node indexes are signed 16-bit as well, and the map file reader takes no longer path.
+    static constexpr std::size_t MaxNodes = 32767;
+
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    bool full() const { return entries_.size() >= MaxRecords; }
 
     // Record i, unchecked.
     SpriteRecord& operator[](std::size_t i) { return entries_[i].record; }

@@ -104,3 +104,31 @@ TEST_F(BlockEditing, ClampKeepsPositionsInsideTheMap) {
     EXPECT_EQ(clampToMap(s.doc, {30, 99}), (BlockPosition{29, 19}));
     EXPECT_EQ(clampToMap(s.doc, {4, 7}), (BlockPosition{4, 7}));
 }
+
+TEST_F(BlockEditing, BlocksOutsideTheMapAreNeitherWrittenNorPickedUp) {
+    // A drag begun on a larger map hands on blocks beyond this one's edges; a block
+    // there lies in memory after the layers, or wraps into another row.
+    const BlockPosition outside[] = {{-1, 0}, {0, -1}, {30, 0}, {0, 20}, {29, 20}, {254, 254}};
+    s.CurrentFunctionCode = FunctionCode{112, 3, 9};
+    s.CurrentItem = 9;
+    s.doc.block(0, 1) = Block{77, 22, 121, 3, 9};
+    const MapDocument before = s.doc;
+    for (const std::uint8_t mode : {tool::Icons, tool::Shapes, tool::Functions, tool::Sprites}) {
+        s.ToolMode = mode;
+        for (const BlockPosition p : outside) {
+            EXPECT_FALSE(applyTool(s, p)) << int{mode} << ": " << p.x << ", " << p.y;
+            pickUp(s, p);
+        }
+    }
+    EXPECT_TRUE(s.doc == before);
+    EXPECT_EQ(s.CurrentItem, 9);
+    EXPECT_EQ(s.CurrentFunctionCode, (FunctionCode{112, 3, 9}));
+
+    // A document without a map has no block at all.
+    Qxrked empty;
+    empty.CurrentItem = 3;
+    EXPECT_FALSE(applyTool(empty, {0, 0}));
+    pickUp(empty, {0, 0});
+    EXPECT_EQ(empty.doc.DirtyFlags, 0);
+    EXPECT_EQ(empty.CurrentItem, 3);
+}
