@@ -156,15 +156,20 @@ Expected<FileBytes> readOpenFile(int fd, const std::string& path) {
     });
 }
 
+// Takes the disk space for `size` bytes, so that a full disk fails before a byte of the
+// file changes. Gives 0 or the error; a file system that cannot reserve space is no error.
+int reserveSpace(int fd, std::size_t size) {
+    if (size == 0 || ::fallocate(fd, 0, 0, static_cast<off_t>(size)) == 0)
+        return 0;
+    return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+}
+
 // Makes the open file hold exactly `bytes`, flushed to disk. Gives 0 or the error.
 int overwrite(int fd, std::span<const std::uint8_t> bytes) {
-    // Taking the space first lets a full disk fail before a byte of the file changes.
-    const auto size = static_cast<off_t>(bytes.size());
-    if (size > 0 && ::fallocate(fd, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
-        return errno;
+    errno = 0;
     if (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, bytes))
         return errno ? errno : EIO;
-    if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0)
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
         return errno;
     return 0;
 }
@@ -180,7 +185,8 @@ Expected<Saved> writeInPlace(const std::string& path, const std::string& target,
     const auto old = readOpenFile(file.get(), path);
     if (!old)
         return Failure{old.error()};
-    errno = 0;
+    if (const int error = reserveSpace(file.get(), bytes.size()); error != 0)
+        return systemFailure("Cannot write", path, error);
     const int error = overwrite(file.get(), bytes);
     if (error == 0)
         return Saved{};
