@@ -3,7 +3,9 @@
 #include "document/utf8.h"
 
 #include <charconv>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace qxm::json {
 
@@ -13,7 +15,8 @@ namespace {
 // or records the first failure and gives up.
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text) : text_(text) {}
+    explicit JsonReader(std::string_view text)
+        : text_(text), arrays_(MaxJsonDepth + 2), objects_(MaxJsonDepth + 2) {}
 
     qx::Expected<JsonValue> readDocument() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF")
@@ -58,10 +61,10 @@ private:
         if (depth > MaxJsonDepth)
             return error("arrays and objects are nested too deeply");
         ++pos_; // '{'
-        JsonValue::Object members;
+        auto& members = scratch(objects_, depth);
         skipBlanks();
         if (take('}'))
-            return JsonValue::object(std::move(members));
+            return JsonValue::object({});
         for (;;) {
             skipBlanks();
             if (pos_ >= text_.size() || text_[pos_] != '"')
@@ -85,7 +88,7 @@ private:
             members.push_back({std::move(*key), std::move(*value)});
             skipBlanks();
             if (take('}'))
-                return JsonValue::object(std::move(members));
+                return JsonValue::object(takeAll(members));
             if (!take(','))
                 return error("expected ',' or '}'");
         }
@@ -95,10 +98,10 @@ private:
         if (depth > MaxJsonDepth)
             return error("arrays and objects are nested too deeply");
         ++pos_; // '['
-        JsonValue::Array items;
+        auto& items = scratch(arrays_, depth);
         skipBlanks();
         if (take(']'))
-            return JsonValue::array(std::move(items));
+            return JsonValue::array({});
         for (;;) {
             skipBlanks();
             auto value = readValue(depth);
@@ -107,7 +110,7 @@ private:
             items.push_back(std::move(*value));
             skipBlanks();
             if (take(']'))
-                return JsonValue::array(std::move(items));
+                return JsonValue::array(takeAll(items));
             if (!take(','))
                 return error("expected ',' or ']'");
         }
@@ -268,6 +271,24 @@ private:
         return value;
     }
 
+    // The items of the array or object being read at `depth` gather in a list kept for
+    // that depth and reused, so that each array or object is allocated once, at its size:
+    // a map's JSON is mostly small arrays (a block's five values, a node's two), and
+    // growing each of them item by item cost several allocations a value.
+    template <typename T>
+    static std::vector<T>& scratch(std::vector<std::vector<T>>& lists, int depth) {
+        // Sized for every depth up front: an outer level's list must not move.
+        auto& list = lists.at(static_cast<std::size_t>(depth));
+        list.clear();
+        return list;
+    }
+    template <typename T> static std::vector<T> takeAll(std::vector<T>& items) {
+        std::vector<T> exact(std::make_move_iterator(items.begin()),
+                             std::make_move_iterator(items.end()));
+        items.clear();
+        return exact;
+    }
+
     char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
     void skipDigits() {
@@ -321,6 +342,8 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::vector<JsonValue::Array> arrays_;
+    std::vector<JsonValue::Object> objects_;
     std::optional<std::string> failure_;
 };
 
