@@ -84,7 +84,7 @@ inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
 inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
 inline JsonValue::JsonValue(Storage value) : value_(std::move(value)) {}
 inline void JsonValue::setNumber(std::string_view text, std::optional<std::int64_t> integer) {
-    value_.emplace<Number>(std::string(text), integer);
+    value_.emplace<Number>(Number{std::string(text), integer});
 }
 inline JsonValue::Array& JsonValue::setArray() {
     return value_.emplace<Array>();
