@@ -11,6 +11,7 @@
 #include "dialogs/frmrobot.h"
 #include "document/atomicfile.h"
 #include "document/mapfile.h"
+#include "document/memoryfailure.h"
 #include "functions/frmparameters.h"
 #include "palettes/artwork.h"
 #include "palettes/currenttool.h"
@@ -409,10 +410,11 @@ bool frmMain::openMapFile(const QString& path) {
     std::optional<qx::Expected<qx::MapDocument>> loaded;
     {
         BusyPointer busy;
-        const auto bytes = qx::readWholeFile(QFile::encodeName(path).toStdString());
-        if (!bytes.ok()) {
-            loaded.emplace(qx::Failure{bytes.error()});
-        } else {
+        const std::string file = QFile::encodeName(path).toStdString();
+        loaded.emplace(qx::catchMemoryFailure(file, [&]() -> qx::Expected<qx::MapDocument> {
+            const auto bytes = qx::readWholeFile(file);
+            if (!bytes.ok())
+                return qx::Failure{bytes.error()};
             qx::MapReadOptions options;
             options.confirmNewerVersion = [&] {
                 return prompter_.message(QFileInfo(path).absoluteFilePath() +
@@ -420,9 +422,8 @@ bool frmMain::openMapFile(const QString& path) {
                                          MessageButtons::OkCancel, MessageIcon::None, 0,
                                          Prompter::programTitle()) == MessageAnswer::Ok;
             };
-            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-            loaded.emplace(qx::readMapFile({data, bytes->size()}, state_.doc, options));
-        }
+            return qx::readMapFile(bytes->bytes(), state_.doc, options);
+        }));
     }
     if (!loaded->ok()) {
         prompter_.tell(QString::fromStdString(loaded->error()), MessageIcon::Warning);

@@ -25,7 +25,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <stop_token>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +90,7 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void cancelledSaveSaysSo();
     void openBadFileChangesNothing();
+    void openRefusesWhatIsNotAFile();
     void openCancelledShowsNothing();
     void openAfterSaveRestoresTheMap();
     void initViewPlacesTheWindowsAgain();
@@ -339,6 +346,40 @@ void MainWindowTest::openBadFileChangesNothing() {
     QVERIFY(e.state.doc == before);
     QVERIFY(!e.main->mnuSave->isEnabled());
     QCOMPARE(e.prompter.fileDialogs.back().title, QStringLiteral("Open Map"));
+}
+
+void MainWindowTest::openRefusesWhatIsNotAFile() {
+    Editor e;
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.qxm"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0666) == 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.qxm"));
+    QVERIFY(QDir().mkdir(folder));
+    // Should Open wait for a writer on the pipe, this one comes after a while, so that the
+    // test fails instead of hanging.
+    const std::jthread writer([pipe](std::stop_token stop) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    e.state.doc.makeNewMap(25, 25);
+    const qx::MapDocument before = e.state.doc;
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("it is a device, not a file")},
+        {folder, QStringLiteral("it is a folder, not a file")},
+        {pipe, QStringLiteral("it is a pipe (FIFO), not a file")},
+    };
+    for (const auto& [path, text] : cases) {
+        e.prompter.files.push_back(path);
+        e.main->Open();
+        QCOMPARE(e.prompter.lastMessage(),
+                 QStringLiteral("Cannot open \"%1\": %2").arg(path, text));
+        QCOMPARE(e.prompter.messages.back().icon, MessageIcon::Warning);
+        QVERIFY(e.state.doc == before);
+    }
 }
 
 void MainWindowTest::openCancelledShowsNothing() {
