@@ -39,15 +39,18 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// Reads little-endian fields; a field past the end fails the read rather than reading 0.
+// Reads little-endian fields. A field past the end fails, and so does every field after
+// it, so that a smaller field cannot be read from where a larger one did not fit.
 class RegionReader {
 public:
     explicit RegionReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t remaining() const { return bytes_.size() - pos_; }
     bool take(void* out, std::size_t size) {
-        if (size > remaining())
+        if (size > remaining()) {
+            pos_ = bytes_.size();
             return false;
+        }
         if (size > 0)
             std::memcpy(out, bytes_.data() + pos_, size);
         pos_ += size;
