@@ -1,5 +1,9 @@
 #include "document/floodfill.h"
 
+#include "document/toolwriter.h"
+
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace qx {
@@ -20,52 +24,99 @@ std::uint32_t layerValue(std::uint8_t toolMode, const Block& block) {
 
 namespace {
 
-// The region's blocks as a mark per block of the map, found row span by row span.
-class RegionFinder {
+// The bytes of a block that layerValue compares, as a mask over the block's five bytes
+// read as one number, so that the region's search compares without asking the tool.
+std::uint64_t layerMask(std::uint8_t toolMode) {
+    switch (toolMode) {
+    case tool::Icons:
+        return 0xFF;
+    case tool::Shapes:
+        return std::uint64_t{attribute::ShapeMask} << 8;
+    case tool::Functions:
+        return std::uint64_t{0xFFFFFF} << 16;
+    default:
+        return 0;
+    }
+}
+
+// The block's bytes as one number, the icon lowest. Put together in registers: five bytes
+// copied into an eight-byte number on the stack and read back whole stall the processor
+// on every block.
+std::uint64_t blockBytes(const Block& b) {
+    std::uint32_t low = 0;
+    std::memcpy(&low, &b, 4); // little-endian: the icon is the lowest byte
+    return low | std::uint64_t{b.Param2} << 32;
+}
+
+// Finds the region row span by row span, marking each block of it once, and makes the
+// item of every block of it that the tool changes.
+class RegionFill {
 public:
-    RegionFinder(const MapDocument& doc, std::uint8_t toolMode, BlockPosition seed)
-        : doc_(doc), toolMode_(toolMode), value_(layerValue(toolMode, doc.block(seed.x, seed.y))),
-          inRegion_(doc.blocks.size(), 0) {
+    RegionFill(const MapDocument& doc, std::uint8_t toolMode, const ToolWriter& write,
+               BlockPosition seed)
+        : doc_(doc), write_(write), mask_(layerMask(toolMode)),
+          value_(blockBytes(doc.block(seed.x, seed.y)) & mask_), inRegion_(doc.blocks.size(), 0),
+          items_(doc.blocks.size()) {
+        out_ = items_.data();
         pending_.push_back(seed);
         while (!pending_.empty()) {
             const BlockPosition p = pending_.back();
             pending_.pop_back();
-            if (takes(p.x, p.y))
+            if (takes(index(p.x, p.y)))
                 fillSpan(p);
         }
+        items_.resize(static_cast<std::size_t>(out_ - items_.data()));
+        items_.shrink_to_fit(); // the history counts what the step holds
     }
 
-    bool inRegion(int x, int y) const { return inRegion_[index(x, y)] != 0; }
+    std::vector<PaintBlocksCommand::Item> takeItems() { return std::move(items_); }
 
 private:
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * doc_.MapWidth + static_cast<std::size_t>(x);
     }
-    bool takes(int x, int y) const {
-        return inRegion_[index(x, y)] == 0 && layerValue(toolMode_, doc_.block(x, y)) == value_;
+    bool takes(std::size_t i) const {
+        return inRegion_[i] == 0 && (blockBytes(doc_.blocks[i]) & mask_) == value_;
     }
 
-    // Marks the run of the row through p and queues one block of each run next to it in
-    // the rows above and below.
+    // Marks the run of the row through p, makes its items and queues one block of each
+    // run next to it in the rows above and below.
     void fillSpan(BlockPosition p) {
+        const std::size_t row = index(0, p.y);
         int left = p.x;
-        while (left > 0 && takes(left - 1, p.y))
+        while (left > 0 && takes(row + left - 1))
             --left;
         int right = p.x;
-        while (right + 1 < doc_.MapWidth && takes(right + 1, p.y))
+        while (right + 1 < doc_.MapWidth && takes(row + right + 1))
             ++right;
-        for (int x = left; x <= right; ++x)
-            inRegion_[index(x, p.y)] = 1;
+        const std::size_t first = row + left;
+        std::fill_n(inRegion_.begin() + static_cast<std::ptrdiff_t>(first), right - left + 1, 1);
+        writeSpan(first, left, right, p.y);
         if (p.y > 0)
             queueRuns(left, right, p.y - 1);
         if (p.y + 1 < doc_.MapHeight)
             queueRuns(left, right, p.y + 1);
     }
 
+    void writeSpan(std::size_t first, int left, int right, int y) {
+        // Through locals: the items are bytes, and byte stores would make the compiler load
+        // the writer and the end of the items again for every block.
+        const ToolWriter write = write_;
+        PaintBlocksCommand::Item* out = out_;
+        const Block* block = &doc_.blocks[first];
+        for (int x = left; x <= right; ++x, ++block) {
+            const Block after = write(*block);
+            if (after != *block)
+                *out++ = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), after};
+        }
+        out_ = out;
+    }
+
     void queueRuns(int left, int right, int y) {
+        const std::size_t row = index(0, y);
         bool inRun = false;
         for (int x = left; x <= right; ++x) {
-            const bool t = takes(x, y);
+            const bool t = takes(row + x);
             if (t && !inRun)
                 pending_.push_back({x, y});
             inRun = t;
@@ -73,33 +124,25 @@ private:
     }
 
     const MapDocument& doc_;
-    std::uint8_t toolMode_;
-    std::uint32_t value_;
+    const ToolWriter& write_;
+    std::uint64_t mask_;
+    std::uint64_t value_;
     std::vector<std::uint8_t> inRegion_;
     std::vector<BlockPosition> pending_;
+    // At most one item a block of the map; out_ is where the next one goes.
+    std::vector<PaintBlocksCommand::Item> items_;
+    PaintBlocksCommand::Item* out_ = nullptr;
 };
 
 } // namespace
 
 std::unique_ptr<PaintBlocksCommand> floodFill(Qxrked& state, BlockPosition seed) {
     settleToolItem(state);
-    const std::uint16_t bit = toolDirtyBit(state.ToolMode);
-    const MapDocument& doc = state.doc;
-    if (bit == 0 || !doc.contains(seed.x, seed.y) || !toolBlock(state, seed))
+    const std::optional<ToolWriter> write = ToolWriter::forTool(state);
+    if (!write || !state.doc.contains(seed.x, seed.y))
         return nullptr;
-    const RegionFinder region(doc, state.ToolMode, seed);
-    std::vector<PaintBlocksCommand::Item> items;
-    for (int y = 0; y < doc.MapHeight; ++y)
-        for (int x = 0; x < doc.MapWidth; ++x) {
-            if (!region.inRegion(x, y))
-                continue;
-            const Block& before = doc.block(x, y);
-            const Block after = *blockAfterTool(state, before);
-            if (after != before)
-                items.push_back(
-                    {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), after});
-        }
-    return std::make_unique<PaintBlocksCommand>(std::move(items), bit);
+    RegionFill fill(state.doc, state.ToolMode, *write, seed);
+    return std::make_unique<PaintBlocksCommand>(fill.takeItems(), write->dirtyBit());
 }
 
 } // namespace qx

@@ -1,6 +1,7 @@
 #include "document/rectanglefill.h"
 
 #include "document/blockediting.h"
+#include "document/toolwriter.h"
 
 #include <vector>
 
@@ -8,20 +9,21 @@ namespace qx {
 
 std::unique_ptr<PaintBlocksCommand> rectangleFill(Qxrked& state, BlockRect rect) {
     settleToolItem(state);
-    const std::uint16_t bit = toolDirtyBit(state.ToolMode);
+    const std::optional<ToolWriter> write = ToolWriter::forTool(state);
     rect = clipToMap(state.doc, rect);
-    if (bit == 0 || rect.empty() || !toolBlock(state, {rect.left, rect.top}))
+    if (!write || rect.empty())
         return nullptr;
     std::vector<PaintBlocksCommand::Item> items;
+    items.reserve(static_cast<std::size_t>(rect.right - rect.left) * (rect.bottom - rect.top));
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x) {
             const Block& before = state.doc.block(x, y);
-            const Block after = *blockAfterTool(state, before);
+            const Block after = (*write)(before);
             if (after != before)
                 items.push_back(
                     {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), after});
         }
-    return std::make_unique<PaintBlocksCommand>(std::move(items), bit);
+    return std::make_unique<PaintBlocksCommand>(std::move(items), write->dirtyBit());
 }
 
 } // namespace qx

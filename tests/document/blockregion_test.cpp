@@ -38,17 +38,15 @@ MapDocument sampleMap() {
 
 std::vector<std::uint8_t> sampleBytes() {
     return {
-        'Q', 'X', 'B', 'R', 1,    0, // version 1
-        3,   2,                      // 3 x 2 blocks
-        32,  33,  34,  35,  36,   33,   34,   35,   36, 37, 34, 35, 36,
-        37,  38, // row 3, columns 2..4
-        42,  43,  44,  45,  46,   43,   44,   45,   46, 47, 44, 45, 46,
-        47,  48,                                                   // row 4
-        2,   0,                                                    // two templates
-        2,   20,  0,   31,  0,    1,    1,    0,    0,  0,  2,  0, // kind 2 at (20, 31), storage,
-                                                                   // lower bound 1, 2 nodes
-        0,   0,   8,   0,   0xE0, 0xFF, 0xC0, 0xFF,                // (0, 8), (-32, -64)
-        7,   0,   0,   0,   0,    0,    0,    0,    0,  0,  0,  0, // kind 7 at (0, 0), no path
+        'Q', 'X', 'B', 'R', 1, 0,                                   // version 1
+        3, 2,                                                       // 3 x 2 blocks
+        32, 33, 34, 35, 36, 33, 34, 35, 36, 37, 34, 35, 36, 37, 38, // row 3, columns 2..4
+        42, 43, 44, 45, 46, 43, 44, 45, 46, 47, 44, 45, 46, 47, 48, // row 4
+        2, 0,                                                       // two templates
+        2, 20, 0, 31, 0, 1, 1, 0, 0, 0, 2, 0,                       // kind 2 at (20, 31), storage,
+                                                                    // lower bound 1, 2 nodes
+        0, 0, 8, 0, 0xE0, 0xFF, 0xC0, 0xFF,                         // (0, 8), (-32, -64)
+        7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                         // kind 7 at (0, 0), no path
     };
 }
 

@@ -1,13 +1,25 @@
 #include "document/commands/paintblockscommand.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qx {
 
 PaintBlocksCommand::PaintBlocksCommand(std::vector<Item> blocks, std::uint16_t dirtyBits)
     : items_(std::move(blocks)), dirtyBits_(dirtyBits) {
-    for (const Item& item : items_)
-        bounds_ = bounds_.including(item.x, item.y);
+    if (items_.empty())
+        return;
+    // Kept in locals: the items are bytes, which the compiler must take to alias the
+    // rectangle, and a rectangle kept in the object is stored and loaded again for every
+    // item of a fill of the whole map.
+    int left = items_.front().x, top = items_.front().y, right = left, bottom = top;
+    for (const Item& item : items_) {
+        left = std::min<int>(left, item.x);
+        top = std::min<int>(top, item.y);
+        right = std::max<int>(right, item.x);
+        bottom = std::max<int>(bottom, item.y);
+    }
+    bounds_ = BlockRect{left, top, right + 1, bottom + 1};
 }
 
 PaintBlocksCommand::PaintBlocksCommand(int x, int y, Block block, std::uint16_t dirtyBits)
@@ -16,12 +28,16 @@ PaintBlocksCommand::PaintBlocksCommand(int x, int y, Block block, std::uint16_t 
 
 void PaintBlocksCommand::trade(Qxrked& state) {
     MapDocument& doc = state.doc;
+    // The map's size in locals, for the same reason as the bounds in the constructor.
+    const int width = doc.MapWidth;
+    const int height = doc.MapHeight;
+    Block* const blocks = doc.blocks.data();
     for (Item& item : items_) {
         // The history is cleared whenever the map is replaced, so every block is in the
         // map; a block that is not is left alone rather than written past the layer.
-        if (!doc.contains(item.x, item.y))
+        if (item.x >= width || item.y >= height)
             continue;
-        std::swap(doc.block(item.x, item.y), item.block);
+        std::swap(blocks[static_cast<std::size_t>(item.y) * width + item.x], item.block);
     }
     mapWidth_ = doc.MapWidth;
 }
