@@ -48,28 +48,31 @@ std::uint64_t blockBytes(const Block& b) {
     return low | std::uint64_t{b.Param2} << 32;
 }
 
-// Finds the region row span by row span, marking each block of it once, and makes the
-// item of every block of it that the tool changes.
-class RegionFill {
+// One row's run of blocks of the region, left and right included.
+struct Span {
+    std::uint8_t y;
+    std::uint8_t left;
+    std::uint8_t right;
+};
+
+// Finds the region as row spans, marking each block of it once, from a stack of blocks
+// still to look at.
+class RegionFinder {
 public:
-    RegionFill(const MapDocument& doc, std::uint8_t toolMode, const ToolWriter& write,
-               BlockPosition seed)
-        : doc_(doc), write_(write), mask_(layerMask(toolMode)),
-          value_(blockBytes(doc.block(seed.x, seed.y)) & mask_), inRegion_(doc.blocks.size(), 0),
-          items_(doc.blocks.size()) {
-        out_ = items_.data();
+    RegionFinder(const MapDocument& doc, std::uint8_t toolMode, BlockPosition seed)
+        : doc_(doc), mask_(layerMask(toolMode)),
+          value_(blockBytes(doc.block(seed.x, seed.y)) & mask_), inRegion_(doc.blocks.size(), 0) {
         pending_.push_back(seed);
         while (!pending_.empty()) {
             const BlockPosition p = pending_.back();
             pending_.pop_back();
             if (takes(index(p.x, p.y)))
-                fillSpan(p);
+                takeSpan(p);
         }
-        items_.resize(static_cast<std::size_t>(out_ - items_.data()));
-        items_.shrink_to_fit(); // the history counts what the step holds
     }
 
-    std::vector<PaintBlocksCommand::Item> takeItems() { return std::move(items_); }
+    const std::vector<Span>& spans() const { return spans_; }
+    std::size_t size() const { return size_; }
 
 private:
     std::size_t index(int x, int y) const {
@@ -79,9 +82,9 @@ private:
         return inRegion_[i] == 0 && (blockBytes(doc_.blocks[i]) & mask_) == value_;
     }
 
-    // Marks the run of the row through p, makes its items and queues one block of each
-    // run next to it in the rows above and below.
-    void fillSpan(BlockPosition p) {
+    // Marks the run of the row through p and queues one block of each run next to it in
+    // the rows above and below.
+    void takeSpan(BlockPosition p) {
         const std::size_t row = index(0, p.y);
         int left = p.x;
         while (left > 0 && takes(row + left - 1))
@@ -89,27 +92,15 @@ private:
         int right = p.x;
         while (right + 1 < doc_.MapWidth && takes(row + right + 1))
             ++right;
-        const std::size_t first = row + left;
-        std::fill_n(inRegion_.begin() + static_cast<std::ptrdiff_t>(first), right - left + 1, 1);
-        writeSpan(first, left, right, p.y);
+        std::fill_n(inRegion_.begin() + static_cast<std::ptrdiff_t>(row + left), right - left + 1,
+                    1);
+        spans_.push_back({static_cast<std::uint8_t>(p.y), static_cast<std::uint8_t>(left),
+                          static_cast<std::uint8_t>(right)});
+        size_ += static_cast<std::size_t>(right - left + 1);
         if (p.y > 0)
             queueRuns(left, right, p.y - 1);
         if (p.y + 1 < doc_.MapHeight)
             queueRuns(left, right, p.y + 1);
-    }
-
-    void writeSpan(std::size_t first, int left, int right, int y) {
-        // Through locals: the items are bytes, and byte stores would make the compiler load
-        // the writer and the end of the items again for every block.
-        const ToolWriter write = write_;
-        PaintBlocksCommand::Item* out = out_;
-        const Block* block = &doc_.blocks[first];
-        for (int x = left; x <= right; ++x, ++block) {
-            const Block after = write(*block);
-            if (after != *block)
-                *out++ = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), after};
-        }
-        out_ = out;
     }
 
     void queueRuns(int left, int right, int y) {
@@ -124,15 +115,36 @@ private:
     }
 
     const MapDocument& doc_;
-    const ToolWriter& write_;
     std::uint64_t mask_;
     std::uint64_t value_;
     std::vector<std::uint8_t> inRegion_;
     std::vector<BlockPosition> pending_;
-    // At most one item a block of the map; out_ is where the next one goes.
-    std::vector<PaintBlocksCommand::Item> items_;
-    PaintBlocksCommand::Item* out_ = nullptr;
+    std::vector<Span> spans_;
+    std::size_t size_ = 0;
 };
+
+// The items of the blocks of the region that the tool changes.
+std::vector<PaintBlocksCommand::Item>
+changedItems(const MapDocument& doc, const RegionFinder& region, const ToolWriter& writer) {
+    std::vector<PaintBlocksCommand::Item> items(region.size());
+    // Through locals: the items are bytes, and byte stores would make the compiler load
+    // the writer and the end of the items again for every block.
+    const ToolWriter write = writer;
+    PaintBlocksCommand::Item* out = items.data();
+    const Block* blocks = doc.blocks.data();
+    const std::size_t width = doc.MapWidth;
+    for (const Span& span : region.spans()) {
+        const Block* block = blocks + span.y * width + span.left;
+        for (int x = span.left; x <= span.right; ++x, ++block) {
+            const Block after = write(*block);
+            if (after != *block)
+                *out++ = {static_cast<std::uint8_t>(x), span.y, after};
+        }
+    }
+    items.resize(static_cast<std::size_t>(out - items.data()));
+    items.shrink_to_fit(); // the history counts what the step holds
+    return items;
+}
 
 } // namespace
 
@@ -141,8 +153,9 @@ std::unique_ptr<PaintBlocksCommand> floodFill(Qxrked& state, BlockPosition seed)
     const std::optional<ToolWriter> write = ToolWriter::forTool(state);
     if (!write || !state.doc.contains(seed.x, seed.y))
         return nullptr;
-    RegionFill fill(state.doc, state.ToolMode, *write, seed);
-    return std::make_unique<PaintBlocksCommand>(fill.takeItems(), write->dirtyBit());
+    const RegionFinder region(state.doc, state.ToolMode, seed);
+    return std::make_unique<PaintBlocksCommand>(changedItems(state.doc, region, *write),
+                                                write->dirtyBit());
 }
 
 } // namespace qx
