@@ -157,6 +157,14 @@ BlockRegion BlockRegion::copy(const MapDocument& doc, BlockRect rect) {
     return region;
 }
 
+MapDocument BlockRegion::asDocument() const {
+    MapDocument doc;
+    doc.makeNewMap(width_, height_);
+    doc.blocks = blocks_;
+    doc.SpriteTemplates = templates_;
+    return doc;
+}
+
 std::vector<std::uint8_t> BlockRegion::serialise() const {
     RegionWriter out;
     out.reserve(Magic.size() + 6 + blocks_.size() * sizeof(Block) +

@@ -45,6 +45,11 @@ public:
     }
     const SpriteList& templates() const { return templates_; }
 
+    // The region as a map of its own size holding its blocks and templates, and nothing
+    // else: for the text forms of a map, which a region can so be given in. Copying the
+    // whole of that map gives the region back.
+    MapDocument asDocument() const;
+
     std::vector<std::uint8_t> serialise() const;
     // Reads what serialise wrote. The bytes come from the clipboard, written by any
     // program: every count and field is checked and anything else is refused.

@@ -141,3 +141,12 @@ TEST(BlockRegion, MovedPositionsStayInTheFilesRange) {
     EXPECT_EQ(movedPosition(-32000, -4064), -32768);
     EXPECT_EQ(movedPosition(32000, 4064), 32767);
 }
+
+TEST(BlockRegion, IsAMapOfItsOwnAsADocument) {
+    const BlockRegion region = BlockRegion::copy(sampleMap(), BlockRect{2, 3, 5, 5});
+    const MapDocument doc = region.asDocument();
+    EXPECT_EQ(doc.MapWidth, 3);
+    EXPECT_EQ(doc.MapHeight, 2);
+    EXPECT_EQ(doc.block(2, 1), region.block(2, 1));
+    EXPECT_EQ(BlockRegion::copy(doc, BlockRect{0, 0, 3, 2}), region);
+}
