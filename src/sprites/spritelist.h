@@ -55,8 +55,12 @@ public:
         nodes_.resize(offset + nodeCount);
         return std::span(nodes_).subspan(offset);
     }
+    // Inserts a record with a copy of `path` before record i (i may be size()).
+    void insert(std::size_t i, const SpriteRecord& record, std::span<const PathNode> path);
     // Appends a node to the end of record i's path.
     void appendNode(std::size_t i, PathNode node);
+    // Removes the last node of record i's path, which must have one.
+    void removeLastNode(std::size_t i);
     // Removes record i and its path.
     void remove(std::size_t i);
     // Swaps records a and b, each keeping its own path.
