@@ -320,10 +320,12 @@ void frmMain::refreshMapView() {
 }
 
 void frmMain::EnableStuff(bool enable) {
-    for (QWidget* palette :
-         {static_cast<QWidget*>(&blocks()), static_cast<QWidget*>(&shapes()),
-          static_cast<QWidget*>(&functions()), static_cast<QWidget*>(&sprites())})
-        if (QMdiSubWindow* frame = frameOf(palette))
+    // The parameters dialog is locked with the palettes: its OK and Cancel switch the tool,
+    // which must stay the sprite tool until the open path is finished.
+    for (QWidget* window : {static_cast<QWidget*>(&blocks()), static_cast<QWidget*>(&shapes()),
+                            static_cast<QWidget*>(&functions()), static_cast<QWidget*>(&sprites()),
+                            static_cast<QWidget*>(parameters_.data())})
+        if (QMdiSubWindow* frame = window ? frameOf(window) : nullptr)
             frame->setEnabled(enable);
     mnuFile->menuAction()->setEnabled(enable);
     mnuView->menuAction()->setEnabled(enable);

@@ -116,6 +116,8 @@ void frmParameters::centreInWorkspace() {
 }
 
 void frmParameters::cmdOK_Click() {
+    if (main_.state().placingPath())
+        return; // the tool stays the sprite tool until the path is finished
     qx::ParameterEntry entry;
     for (std::size_t row = 0; row < txtParams.size(); ++row)
         entry.texts[row] = txtParams[row]->text().toStdString();
@@ -145,6 +147,8 @@ void frmParameters::cmdOK_Click() {
 
 void frmParameters::cmdCancel_Click() {
     qx::Qxrked& state = main_.state();
+    if (state.placingPath())
+        return;
     state.CurrentItem = static_cast<std::uint8_t>(BlockCancel);
     state.ToolMode = static_cast<std::uint8_t>(ModeCancel);
     main_.refreshMapView();
