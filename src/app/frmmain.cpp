@@ -78,6 +78,9 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
     workspace_ = new QMdiArea(client);
     workspace_->setObjectName(QStringLiteral("workspace"));
     workspace_->setBackground(QApplication::palette().brush(QPalette::Dark));
+    // A palette or the parameters dialog brought to the front above a maximized map view
+    // keeps its own size, and the map view stays maximized beneath it.
+    workspace_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     layout->addWidget(workspace_, 1);
     setCentralWidget(client);
     createActions();
@@ -294,13 +297,16 @@ void frmMain::InitView() {
     QMdiSubWindow* mapFrame = frameOf(&mapEdit());
     QMdiSubWindow* functionsFrame = frameOf(&functions());
     QMdiSubWindow* spritesFrame = frameOf(&sprites());
-    for (QMdiSubWindow* frame : {blocksFrame, shapesFrame, mapFrame, functionsFrame, spritesFrame})
+    // The palettes have fixed sizes. The map view keeps the size the user gave it (a new
+    // view gets its designed size when it is created), and a maximized or minimized view
+    // keeps its state: only a normal view is moved back into place.
+    for (QMdiSubWindow* frame : {blocksFrame, shapesFrame, functionsFrame, spritesFrame})
         frame->adjustSize();
-    mapFrame->resize(312, 216);
 
     blocksFrame->move(0, 0);
     shapesFrame->move(blocksFrame->width(), 0);
-    mapFrame->move(0, blocksFrame->height());
+    if (!(mapFrame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        mapFrame->move(0, blocksFrame->height());
     functionsFrame->move(shapesFrame->x(), shapesFrame->y() + shapesFrame->height());
     spritesFrame->move(shapesFrame->x(), functionsFrame->y() + functionsFrame->height());
 
