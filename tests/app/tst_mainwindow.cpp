@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +80,7 @@ private slots:
     void newMapSizes();
     void newKeepsRobotAndEmptiesTheRest();
     void newCancelEndsTheProgram();
+    void newDialogIsCentredByItsOuterSize();
     void confirmationBeforeLosingChanges();
     void saveWritesTheMapAndClearsDirtyFlags();
     void failedSaveKeepsTheOldFile();
@@ -253,6 +255,18 @@ void MainWindowTest::newCancelEndsTheProgram() {
     e.main->New();
     QCOMPARE(e.quits, 1);
     QVERIFY(!e.state.doc.hasMap());
+}
+
+// The dialog is placed before it is shown, when it has no frame yet; once framed it is
+// centred again by its outer size.
+void MainWindowTest::newDialogIsCentredByItsOuterSize() {
+    ScriptedPrompter prompter;
+    frmInitialize dialog(prompter);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->geometry();
+    QTRY_VERIFY(qAbs(dialog.frameGeometry().center().y() - screen.center().y()) <= 1);
+    QVERIFY(qAbs(dialog.frameGeometry().center().x() - screen.center().x()) <= 1);
 }
 
 void MainWindowTest::confirmationBeforeLosingChanges() {
