@@ -63,6 +63,8 @@ private slots:
     void cleanup();
 
     void hasTheDesignedControls();
+    void copyCheckBoxesShowTheirWholeTexts();
+    void copyCheckBoxesKeepTheirPlacesInANarrowFont();
     void rowsAndCaptionsPerFunction_data();
     void rowsAndCaptionsPerFunction();
     void isCentredInTheWorkspace();
@@ -178,6 +180,39 @@ void TestParameters::hasTheDesignedControls() {
     QCOMPARE(child<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("&Cancel"));
     QVERIFY(field(0)->text().isEmpty());
     QVERIFY(!check(0)->isChecked() && !check(1)->isChecked());
+}
+
+// In the system font the two texts are wider than their designed places; the check boxes
+// grow to fit them, side by side, clear of the buttons and inside the dialog.
+void TestParameters::copyCheckBoxesShowTheirWholeTexts() {
+    frmParameters& dialog = open(17);
+    QCheckBox* first = check(0);
+    QCheckBox* second = check(1);
+    for (QCheckBox* box : {first, second}) {
+        QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+        QVERIFY(dialog.rect().contains(box->geometry()));
+        QVERIFY(box->geometry().top() >= fromTwips(960));
+        for (const char* other : {"cmdOK", "cmdCancel", "txtParams0", "lblParams0"})
+            QVERIFY2(!box->geometry().intersects(child<QWidget>(dialog, other)->geometry()), other);
+    }
+    QCOMPARE(first->x(), fromTwips(120));
+    QVERIFY(first->geometry().right() < second->x());
+    QCOMPARE(first->y(), second->y());
+    QVERIFY(dialog.width() >= fromTwips(5760) && dialog.height() >= fromTwips(1365));
+    // The workspace frame takes the dialog's size.
+    QVERIFY(main_->frameOf(&dialog)->contentsRect().width() >= dialog.width());
+}
+
+void TestParameters::copyCheckBoxesKeepTheirPlacesInANarrowFont() {
+    const QFont systemFont = QApplication::font();
+    QFont narrow = systemFont;
+    narrow.setPixelSize(7);
+    QApplication::setFont(narrow);
+    frmParameters& dialog = open(20);
+    QApplication::setFont(systemFont);
+    QCOMPARE(check(0)->geometry(), twipsRect(120, 960, 2415, 255));
+    QCOMPARE(check(1)->geometry(), twipsRect(2640, 960, 1935, 255));
+    QCOMPARE(dialog.size(), QSize(fromTwips(5760), fromTwips(1365)));
 }
 
 void TestParameters::rowsAndCaptionsPerFunction_data() {
