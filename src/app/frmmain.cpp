@@ -119,9 +119,36 @@ void frmMain::createToolBar() {
     const int labelHeight = std::max(fromTwips(255), Label1->fontMetrics().height());
     Label1->setGeometry(x(120), labelTop, x(495), labelHeight);
     imgCurBlock->setGeometry(x(600), (fromTwips(375) - 16) / 2, 16, 16);
-    lblFuncDesc->setGeometry(x(960), labelTop, x(5295), labelHeight);
+    funcDescPlace_ = QRect(x(960), labelTop, x(5295), labelHeight);
+    lblFuncDesc->setGeometry(funcDescPlace_);
     const int widestPosition = lblXY->fontMetrics().horizontalAdvance(QStringLiteral("-888, -888"));
-    lblXY->setGeometry(x(6360), labelTop, std::max(x(735), widestPosition + 4), labelHeight);
+    xyPlace_ = QRect(x(6360), labelTop, std::max(x(735), widestPosition + 4), labelHeight);
+    lblXY->setGeometry(xyPlace_);
+    // A new description asks its parent for a new layout; so does a new width of the bar.
+    Picture1->installEventFilter(this);
+}
+
+// The longest function descriptions are wider than their label's place. The label then
+// takes the free width of the bar, lblXY moving along after it, and a window too narrow
+// even for that shows the whole text in the label's tool tip. A description that fits
+// its place leaves both labels where they were laid out.
+void frmMain::fitToolBar() {
+    const QString text = lblFuncDesc->text();
+    lblFuncDesc->setToolTip(text);
+    const int gap = xyPlace_.left() - funcDescPlace_.right() - 1;
+    const int needed = lblFuncDesc->sizeHint().width();
+    const int free = Picture1->width() - funcDescPlace_.left() - gap - xyPlace_.width() - gap;
+    QRect description = funcDescPlace_;
+    description.setWidth(std::max(funcDescPlace_.width(), std::min(needed, free)));
+    lblFuncDesc->setGeometry(description);
+    lblXY->move(std::max(xyPlace_.left(), description.right() + 1 + gap), xyPlace_.top());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Picture1 &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitToolBar();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::createActions() {

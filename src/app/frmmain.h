@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,9 @@ public:
     // Tool bar. `setXYText` shows the pointer's block in lblXY.
     void setXYText(const QString& text);
     void ShowCurrentTool();
+    // Gives lblFuncDesc the width its text needs, as far as the bar has room, and the
+    // whole text as its tool tip.
+    void fitToolBar();
 
     // The editor's windows, each created on first use.
     frmMapEdit& mapEdit();
@@ -124,6 +128,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -152,4 +157,6 @@ private:
     QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
     std::function<void()> quit_;
     bool ending_ = false;
+    QRect funcDescPlace_; // the tool bar's labels as laid out for the system font
+    QRect xyPlace_;
 };

@@ -94,4 +94,5 @@ void ShowCurrentTool(frmMain& main) {
     default:
         break;
     }
+    main.fitToolBar();
 }
