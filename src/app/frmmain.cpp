@@ -136,7 +136,8 @@ void frmMain::fitToolBar() {
     const QString text = lblFuncDesc->text();
     lblFuncDesc->setToolTip(text);
     const int gap = xyPlace_.left() - funcDescPlace_.right() - 1;
-    const int needed = lblFuncDesc->sizeHint().width();
+    // The text's own width and a gap, so that the position does not read as part of it.
+    const int needed = lblFuncDesc->sizeHint().width() + gap;
     const int free = Picture1->width() - funcDescPlace_.left() - gap - xyPlace_.width() - gap;
     QRect description = funcDescPlace_;
     description.setWidth(std::max(funcDescPlace_.width(), std::min(needed, free)));
