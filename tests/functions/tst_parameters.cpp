@@ -253,6 +253,9 @@ void TestParameters::rowsAndCaptionsPerFunction() {
         const QString text = QStringLiteral("txtParams%1").arg(row);
         if (row < captions.size()) {
             QCOMPARE(child<QLabel>(dialog, label)->text(), captions[row]);
+            // The caption is not cut off in the system font.
+            QVERIFY(child<QLabel>(dialog, label)->sizeHint().width() <=
+                    child<QLabel>(dialog, label)->width());
             QVERIFY(child<QLineEdit>(dialog, text)->isVisible());
             QCOMPARE(child<QLineEdit>(dialog, text)->y(), fromTwips(120 + 360 * row));
         } else {
