@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     void ShowCurrentTool();
     // What ShowCurrentTool last showed, kept by it; nullopt before its first call.
     std::optional<ShownTool> shownTool;
+    // Gives lblFuncDesc the width its text needs, as far as the bar has room, and the
+    // whole text as its tool tip.
+    void fitToolBar();
 
     // The editor's windows, each created on first use.
     frmMapEdit& mapEdit();
@@ -127,6 +131,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -155,4 +160,6 @@ private:
     QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
     std::function<void()> quit_;
     bool ending_ = false;
+    QRect funcDescPlace_; // the tool bar's labels as laid out for the system font
+    QRect xyPlace_;
 };

@@ -30,8 +30,8 @@ BlockRect clipToMap(const MapDocument& doc, BlockRect rect);
 bool applyTool(Qxrked& state, BlockPosition p);
 
 // The block that the current tool would make of block p, without writing it; nullopt
-// where applyTool writes nothing (a block outside the map among them). The shape tool takes an item beyond
-// the eight shapes as shape 0, as applyTool does after settling it.
+// where applyTool writes nothing (a block outside the map among them). The shape tool takes an item
+// beyond the eight shapes as shape 0, as applyTool does after settling it.
 std::optional<Block> toolBlock(const Qxrked& state, BlockPosition p);
 // The same for a block that holds `before`.
 std::optional<Block> blockAfterTool(const Qxrked& state, Block before);

@@ -94,6 +94,7 @@ void ShowCurrentTool(frmMain& main) {
     default:
         break;
     }
+    main.fitToolBar();
     main.shownTool = ShownTool::of(state);
 }
 

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +86,7 @@ private slots:
     void newMapSizes();
     void newKeepsRobotAndEmptiesTheRest();
     void newCancelEndsTheProgram();
+    void newDialogIsCentredByItsOuterSize();
     void confirmationBeforeLosingChanges();
     void saveWritesTheMapAndClearsDirtyFlags();
     void failedSaveKeepsTheOldFile();
@@ -94,6 +96,10 @@ private slots:
     void openCancelledShowsNothing();
     void openAfterSaveRestoresTheMap();
     void initViewPlacesTheWindowsAgain();
+    void initViewKeepsTheMapViewsSize_data();
+    void initViewKeepsTheMapViewsSize();
+    void viewMenuKeepsAMaximizedMapView_data();
+    void viewMenuKeepsAMaximizedMapView();
     void exitAsksAndEnds();
     void droppedFileOpensLikeOpen();
     void dropRefusedWhilePlacingAPath();
@@ -256,6 +262,18 @@ void MainWindowTest::newCancelEndsTheProgram() {
     e.main->New();
     QCOMPARE(e.quits, 1);
     QVERIFY(!e.state.doc.hasMap());
+}
+
+// The dialog is placed before it is shown, when it has no frame yet; once framed it is
+// centred again by its outer size.
+void MainWindowTest::newDialogIsCentredByItsOuterSize() {
+    ScriptedPrompter prompter;
+    frmInitialize dialog(prompter);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->geometry();
+    QTRY_VERIFY(qAbs(dialog.frameGeometry().center().y() - screen.center().y()) <= 1);
+    QVERIFY(qAbs(dialog.frameGeometry().center().x() - screen.center().x()) <= 1);
 }
 
 void MainWindowTest::confirmationBeforeLosingChanges() {
@@ -429,6 +447,93 @@ void MainWindowTest::initViewPlacesTheWindowsAgain() {
     QCOMPARE(sprites->pos(), QPoint(shapes->x(), functions->y() + functions->height()));
     for (QMdiSubWindow* frame : {blocks, shapes, map, functions, sprites})
         QVERIFY(frame->isVisible());
+}
+
+void MainWindowTest::initViewKeepsTheMapViewsSize_data() {
+    QTest::addColumn<bool>("open"); // the second map comes from Open, else from New
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("New, enlarged") << false << false;
+    QTest::newRow("New, maximized") << false << true;
+    QTest::newRow("Open, enlarged") << true << false;
+    QTest::newRow("Open, maximized") << true << true;
+}
+
+// A second New or Open puts the windows back in place but leaves the map view's size to
+// the user; only the first map shows the view at its designed size.
+void MainWindowTest::initViewKeepsTheMapViewsSize() {
+    QFETCH(bool, open);
+    QFETCH(bool, maximized);
+    Editor e;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("second.qxm"));
+    e.main->resize(1200, 900);
+    e.main->show();
+    e.state.doc.makeNewMap(120, 90);
+    e.prompter.files.push_back(path);
+    e.main->Save();
+
+    answerNewDialog("100", "100");
+    e.main->New();
+    QMdiSubWindow* map = e.main->frameOf(&e.main->mapEdit());
+    QCOMPARE(map->size(), QSize(312, 216));
+    map->move(40, 300);
+    if (maximized)
+        map->showMaximized();
+    else
+        map->resize(640, 420);
+    const QSize chosen = map->size();
+    const int viewWidth = e.state.ViewWidth;
+
+    if (open) {
+        e.prompter.files.push_back(path);
+        e.main->Open();
+        QCOMPARE(int(e.state.doc.MapWidth), 120);
+    } else {
+        answerNewDialog("200", "150");
+        e.main->New();
+        QCOMPARE(int(e.state.doc.MapWidth), 200);
+    }
+    QCOMPARE(map->isMaximized(), maximized);
+    QCOMPARE(map->size(), chosen);
+    QCOMPARE(int(e.state.ViewWidth), viewWidth);
+    QVERIFY(map->isVisible());
+    if (!maximized)
+        QCOMPARE(map->pos(), QPoint(0, e.main->frameOf(&e.main->blocks())->height()));
+}
+
+void MainWindowTest::viewMenuKeepsAMaximizedMapView_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Icons") << "mnuViewIcons";
+    QTest::newRow("Shapes") << "mnuViewShapes";
+    QTest::newRow("Functions") << "mnuViewFunctions";
+}
+
+void MainWindowTest::viewMenuKeepsAMaximizedMapView() {
+    QFETCH(QString, item);
+    Editor e;
+    e.main->resize(1200, 900);
+    e.main->show();
+    e.state.doc.makeNewMap(100, 100);
+    e.main->InitView();
+    QMdiSubWindow* map = e.main->frameOf(&e.main->mapEdit());
+    map->showMaximized();
+    e.main->workspace()->setActiveSubWindow(map);
+    const QSize maximizedSize = map->size();
+
+    e.main->findChild<QAction*>(item)->trigger();
+    QWidget* palette = item == QLatin1String("mnuViewIcons") ? &e.main->blocks()
+                       : item == QLatin1String("mnuViewShapes")
+                           ? static_cast<QWidget*>(&e.main->shapes())
+                           : &e.main->functions();
+    QMdiSubWindow* paletteFrame = e.main->frameOf(palette);
+    QVERIFY(map->isMaximized());
+    QCOMPARE(map->size(), maximizedSize);
+    QVERIFY(!paletteFrame->isMaximized());
+    QCOMPARE(paletteFrame->size(), paletteFrame->sizeHint());
+    QVERIFY(paletteFrame->isVisible());
+    // The palette stands in front of the map view.
+    const QList<QMdiSubWindow*> order = e.main->workspace()->subWindowList(QMdiArea::StackingOrder);
+    QVERIFY(order.indexOf(paletteFrame) > order.indexOf(map));
 }
 
 void MainWindowTest::exitAsksAndEnds() {
