@@ -7,6 +7,7 @@
 #include "app/positionlabel.h"
 #include "app/prompter.h"
 #include "app/twips.h"
+#include "app/undoshortcuts.h"
 #include "dialogs/frmmessages.h"
 #include "dialogs/frmrobot.h"
 #include "document/atomicfile.h"
@@ -63,7 +64,7 @@ private:
 } // namespace
 
 frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), state_(state), prompter_(prompter),
+    : QMainWindow(parent), state_(state), document_(state), prompter_(prompter),
       quit_([] { QCoreApplication::exit(0); }) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quarrix Map Editor"));
@@ -85,6 +86,7 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
     layout->addWidget(workspace_, 1);
     setCentralWidget(client);
     createActions();
+    installUndoShortcuts(*this, document_);
     qApp->installEventFilter(new HelpKeyFilter(*this));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editordocument.h"
 #include "document/qxrked.h"
 #include "palettes/currenttool.h"
 
@@ -38,6 +39,8 @@ public:
     ~frmMain() override;
 
     qx::Qxrked& state() const { return state_; }
+    // The one writer of the shared state, with the undo history.
+    EditorDocument& document() { return document_; }
     Prompter& prompter() const { return prompter_; }
     QMdiArea* workspace() const { return workspace_; }
 
@@ -148,6 +151,7 @@ private:
     void showAbout();
 
     qx::Qxrked& state_;
+    EditorDocument document_;
     Prompter& prompter_;
     QMdiArea* workspace_ = nullptr;
     QPointer<frmMapEdit> mapEdit_;
