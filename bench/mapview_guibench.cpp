@@ -443,6 +443,24 @@ void BM_PairedSpriteLayerEdit(benchmark::State& state) {
     labelSpriteMaps(state, nodes);
 }
 
+// What closing the template manager costs after it reordered two templates: the view's
+// full repaint over a changed list, which indexes the templates anew.
+void BM_PairedSpriteLayerAfterManager(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    SpriteMaps& maps = spriteMaps(nodes);
+    const auto reorderAndRepaint = [](BenchEditor& e) {
+        e.state.doc.SpriteTemplates.swap(0, 1);
+        repaintOf(e);
+    };
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([&] { reorderAndRepaint(*maps.small); });
+        timing.figure([&] { reorderAndRepaint(*maps.large); });
+    }
+    timing.report(state);
+    labelSpriteMaps(state, nodes);
+}
+
 } // namespace
 
 BENCHMARK(BM_RawCellCopy)->Unit(benchmark::kMillisecond);
@@ -471,6 +489,7 @@ BENCHMARK(BM_PairedSpriteLayerEdit)
     ->Arg(1000)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedSpriteLayerAfterManager)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runGuiBenchmarks(
