@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -356,12 +357,16 @@ void showSprites(BenchEditor& e, int h, int v) {
     BenchEditor::settle();
 }
 
+// A negative count of nodes scatters them over the whole map.
 SpriteMaps& spriteMaps(int nodes) {
     SpriteMaps& maps = theSpriteMaps[nodes];
     if (!maps.large) {
+        const auto paths =
+            nodes < 0 ? spreadtemplates::Paths::Scattered : spreadtemplates::Paths::Wandering;
         maps.small = std::make_unique<BenchEditor>(spreadtemplates::smallWithTemplates(
-            Columns + 2 * SmallMargin, Rows + 2 * SmallMargin, nodes));
-        maps.large = std::make_unique<BenchEditor>(spreadtemplates::largestWithTemplates(nodes));
+            Columns + 2 * SmallMargin, Rows + 2 * SmallMargin, std::abs(nodes), paths));
+        maps.large = std::make_unique<BenchEditor>(
+            spreadtemplates::largestWithTemplates(std::abs(nodes), paths));
         showSprites(*maps.small, SmallMargin, SmallMargin);
         showSprites(*maps.large, MiddleH, MiddleV);
     }
@@ -369,8 +374,9 @@ SpriteMaps& spriteMaps(int nodes) {
 }
 
 void labelSpriteMaps(benchmark::State& state, int nodes) {
-    state.SetLabel(std::to_string(spreadtemplates::MostTemplates) + " x " + std::to_string(nodes) +
-                   " nodes / same density on " + std::to_string(Columns + 2 * SmallMargin) + " x " +
+    state.SetLabel(std::to_string(spreadtemplates::MostTemplates) + " x " +
+                   std::to_string(std::abs(nodes)) + (nodes < 0 ? " scattered nodes" : " nodes") +
+                   " / same density on " + std::to_string(Columns + 2 * SmallMargin) + " x " +
                    std::to_string(Rows + 2 * SmallMargin));
 }
 
@@ -479,7 +485,12 @@ BENCHMARK(BM_PairedScrollOneLine)->Arg(Column)->Arg(Row)->Unit(benchmark::kMilli
 BENCHMARK(BM_ScrollBarStep)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag100Blocks)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowCurrentTool)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PairedSpriteLayerRepaint)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// -100: the nodes scattered over the whole map.
+BENCHMARK(BM_PairedSpriteLayerRepaint)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(-100)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairedSpriteLayerScroll)
     ->ArgsProduct({{100, 1000}, {Column, Row}})
     ->Unit(benchmark::kMillisecond);

@@ -113,8 +113,10 @@ struct Setup {
         frame.resize(editor.main.workspace()->viewport()->size());
         frame.raise();
         editor.view().DoResize();
-        editor.view().HScroll->setValue(60);
-        editor.view().VScroll->setValue(60);
+        // In the middle of both ranges, so that a step either way leaves each bar away
+        // from its ends (a bar at an end looks different and is drawn by the style anew).
+        for (QScrollBar* bar : {editor.view().HScroll, editor.view().VScroll})
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
         finish();
         plain = std::make_unique<PlainView>(editor.picture().viewImage());
         plain->move(0, size.height());

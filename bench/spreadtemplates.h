@@ -29,8 +29,12 @@ private:
     std::uint64_t state_ = 0x2545F4914F6CDD1Dull;
 };
 
+// How a path's nodes lie: wandering from the template's start, or scattered over the whole
+// map, each anywhere (every segment then crosses much of the map and of the view).
+enum class Paths { Wandering, Scattered };
+
 // Templates at the density of 32767 on 255 x 255 blocks, `nodes` nodes each, on `doc`.
-inline void spreadOver(qx::MapDocument& doc, int nodes) {
+inline void spreadOver(qx::MapDocument& doc, int nodes, Paths paths = Paths::Wandering) {
     const int blocks = doc.MapWidth * doc.MapHeight;
     const int count = static_cast<int>(std::int64_t{MostTemplates} * blocks / (255 * 255));
     Steps steps;
@@ -46,8 +50,13 @@ inline void spreadOver(qx::MapDocument& doc, int nodes) {
         const qx::SpriteRecord record{2, static_cast<std::int16_t>(16 * x),
                                       static_cast<std::int16_t>(16 * y), true, 0};
         for (qx::PathNode& node : path) {
-            x = std::clamp(x + steps.next(5) - 2, 0, doc.MapWidth - 1);
-            y = std::clamp(y + steps.next(5) - 2, 0, doc.MapHeight - 1);
+            if (paths == Paths::Scattered) {
+                x = steps.next(doc.MapWidth);
+                y = steps.next(doc.MapHeight);
+            } else {
+                x = std::clamp(x + steps.next(5) - 2, 0, doc.MapWidth - 1);
+                y = std::clamp(y + steps.next(5) - 2, 0, doc.MapHeight - 1);
+            }
             node = {static_cast<std::int16_t>(16 * x), static_cast<std::int16_t>(16 * y)};
         }
         doc.SpriteTemplates.append(record, path);
@@ -55,22 +64,23 @@ inline void spreadOver(qx::MapDocument& doc, int nodes) {
 }
 
 // The largest map with 32767 templates of `nodes` nodes.
-inline qx::MapDocument largestWithTemplates(int nodes) {
+inline qx::MapDocument largestWithTemplates(int nodes, Paths paths = Paths::Wandering) {
     qx::MapDocument doc = largestMap();
-    spreadOver(doc, nodes);
+    spreadOver(doc, nodes, paths);
     return doc;
 }
 
 // A map of `width` x `height` blocks, its blocks as the largest map's, with templates at
 // the same density.
-inline qx::MapDocument smallWithTemplates(int width, int height, int nodes) {
+inline qx::MapDocument smallWithTemplates(int width, int height, int nodes,
+                                          Paths paths = Paths::Wandering) {
     const qx::MapDocument largest = largestMap();
     qx::MapDocument doc;
     doc.makeNewMap(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             doc.block(x, y) = largest.block(x, y);
-    spreadOver(doc, nodes);
+    spreadOver(doc, nodes, paths);
     return doc;
 }
 

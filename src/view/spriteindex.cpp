@@ -119,7 +119,19 @@ private:
     std::size_t hint_ = 0;
 };
 
+// Every template's picture and every node's segment.
+std::size_t itemsOf(const qx::SpriteList& templates) {
+    std::size_t items = templates.size();
+    for (std::size_t t = 0; t < templates.size(); ++t)
+        items += templates.nodes(t).size();
+    return items;
+}
+
 } // namespace
+
+SpriteIndex::SpriteIndex(std::size_t leastBudget) : leastBudget_(leastBudget) {
+    setBudget(0);
+}
 
 void SpriteIndex::clear() {
     buckets_.assign(Grid * Grid, {});
@@ -127,6 +139,21 @@ void SpriteIndex::clear() {
     firstItems_.assign(1, 0);
     itemCount_ = 0;
     stamp_ = 0;
+    entries_ = 0;
+    bucketed_ = true;
+    setBudget(0);
+}
+
+void SpriteIndex::setBudget(std::size_t items) {
+    budget_ = std::max(4 * items, leastBudget_);
+}
+
+// Past the budget the buckets are given up at once, before they grow any further.
+void SpriteIndex::dropBuckets() {
+    bucketed_ = false;
+    buckets_.assign(Grid * Grid, {});
+    buckets_.shrink_to_fit();
+    entries_ = 0;
 }
 
 std::uint32_t SpriteIndex::sync(const qx::SpriteList& templates) {
@@ -135,6 +162,7 @@ std::uint32_t SpriteIndex::sync(const qx::SpriteList& templates) {
         return 0;
     }
     const std::uint32_t first = itemCount_;
+    setBudget(itemsOf(templates));
     if (!seen_.empty()) {
         const std::size_t last = seen_.size() - 1;
         if (templates.nodes(last).size() > seen_[last].nodes)
@@ -164,6 +192,7 @@ bool SpriteIndex::holdsSameRecords(const qx::SpriteList& templates) const {
 
 void SpriteIndex::rebuild(const qx::SpriteList& templates) {
     clear();
+    setBudget(itemsOf(templates));
     stamp_ = templates.layoutStamp();
     seen_.reserve(templates.size());
     firstItems_.reserve(templates.size() + 1);
@@ -232,6 +261,17 @@ void SpriteIndex::addSegment(std::uint32_t item, QPoint from, QPoint to) {
 
 void SpriteIndex::addToBuckets(std::uint32_t item, int firstColumn, int lastColumn, int firstRow,
                                int lastRow) {
+    if (!bucketed_)
+        return;
+    const auto count = [](int first, int last) {
+        return static_cast<std::size_t>(
+            std::max(std::min(last, Grid - 1) - std::max(first, 0) + 1, 0));
+    };
+    entries_ += count(firstColumn, lastColumn) * count(firstRow, lastRow);
+    if (entries_ > budget_) {
+        dropBuckets();
+        return;
+    }
     for (int row = std::max(firstRow, 0); row <= std::min(lastRow, Grid - 1); ++row)
         for (int column = std::max(firstColumn, 0); column <= std::min(lastColumn, Grid - 1);
              ++column)
@@ -248,6 +288,11 @@ void SpriteIndex::draw(QImage& target, QPoint origin, QRect clip, const qx::Spri
     if (clip.isEmpty())
         return;
     ItemPainter painter(target, origin, templates, firstItems_);
+    if (!bucketed_) {
+        for (std::uint32_t item = firstItem; item < itemCount_; ++item)
+            painter.draw(item, clip);
+        return;
+    }
     const QRect grid(0, 0, GridPixels, GridPixels);
     const QRect mapClip = clip.translated(-origin);
     const QRect inGrid = mapClip & grid;

@@ -27,6 +27,12 @@ public:
     static constexpr int GridBuckets = 64;
     static constexpr int GridPixels = GridBuckets * BucketPixels;
 
+    // The buckets hold at most about four entries an item, and never less than
+    // `leastBudget` entries in all. Paths whose segments run across much of the map (a
+    // map file may hold any) would need many entries each: past the budget the index
+    // keeps no buckets, and drawing tries every item, as drawSprites does.
+    explicit SpriteIndex(std::size_t leastBudget = std::size_t{1} << 22);
+
     // Brings the index up to date with `templates`. Templates appended at the end and
     // nodes appended to the last template are added to their buckets; any other change
     // (seen by the list's layout stamp and the records' own fields) rebuilds the index.
@@ -37,6 +43,8 @@ public:
     void clear();
 
     std::uint32_t itemCount() const { return itemCount_; }
+    // False when the buckets went over their budget.
+    bool bucketed() const { return bucketed_; }
 
     // Draws the pixels that the items numbered `firstItem` and later draw inside `clip`
     // (target pixels), map pixel (0, 0) at `origin` of `target`, as drawSprites would
@@ -65,6 +73,8 @@ private:
     void addSegment(std::uint32_t item, QPoint from, QPoint to);
     void addToBuckets(std::uint32_t item, int firstColumn, int lastColumn, int firstRow,
                       int lastRow);
+    void setBudget(std::size_t items);
+    void dropBuckets();
 
     std::vector<std::vector<std::uint32_t>> buckets_ =
         std::vector<std::vector<std::uint32_t>>(GridBuckets * GridBuckets);
@@ -73,4 +83,8 @@ private:
     std::vector<std::uint32_t> firstItems_{0};
     std::uint32_t itemCount_ = 0;
     std::uint64_t stamp_ = 0;
+    std::size_t leastBudget_;
+    std::size_t budget_ = 0; // entries allowed for the items expected
+    std::size_t entries_ = 0;
+    bool bucketed_ = true;
 };

@@ -94,6 +94,7 @@ class TestSpriteIndex : public QObject {
     Q_OBJECT
 
 private slots:
+    void drawsWhatTheListDrawsInAnyRectangle_data();
     void drawsWhatTheListDrawsInAnyRectangle();
     void appendsAreAddedAndOtherChangesRebuild_data();
     void appendsAreAddedAndOtherChangesRebuild();
@@ -102,10 +103,19 @@ private slots:
     void viewDrawsWhatTheUnindexedDrawingDraws();
 };
 
+void TestSpriteIndex::drawsWhatTheListDrawsInAnyRectangle_data() {
+    QTest::addColumn<int>("budget");
+    QTest::newRow("in buckets") << (1 << 22);
+    QTest::newRow("over the buckets' budget") << 500;
+}
+
 void TestSpriteIndex::drawsWhatTheListDrawsInAnyRectangle() {
+    QFETCH(int, budget);
     std::mt19937 random(17);
     const qx::SpriteList templates = manyTemplates(random, 700, 120, 90);
-    SpriteIndex index;
+    SpriteIndex index(static_cast<std::size_t>(budget));
+    index.sync(templates);
+    QCOMPARE(index.bucketed(), budget > 500);
     const QSize size(500, 400);
     std::uniform_int_distribution<int> originX(-2100, 300);
     std::uniform_int_distribution<int> originY(-1600, 300);
