@@ -180,6 +180,8 @@ void frmMapEdit::NewView() {
     picMap->scrollArea(dx, dy);
     const bool sprites = state_.ToolMode == qx::tool::Sprites;
     staleTemplates_.translate(dx, dy);
+    if (sprites && (h != LastScrollX || v != LastScrollY))
+        drawTemplates();
     // Each strip includes the line of blocks at the old edge; the templates are drawn
     // over each strip only, as the moved pixels show them already.
     if (h != LastScrollX) {
@@ -196,8 +198,6 @@ void frmMapEdit::NewView() {
         if (sprites)
             drawTemplatesIn(strip);
     }
-    if (sprites && (h != LastScrollX || v != LastScrollY))
-        drawTemplates();
     LastScrollX = h;
     LastScrollY = v;
     showChanges();
@@ -293,7 +293,6 @@ void frmMapEdit::drawTemplatesIn(const QRect& area) {
     if (drawn.isEmpty())
         return;
     const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-    templateIndex_.sync(templates);
     const QPoint origin(-Block * HScroll->value(), -Block * VScroll->value());
     picMap->drawInView(drawn, [&](QImage& piece, QPoint offset) {
         templateIndex_.draw(piece, origin - offset, drawn.translated(-offset), templates);

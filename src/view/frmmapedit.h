@@ -75,8 +75,9 @@ private:
     QRect paintColumns(int from, int to, int step);
     QRect paintRows(int from, int to, int step);
     // The sprite layer, drawn through templateIndex_: the templates' pixels in one
-    // rectangle of the drawing area over what it holds; what the templates added since
-    // they were last drawn, wherever it lies, together with the pixels of staleTemplates_.
+    // rectangle of the drawing area over what it holds (the index brought up to date
+    // before); and, bringing the index up to date, what the templates added since they
+    // were last drawn, wherever it lies, together with the pixels of staleTemplates_.
     void drawTemplatesIn(const QRect& area);
     void drawTemplates();
     void showChanges();

@@ -162,7 +162,14 @@ std::uint32_t SpriteIndex::sync(const qx::SpriteList& templates) {
         return 0;
     }
     const std::uint32_t first = itemCount_;
-    setBudget(itemsOf(templates));
+    // Only the appended items are counted: a count of all would cost a walk over the list
+    // at every drawing.
+    std::size_t appended = 0;
+    if (!seen_.empty())
+        appended += templates.nodes(seen_.size() - 1).size() - seen_.back().nodes;
+    for (std::size_t t = seen_.size(); t < templates.size(); ++t)
+        appended += 1 + templates.nodes(t).size();
+    setBudget(itemCount_ + appended);
     if (!seen_.empty()) {
         const std::size_t last = seen_.size() - 1;
         if (templates.nodes(last).size() > seen_[last].nodes)
