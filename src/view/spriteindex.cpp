@@ -205,6 +205,9 @@ void SpriteIndex::rebuild(const qx::SpriteList& templates) {
     firstItems_.reserve(templates.size() + 1);
     for (std::size_t t = 0; t < templates.size(); ++t)
         addTemplate(templates, t);
+    // The buckets grew by doubling; what they hold now is most of what they will hold.
+    for (std::vector<std::uint32_t>& bucket : buckets_)
+        bucket.shrink_to_fit();
 }
 
 void SpriteIndex::addTemplate(const qx::SpriteList& templates, std::size_t t) {
