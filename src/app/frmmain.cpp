@@ -86,11 +86,34 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
     layout->addWidget(workspace_, 1);
     setCentralWidget(client);
     createActions();
-    installUndoShortcuts(*this, document_);
+    // A stroke of the mouse still in progress ends before its step is undone.
+    installUndoShortcuts(*this, document_, [this] {
+        if (mapEdit_)
+            mapEdit_->endStroke();
+    });
+    followDocument();
     qApp->installEventFilter(new HelpKeyFilter(*this));
 }
 
 frmMain::~frmMain() = default;
+
+// The tool bar and the locks follow the document, whoever changed it.
+void frmMain::followDocument() {
+    connect(&document_, &EditorDocument::toolChanged, this, &frmMain::ShowCurrentTool);
+    connect(&document_, &EditorDocument::pathPlacementChanged, this, &frmMain::followPathPlacement);
+}
+
+// While a path is open everything but the map view is locked until it is finished; an
+// undo back before its template unlocks, a redo of it locks again. A path opened by a
+// redo is placed with the sprite tool, the only tool that can finish it.
+void frmMain::followPathPlacement(bool placing) {
+    if (placing && state_.ToolMode != qx::tool::Sprites) {
+        state_.ToolMode = qx::tool::Sprites;
+        refreshMapView();
+    }
+    EnableStuff(!placing);
+    ShowCurrentTool();
+}
 
 bool frmMain::hasMapEdit() const {
     return !mapEdit_.isNull();
@@ -430,6 +453,7 @@ void frmMain::New() {
         return;
     }
     state_.doc.makeNewMap(dialog.mapWidth(), dialog.mapHeight());
+    document_.replaced();
     InitView();
 }
 
@@ -469,6 +493,7 @@ bool frmMain::openMapFile(const QString& path) {
     }
     BusyPointer busy;
     state_.doc = std::move(loaded->value());
+    document_.replaced();
     InitView();
     return true;
 }
@@ -502,7 +527,7 @@ bool frmMain::saveTo(const QString& path) {
         prompter_.tell(QString::fromStdString(*failure));
         return false;
     }
-    state_.doc.DirtyFlags = 0;
+    document_.markClean();
     return true;
 }
 

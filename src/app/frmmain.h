@@ -140,6 +140,8 @@ protected:
 
 private:
     void createActions();
+    void followDocument();
+    void followPathPlacement(bool placing);
     void createToolBar();
     void connectOption(QAction* action, bool qx::EditOptions::*option);
     QMdiSubWindow* addWindow(QWidget* window, Qt::WindowFlags flags);
