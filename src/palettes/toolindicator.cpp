@@ -3,6 +3,7 @@
 #include "app/editordocument.h"
 #include "app/positionlabel.h"
 #include "app/twips.h"
+#include "document/tool.h"
 #include "functions/functioncatalogue.h"
 #include "palettes/artwork.h"
 #include "palettes/crisppixmap.h"
@@ -144,17 +145,17 @@ void ToolIndicator::showSprite(std::uint8_t& item, bool placingPath) {
 
 void ToolIndicator::showTool(qx::Qxrked& state) {
     lblFuncDesc->setText(QString());
-    switch (state.ToolMode) {
-    case qx::tool::Icons:
+    switch (qx::toolOf(state)) {
+    case qx::Tool::Icons:
         showIcon(state.CurrentItem);
         break;
-    case qx::tool::Shapes:
+    case qx::Tool::Shapes:
         showShape(state.CurrentItem);
         break;
-    case qx::tool::Functions:
+    case qx::Tool::Functions:
         showFunction(state.CurrentItem, state.CurrentFunctionCode);
         break;
-    case qx::tool::Sprites:
+    case qx::Tool::Sprites:
         showSprite(state.CurrentItem, state.placingPath());
         break;
     default:

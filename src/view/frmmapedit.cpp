@@ -9,6 +9,7 @@
 #include "document/defaultshapes.h"
 #include "document/dirtyflags.h"
 #include "document/numbertext.h"
+#include "document/tool.h"
 #include "document/typednumber.h"
 #include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
@@ -117,7 +118,7 @@ void frmMapEdit::showBlocks(const QRect& blocks) {
         return;
     }
     drawBlocks(blocks, QPoint(HScroll->value(), VScroll->value()));
-    if (state_.ToolMode == qx::tool::Sprites)
+    if (tool() == qx::Tool::Sprites)
         drawTemplates();
     showChanges();
 }
@@ -125,8 +126,12 @@ void frmMapEdit::showBlocks(const QRect& blocks) {
 // The sprite tool repaints the block it placed on itself; any other change of the
 // templates (an undo, the template manager) may uncover blocks anywhere.
 void frmMapEdit::showTemplates() {
-    if (!placingSprite_ && state_.ToolMode == qx::tool::Sprites)
+    if (!placingSprite_ && tool() == qx::Tool::Sprites)
         refresh();
+}
+
+qx::Tool frmMapEdit::tool() const {
+    return qx::toolOf(state_);
 }
 
 qx::Qxrked& frmMapEdit::editing() {
@@ -202,7 +207,7 @@ void frmMapEdit::refresh() {
         image.fill(Qt::black);
     drawBlocks(viewBlocks(), scroll);
     // The whole image is shown below, so the templates' own boxes are not collected.
-    if (state_.ToolMode == qx::tool::Sprites)
+    if (tool() == qx::Tool::Sprites)
         BlockRenderer::drawSprites(image, -Block * scroll, state_.doc.SpriteTemplates);
     shown_ = image.rect();
     showChanges();
@@ -215,7 +220,7 @@ void frmMapEdit::NewView() {
     const int dy = (LastScrollY - v) * Block;
     picMap->scrollImage(dx, dy);
     picMap->scrollArea(dx, dy);
-    const bool sprites = state_.ToolMode == qx::tool::Sprites;
+    const bool sprites = tool() == qx::Tool::Sprites;
     // Each strip includes the line of blocks at the old edge.
     if (h != LastScrollX) {
         if (h < LastScrollX)
@@ -306,7 +311,7 @@ void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
     });
     // With the sprite tool an edited block shows the templates at once; its foreground
     // mark then lies over them.
-    if (withSprites && state_.ToolMode == qx::tool::Sprites)
+    if (withSprites && tool() == qx::Tool::Sprites)
         drawTemplates();
     if (drawn && state_.options.highlightForeground && block.foreground())
         picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
@@ -359,8 +364,7 @@ void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
     if ((buttons & Qt::LeftButton) && !dragEnded_)
         dragTo();
     const qx::BlockPosition b = pointerBlock();
-    if ((buttons & Qt::RightButton) && state_.ToolMode == qx::tool::Icons &&
-        state_.doc.contains(b.x, b.y))
+    if ((buttons & Qt::RightButton) && tool() == qx::Tool::Icons && state_.doc.contains(b.x, b.y))
         editing().CurrentItem = state_.doc.IconMap(b.x, b.y);
 }
 
@@ -372,7 +376,7 @@ void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::Mo
         leftHeld_ = true;
         dragEnded_ = false;
         ChangeIcon();
-        if (state_.ToolMode != qx::tool::Sprites && state_.doc.hasMap()) {
+        if (tool() != qx::Tool::Sprites && state_.doc.hasMap()) {
             dragBlock_ = qx::clampToMap(state_.doc, pointerBlock());
             dragBlockEdited_ = true;
         }
@@ -422,7 +426,7 @@ void frmMapEdit::dragTo() {
     if (!state_.doc.hasMap())
         return;
     const qx::BlockPosition to = qx::clampToMap(state_.doc, pointerBlock());
-    if (state_.ToolMode == qx::tool::Sprites || !dragBlock_) {
+    if (tool() == qx::Tool::Sprites || !dragBlock_) {
         ChangeIcon();
     } else {
         const LineWalk line(QPoint(dragBlock_->x, dragBlock_->y), QPoint(to.x, to.y));
@@ -432,7 +436,7 @@ void frmMapEdit::dragTo() {
             editBlock({p.x(), p.y()});
         }
     }
-    if (state_.ToolMode != qx::tool::Sprites) {
+    if (tool() != qx::Tool::Sprites) {
         dragBlock_ = to;
         dragBlockEdited_ = true;
     }
@@ -442,7 +446,7 @@ void frmMapEdit::ChangeIcon() {
     if (!state_.doc.hasMap())
         return;
     const qx::BlockPosition p = qx::clampToMap(state_.doc, pointerBlock());
-    if (state_.ToolMode == qx::tool::Sprites) {
+    if (tool() == qx::Tool::Sprites) {
         spriteLeftClick(p);
         PaintBlock(p.x, p.y);
         return;
@@ -463,16 +467,16 @@ void frmMapEdit::editBlock(qx::BlockPosition p) {
 }
 
 void frmMapEdit::pickUpAt(qx::BlockPosition p) {
-    switch (state_.ToolMode) {
-    case qx::tool::Icons:
-    case qx::tool::Shapes:
+    switch (tool()) {
+    case qx::Tool::Icons:
+    case qx::Tool::Shapes:
         qx::pickUp(editing(), p);
         break;
-    case qx::tool::Functions:
+    case qx::Tool::Functions:
         qx::pickUp(editing(), p);
         main_.syncOptionChecks();
         break;
-    case qx::tool::Sprites:
+    case qx::Tool::Sprites:
         spriteRightClick(p);
         break;
     default:

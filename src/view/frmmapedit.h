@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/blockediting.h"
+#include "document/tool.h"
 
 #include <QPointer>
 #include <QRect>
@@ -68,6 +69,7 @@ private:
     void load();
     // The editing state that no step of the history holds (the tool, the view's size).
     qx::Qxrked& editing();
+    qx::Tool tool() const;
     void followDocument();
     // The document's changes, drawn as the edits here draw them.
     void showBlocks(const QRect& blocks);
