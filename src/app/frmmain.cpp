@@ -111,6 +111,10 @@ void frmMain::followPathPlacement(bool placing) {
         state_.ToolMode = qx::tool::Sprites;
         refreshMapView();
     }
+    // Only the map view can finish the path; a closed view comes back.
+    if (placing && mapEdit_)
+        if (QMdiSubWindow* frame = frameOf(mapEdit_); frame && frame->isHidden())
+            frame->show();
     EnableStuff(!placing);
     ShowCurrentTool();
 }

@@ -65,7 +65,7 @@ private slots:
     void dragOf40BlocksIsOneStep();
     void undoDuringADragEndsTheStroke();
     void pathIsTakenBackNodeByNodeThenTheTemplate();
-    void redoOfAPathTakesUpTheSpriteTool();
+    void redoOfAPathTakesUpTheSpriteToolAndTheView();
     void undoToTheSavePointLeavesNothingToAsk();
     void failedSaveLeavesTheHistoryAlone();
     void textFieldKeepsItsOwnUndo();
@@ -181,7 +181,7 @@ void TestMapUndo::pathIsTakenBackNodeByNodeThenTheTemplate() {
     QCOMPARE(editor.prompter.messages.size(), asked);
 }
 
-void TestMapUndo::redoOfAPathTakesUpTheSpriteTool() {
+void TestMapUndo::redoOfAPathTakesUpTheSpriteToolAndTheView() {
     Editor editor(30, 20);
     frmMapEdit& view = editor.view();
     toolselection::selectItem(editor.main, qx::tool::Sprites, 1);
@@ -189,12 +189,16 @@ void TestMapUndo::redoOfAPathTakesUpTheSpriteTool() {
     click(view, 3, 7);
     editor.main.document().undo();
     toolselection::selectItem(editor.main, qx::tool::Icons, 24);
+    editor.frame()->close();
+    QVERIFY(editor.frame()->isHidden());
 
-    // Only the sprite tool can finish the path that the redo opens again.
+    // Only the sprite tool in the map view can finish the path that the redo opens again.
     editor.main.document().redo();
     QCOMPARE(editor.state.ToolMode, qx::tool::Sprites);
     QCOMPARE(editor.state.EditingTemplate, 0);
     QVERIFY(editorLocked(editor.main));
+    QVERIFY(!editor.frame()->isHidden());
+    QVERIFY(!view.isHidden());
     editor.prompter.answers = {MessageAnswer::Yes};
     click(view, 6, 7);
     QCOMPARE(editor.state.EditingTemplate, -1);
