@@ -194,7 +194,7 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 // ---- Drawing ---------------------------------------------------------------------------
 
 void frmMapEdit::refresh() {
-    main_.ShowCurrentTool();
+    document_.notifyToolChanged();
     const QPoint scroll(HScroll->value(), VScroll->value());
     // Every pixel is drawn anew, so the image need not stay turned.
     picMap->straighten();
