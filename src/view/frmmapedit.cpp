@@ -491,7 +491,7 @@ void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
     // The open path is always the last template; a number that names none (the list was
     // replaced under it) starts a new template instead of failing.
     if (state_.EditingTemplate >= static_cast<int>(templates.size()))
-        editing().EditingTemplate = -1;
+        document_.endPathPlacement();
     Prompter& prompter = main_.prompter();
     if (state_.EditingTemplate == -1 && templates.full()) {
         prompter.tell(QString::fromLatin1(TemplatesFull), MessageIcon::Warning);

@@ -66,6 +66,7 @@ private slots:
     void undoDuringADragEndsTheStroke();
     void pathIsTakenBackNodeByNodeThenTheTemplate();
     void redoOfAPathTakesUpTheSpriteToolAndTheView();
+    void aStalePathEndsAndUnlocks();
     void undoToTheSavePointLeavesNothingToAsk();
     void failedSaveLeavesTheHistoryAlone();
     void textFieldKeepsItsOwnUndo();
@@ -204,6 +205,19 @@ void TestMapUndo::redoOfAPathTakesUpTheSpriteToolAndTheView() {
     QCOMPARE(editor.state.EditingTemplate, -1);
     QVERIFY(editorUnlocked(editor.main));
     QCOMPARE(blocksWithIcon(editor.state.doc, 24), 0);
+}
+
+// The path number names no template (the list was replaced under it): the click starts a
+// new template, and the editor, locked for the old path, is unlocked.
+void TestMapUndo::aStalePathEndsAndUnlocks() {
+    Editor editor(30, 20);
+    toolselection::selectItem(editor.main, qx::tool::Sprites, 0);
+    editor.state.EditingTemplate = 4;
+    editor.main.EnableStuff(false);
+    click(editor.view(), 3, 7);
+    QCOMPARE(editor.state.doc.SpriteTemplates.size(), std::size_t{1});
+    QCOMPARE(editor.state.EditingTemplate, -1);
+    QVERIFY(editorUnlocked(editor.main));
 }
 
 void TestMapUndo::undoToTheSavePointLeavesNothingToAsk() {
