@@ -14,6 +14,10 @@ constexpr int Grid = SpriteIndex::GridBuckets;
 constexpr QPoint Centre(BlockRenderer::BlockSize / 2, BlockRenderer::BlockSize / 2);
 constexpr QRgb PathPixel = BlockRenderer::PathColour | 0xFF000000u;
 
+// Replaying costs at most a pass over the buckets a change, where a rebuild walks every
+// line again; past this many changed records it is no longer worth it.
+constexpr std::size_t MostRecordsPutInAnew = 16;
+
 // The bucket column (row) of map pixel column (row) `pixel`: -1 left of (above) the grid,
 // Grid right of (below) it.
 int bucketOf(int pixel) {
@@ -192,10 +196,6 @@ std::uint32_t SpriteIndex::sync(const qx::SpriteList& templates) {
         addTemplate(templates, t);
     return first;
 }
-
-// Replaying costs at most a pass over the buckets a change, where a rebuild walks every
-// line again; past this many changed records it is no longer worth it.
-constexpr std::size_t MostRecordsPutInAnew = 16;
 
 // Replays `changes` on what the index has seen, then puts in anew the records that are not
 // as seen. Returns how many changes and records that took, or nothing when the index has
