@@ -248,10 +248,12 @@ TEST(SpriteList, RemembersItsLastFewLayoutChangesInOrder) {
         EXPECT_EQ((*changes)[i].a, expected[i].a) << i;
         EXPECT_EQ((*changes)[i].b, expected[i].b) << i;
         EXPECT_EQ((*changes)[i].nodesBefore, expected[i].nodesBefore) << i;
-        // Each change starts from the stamp the one before it left.
-        if (i > 0)
+        // Each change starts from a stamp of its own, the one the change before it left.
+        if (i > 0) {
             EXPECT_NE((*changes)[i].stampBefore, (*changes)[i - 1].stampBefore);
+        }
     }
+    EXPECT_EQ((*changes)[1].stampBefore, afterRemove);
     EXPECT_EQ(list.changesSince(afterRemove)->size(), expected.size() - 1);
     EXPECT_FALSE(list.changesSince(0));
 
