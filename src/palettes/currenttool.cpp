@@ -2,9 +2,9 @@
 
 #include "app/frmmain.h"
 #include "functions/functioncatalogue.h"
-#include "palettes/artwork.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
+#include "render/artwork.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/blockediting.h"
-#include "view/spriteindex.h"
+#include "render/spriteindex.h"
 
 #include <QPointer>
 #include <QRect>

@@ -2,8 +2,8 @@
 // standard streams, exit statuses and the render subcommand with its Qt parts.
 
 #include "qxmtestsupport.h"
+#include "render/blockrenderer.h"
 #include "support/mapbuilder.h"
-#include "view/blockrenderer.h"
 
 #include <QImage>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "document/atomicfile.h"
 #include "pngencoding.h"
 #include "qxmcommands.h"
-#include "view/blockrenderer.h"
+#include "render/blockrenderer.h"
 
 #include <QFile>
 #include <QUrl>

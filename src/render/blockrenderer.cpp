@@ -1,8 +1,8 @@
-#include "view/blockrenderer.h"
+#include "render/blockrenderer.h"
 
 #include "functions/functioncatalogue.h"
-#include "palettes/artwork.h"
-#include "view/linewalk.h"
+#include "render/artwork.h"
+#include "render/linewalk.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "view/spriteindex.h"
+#include "render/spriteindex.h"
 
-#include "view/blockrenderer.h"
-#include "view/linewalk.h"
+#include "render/blockrenderer.h"
+#include "render/linewalk.h"
 
 #include <QRegion>
 #include <algorithm>
