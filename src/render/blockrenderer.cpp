@@ -358,6 +358,12 @@ BlockRenderer::SpritePicture BlockRenderer::spritePicture(std::uint8_t kind) {
     return {picture.image, picture.rect};
 }
 
+BlockRenderer::SpritePicture BlockRenderer::opaqueBlockPicture(const qx::Block& block,
+                                                               std::uint8_t toolMode) {
+    const Picture picture = blockPicture(block, toolMode);
+    return {picture.image, picture.rect};
+}
+
 QRect BlockRenderer::spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
                                   std::span<const qx::PathNode> path) {
     // The path runs between block centres, so the cells at its ends hold it.
