@@ -3,6 +3,7 @@
 #include "functions/functioncatalogue.h"
 #include "render/artwork.h"
 #include "render/linewalk.h"
+#include "render/pixeltarget.h"
 
 #include <algorithm>
 #include <array>
@@ -69,23 +70,6 @@ Picture blockPicture(const qx::Block& block, std::uint8_t toolMode) {
     default:
         return {};
     }
-}
-
-bool isPixelFormat(const QImage& image) {
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Every routine writes 0xAARRGGBB words; a target of another format is converted once.
-void prepareTarget(QImage& target) {
-    if (!target.isNull() && !isPixelFormat(target))
-        target = target.convertToFormat(QImage::Format_RGB32);
 }
 
 // A 32-bit image's pixels, fetched once per drawing call: QImage::scanLine() checks for

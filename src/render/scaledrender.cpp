@@ -1,6 +1,7 @@
 #include "render/scaledrender.h"
 
 #include "render/blockrenderer.h"
+#include "render/pixeltarget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,17 +10,6 @@ namespace {
 
 constexpr int Block = BlockRenderer::BlockSize;
 constexpr QRgb Black = 0xFF000000;
-
-bool isPixelFormat(const QImage& image) {
-    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
-           image.format() == QImage::Format_ARGB32_Premultiplied;
-}
-
-// Every routine writes 0xAARRGGBB words; a target of another format is converted once.
-void prepareTarget(QImage& target) {
-    if (!target.isNull() && !isPixelFormat(target))
-        target = target.convertToFormat(QImage::Format_RGB32);
-}
 
 QRgb* pixelRow(QImage& image, int y) {
     return reinterpret_cast<QRgb*>(image.scanLine(y));
