@@ -11,7 +11,7 @@
 #include "guibenchmain.h"
 #include "paintmeter.h"
 #include "pairedtiming.h"
-#include "palettes/artwork.h"
+#include "render/artwork.h"
 #include "spreadtemplates.h"
 
 #include <QEvent>

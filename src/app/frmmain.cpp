@@ -14,13 +14,13 @@
 #include "document/mapfile.h"
 #include "document/memoryfailure.h"
 #include "functions/frmparameters.h"
-#include "palettes/artwork.h"
 #include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
 #include "palettes/toolindicator.h"
+#include "render/artwork.h"
 #include "view/frmmapedit.h"
 
 #include <QApplication>

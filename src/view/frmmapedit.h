@@ -2,7 +2,7 @@
 
 #include "document/blockediting.h"
 #include "document/tool.h"
-#include "view/spriteindex.h"
+#include "render/spriteindex.h"
 
 #include <QPointer>
 #include <QRect>

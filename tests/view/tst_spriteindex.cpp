@@ -1,7 +1,7 @@
+#include "render/blockrenderer.h"
+#include "render/spriteindex.h"
 #include "sprites/spritelist.h"
-#include "view/blockrenderer.h"
 #include "view/mapviewfixture.h"
-#include "view/spriteindex.h"
 
 #include <QtTest>
 #include <random>

@@ -1,7 +1,8 @@
-#include "view/spriteindex.h"
+#include "render/spriteindex.h"
 
-#include "view/blockrenderer.h"
-#include "view/linewalk.h"
+#include "render/blockrenderer.h"
+#include "render/linewalk.h"
+#include "render/pixeltarget.h"
 
 #include <QRegion>
 #include <algorithm>
@@ -58,17 +59,6 @@ Segment segmentOf(const qx::SpriteRecord& t, std::span<const qx::PathNode> nodes
 QRect boundsOf(const Segment& s) {
     return {QPoint(std::min(s.from.x(), s.to.x()), std::min(s.from.y(), s.to.y())),
             QPoint(std::max(s.from.x(), s.to.x()), std::max(s.from.y(), s.to.y()))};
-}
-
-bool isPixelFormat(const QImage& image) {
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Draws items into one target, its pixels fetched once.
