@@ -23,7 +23,9 @@ struct Editor : EditorFixture {
 
     std::string_view message(int index) const { return state.doc.MessageTable[index]; }
     void setMessage(int index, std::string_view text) { state.doc.MessageTable.set(index, text); }
-    std::unique_ptr<frmMessages> open() { return std::make_unique<frmMessages>(main, &main); }
+    std::unique_ptr<frmMessages> open() {
+        return std::make_unique<frmMessages>(main.document(), &main);
+    }
 };
 
 QByteArray stored(Editor& editor, int index) {
@@ -115,7 +117,7 @@ void MessagesTest::showingStoredBytesMarksNothing() {
 
 void MessagesTest::typingStoresAndRewritesTheLine() {
     Editor editor;
-    editor.state.doc.DirtyFlags = qx::dirty::Sprites;
+    editor.main.document().markDirty(qx::dirty::Sprites);
     const auto dialog = editor.open();
     select(*dialog, 3);
 

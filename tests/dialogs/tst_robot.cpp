@@ -22,7 +22,9 @@ struct Editor : EditorFixture {
     Editor() { state.doc.makeNewMap(20, 20); }
 
     qx::RobotStats& stats() { return state.doc.RobotStats; }
-    std::unique_ptr<frmRobot> open() { return std::make_unique<frmRobot>(main, &main); }
+    std::unique_ptr<frmRobot> open() {
+        return std::make_unique<frmRobot>(main.document(), prompter, &main);
+    }
 };
 
 // Statistics with every field distinct, negative ones, a reserved value and equipment bits
@@ -218,7 +220,7 @@ void RobotTest::okAtOnceKeepsTheNumbersButNormalisesTheRest() {
 void RobotTest::typingTheOldValueBackCountsAsAChange() {
     Editor editor;
     editor.stats()[Field::Lives] = 3;
-    editor.state.doc.DirtyFlags = qx::dirty::IconMap;
+    editor.main.document().markDirty(qx::dirty::IconMap);
     const auto dialog = editor.open();
     QLineEdit* lives = dialog->txtRobot[16];
     lives->end(false);

@@ -98,7 +98,7 @@ private slots:
 
 void SpriteEditTest::windowAndControls() {
     Editor e;
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     QCOMPARE(dialog.objectName(), QStringLiteral("frmSpriteEdit"));
@@ -148,7 +148,7 @@ void SpriteEditTest::emptyListsRefuseEveryAction() {
     QFETCH(QString, button);
     QFETCH(QString, message);
     Editor e;
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     click(dialog.findChild<QPushButton*>(button));
@@ -170,7 +170,7 @@ void SpriteEditTest::currentLineWithoutSelectionIsRefused() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
     e.doc().ActiveSprites = distinctTemplates(1);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     dialog.lstSpriteTemplates->setCurrentRow(1, QItemSelectionModel::NoUpdate);
     dialog.lstSprites->setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -217,7 +217,7 @@ void SpriteEditTest::lineFormats() {
     templates.append(shown.record, shown.path);
     e.doc().ActiveSprites = spriteList({shown});
 
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
 
     QCOMPARE(dialog.lstSpriteTemplates->count(), 12);
     QCOMPARE(dialog.lstSpriteTemplates->item(0)->text(), "0: " + spriteLine);
@@ -232,7 +232,7 @@ void SpriteEditTest::lineFormats() {
 void SpriteEditTest::openerSelectionIsUsed() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(3);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.lstSpriteTemplates->setCurrentRow(2);
     dialog.show();
 
@@ -246,7 +246,7 @@ void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
     Editor e;
     const SpriteWithPath plasma = record(10, 32, 144, {{48, 144}, {48, 0}});
     e.doc().SpriteTemplates = spriteList({record(1, 80, 48), plasma});
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSpriteTemplates->setCurrentRow(1);
@@ -273,7 +273,7 @@ void SpriteEditTest::activatingStopsAt32767ActiveSprites() {
     e.doc().SpriteTemplates = spriteList({plasma});
     e.doc().ActiveSprites.resize(SpriteList::MaxRecords);
     const SpriteList full = e.doc().ActiveSprites;
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSpriteTemplates->setCurrentRow(0);
@@ -303,8 +303,8 @@ void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
     Editor e;
     e.doc().SpriteTemplates = spriteList({record(1, 80, 48), record(10, 32, 144, {{0, 0}})});
     e.doc().ActiveSprites = spriteList({record(1, 80, 48)});
-    e.doc().DirtyFlags = qx::dirty::IconMap;
-    frmSpriteEdit dialog(e.main, &e.main);
+    e.main.document().markDirty(qx::dirty::IconMap);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     QCOMPARE(lines(dialog.lstSpriteTemplates),
              (QStringList{"0: Blob at 5, 3", "1: Plasma at 2, 9"}));
@@ -323,7 +323,7 @@ void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
 void SpriteEditTest::deletingOnlyTemplateEmptiesList() {
     Editor e;
     e.doc().SpriteTemplates = spriteList({record(1, 80, 48)});
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSpriteTemplates->setCurrentRow(0);
@@ -343,7 +343,7 @@ void SpriteEditTest::deactivateRemovesSelectedSprite() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
     e.doc().ActiveSprites = spriteList({record(1, 16, 16), record(9, 32, 32)});
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSprites->setCurrentRow(0);
@@ -403,7 +403,7 @@ void SpriteEditTest::swap() {
     e.doc().SpriteTemplates = before;
     e.doc().ActiveSprites = spriteList({spriteAt(before, 0)});
     e.prompter.inputs.push_back(answer);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSpriteTemplates->setCurrentRow(selected);
@@ -445,7 +445,7 @@ void SpriteEditTest::swapWithoutAnswerChangesNothing() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
     e.prompter.inputs.push_back(answer);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     const QStringList linesBefore = lines(dialog.lstSpriteTemplates);
 
@@ -472,7 +472,7 @@ void SpriteEditTest::closing() {
     QFETCH(QString, how);
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     dialog.lstSpriteTemplates->setCurrentRow(0);
     dialog.cmdCreate->click();
@@ -500,7 +500,7 @@ void SpriteEditTest::everyChangeShowsWhatARebuildShows() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(14);
     e.doc().ActiveSprites = spriteList({record(4, 16, 0), record(10, 0, 16, {{16, 16}})});
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     std::mt19937 random(5);
     const auto pick = [&](int count) {
@@ -518,11 +518,11 @@ void SpriteEditTest::everyChangeShowsWhatARebuildShows() {
         const QList<int> templatesBefore = selectedRows(dialog.lstSpriteTemplates);
         const QList<int> spritesBefore = selectedRows(dialog.lstSprites);
         const int currentBefore = dialog.lstSprites->currentRow();
-        e.doc().DirtyFlags = 0;
+        e.main.document().markClean();
         click(button);
         const bool changed = e.doc().DirtyFlags != 0;
 
-        const frmSpriteEdit rebuilt(e.main, &e.main);
+        const frmSpriteEdit rebuilt(e.main.document(), e.prompter, &e.main);
         const QString where = QStringLiteral("step %1, %2").arg(step).arg(button->objectName());
         QVERIFY2(lines(dialog.lstSpriteTemplates) == lines(rebuilt.lstSpriteTemplates),
                  qPrintable(where));
