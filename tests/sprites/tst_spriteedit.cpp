@@ -69,7 +69,29 @@ void click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// What the manager shows and what the document holds, to compare one moment with another.
+struct Seen {
+    SpriteList templates;
+    SpriteList sprites;
+    QStringList templateLines;
+    QStringList spriteLines;
+    std::uint16_t flags;
+
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+Seen seen(const qx::MapDocument& doc, const frmSpriteEdit& dialog) {
+    return {doc.SpriteTemplates, doc.ActiveSprites, lines(dialog.lstSpriteTemplates),
+            lines(dialog.lstSprites), doc.DirtyFlags};
+}
+
+enum class Action { Activate, Deactivate, Delete, Swap };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+namespace {} // namespace
 
 class SpriteEditTest : public QObject {
     Q_OBJECT
@@ -94,6 +116,9 @@ private slots:
     void closing_data();
     void closing();
     void everyChangeShowsWhatARebuildShows();
+    void eachActionIsOneStepUndoneAndRedoneInTheDialog_data();
+    void eachActionIsOneStepUndoneAndRedoneInTheDialog();
+    void undoOutsideTheDialogShowsInItsLists();
 };
 
 void SpriteEditTest::windowAndControls() {
@@ -546,6 +571,81 @@ void SpriteEditTest::everyChangeShowsWhatARebuildShows() {
             dialog.UpdateView();
         }
     }
+}
+
+void SpriteEditTest::eachActionIsOneStepUndoneAndRedoneInTheDialog_data() {
+    QTest::addColumn<Action>("action");
+    QTest::newRow("Activate") << Action::Activate;
+    QTest::newRow("Deactivate") << Action::Deactivate;
+    QTest::newRow("Delete") << Action::Delete;
+    QTest::newRow("Swap") << Action::Swap;
+}
+
+// The manager is modal, so the editor's undo keys cannot reach it: it has its own, and each
+// action undoes as one step and redoes, the lists showing what a rebuild shows.
+void SpriteEditTest::eachActionIsOneStepUndoneAndRedoneInTheDialog() {
+    QFETCH(Action, action);
+    Editor e;
+    const SpriteList templates = distinctTemplates(5);
+    e.doc().SpriteTemplates = templates;
+    e.doc().ActiveSprites = spriteList({spriteAt(templates, 3), spriteAt(templates, 1)});
+    e.prompter.inputs = {QStringLiteral("4")};
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const Seen before = seen(e.doc(), dialog);
+
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    dialog.lstSprites->setCurrentRow(0);
+    QPushButton* buttons[] = {dialog.cmdCreate, dialog.cmdDeactivate, dialog.cmdDelete,
+                              dialog.cmdSwap};
+    click(buttons[static_cast<int>(action)]);
+    const Seen after = seen(e.doc(), dialog);
+    QVERIFY(after.templates != before.templates || after.sprites != before.sprites);
+    QCOMPARE(after.flags, qx::dirty::Sprites);
+
+    const auto press = [&](Qt::KeyboardModifiers modifiers, Qt::Key key) {
+        QTest::keyClick(dialog.lstSprites, key, modifiers);
+        const frmSpriteEdit rebuilt(e.main.document(), e.prompter, &e.main);
+        QCOMPARE(lines(dialog.lstSpriteTemplates), lines(rebuilt.lstSpriteTemplates));
+        QCOMPARE(lines(dialog.lstSprites), lines(rebuilt.lstSprites));
+    };
+    press(Qt::ControlModifier, Qt::Key_Z);
+    QVERIFY(seen(e.doc(), dialog) == before);
+    QVERIFY(!e.main.document().canUndo());
+    press(Qt::ControlModifier, Qt::Key_Y);
+    QVERIFY(seen(e.doc(), dialog) == after);
+    press(Qt::ControlModifier, Qt::Key_Z);
+    press(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    QVERIFY(seen(e.doc(), dialog) == after);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(e.prompter.messages.empty());
+}
+
+// An undo done while the manager is open, from wherever it comes, shows in its lists.
+void SpriteEditTest::undoOutsideTheDialogShowsInItsLists() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(3);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    dialog.show();
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdDelete);
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdCreate);
+    QCOMPARE(dialog.lstSprites->count(), 1);
+
+    e.main.document().undo();
+    QCOMPARE(dialog.lstSprites->count(), 0);
+    QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 2);
+    e.main.document().undo();
+    QCOMPARE(lines(dialog.lstSpriteTemplates),
+             lines(frmSpriteEdit(e.main.document(), e.prompter, &e.main).lstSpriteTemplates));
+    QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 3);
+    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    e.main.document().redo();
+    QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 2);
+    QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
 }
 
 QTEST_MAIN(SpriteEditTest)
