@@ -1,5 +1,7 @@
 #include "app/frmmain.h"
 #include "app/qtprompter.h"
+#include "app/recoverykeeper.h"
+#include "app/recoveryoffer.h"
 #include "app/startupfile.h"
 #include "document/qxrked.h"
 
@@ -35,11 +37,18 @@ int main(int argc, char** argv) {
     // Maximized; the screen's work area first, for window systems that don't maximize.
     if (const QScreen* screen = main.screen())
         main.setGeometry(screen->availableGeometry());
+    // Made after the frame and ended before it: its end removes the copy of a session that
+    // ended normally.
+    RecoveryKeeper keeper(main.document(), prompter, [&main] { return main.dialogFileName(); });
     main.showMaximized();
-    if (!files.isEmpty()) {
-        // Once the frame is up, so that a failure's message box stands over it.
-        const QString path = startup::localPath(files.front());
-        QTimer::singleShot(0, &main, [&main, path] { startup::openMapFile(main, path); });
-    }
+    // Once the frame is up, so that the questions and a failure's message box stand over it.
+    const QString path = files.isEmpty() ? QString() : startup::localPath(files.front());
+    QTimer::singleShot(0, &main, [&main, &keeper, path] {
+        const bool recovered = recovery::offerLeftCopies(main, keeper);
+        // The recovered changes are unsaved: the file asked for replaces them only if the
+        // user agrees.
+        if (!path.isEmpty() && (!recovered || main.ConfirmDiscardChanges()))
+            startup::openMapFile(main, path);
+    });
     return app.exec();
 }
