@@ -5,6 +5,7 @@
 // Every figure includes delivering the paint events the change causes, so it is what the
 // designer waits for; the "DrawingOnly" variants leave the screen out.
 
+#include "app/editordocument.h"
 #include "bencheditor.h"
 #include "celllimits.h"
 #include "guibenchmain.h"
@@ -309,6 +310,8 @@ void BM_Drag100Blocks(benchmark::State& state) {
             state.PauseTiming();
             editor().state.doc.SpriteTemplates = templates;
             editor().state.EditingTemplate = -1;
+            // The history's steps belong to the templates just dropped.
+            editor().main.document().replaced();
             editor().main.EnableStuff(true);
             repaintFully();
             state.ResumeTiming();
@@ -317,6 +320,38 @@ void BM_Drag100Blocks(benchmark::State& state) {
     editor().state.doc.SpriteTemplates = templates;
     repaintFully();
     reportPaint(state, meter);
+    state.counters["per_block"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * DragBlocks),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(layerName(tool));
+}
+
+// The undo of a 100-block drag: the stroke's blocks written back and repainted, in one
+// step. The drag itself, with the undo record each edit leaves, is BM_Drag100Blocks.
+void BM_UndoDrag100Blocks(benchmark::State& state) {
+    const int tool = static_cast<int>(state.range(0));
+    useTool(tool);
+    scrollTo(MiddleH, MiddleV);
+    EditorDocument& document = editor().main.document();
+    PaintMeter meter(&editor().picture());
+    std::int64_t undoPixels = 0; // the undos' share of what `meter` counts
+    std::int64_t undoPaints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dragOnce();
+        BenchEditor::settle();
+        meter.reset();
+        state.ResumeTiming();
+        document.undo();
+        BenchEditor::settle();
+        undoPixels += meter.pixels;
+        undoPaints += meter.events;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["painted_px"] = static_cast<double>(undoPixels) / n;
+    state.counters["paints"] = static_cast<double>(undoPaints) / n;
+    // Undone strokes are dropped by the next drag; nothing stays behind.
+    document.replaced();
     state.counters["per_block"] =
         benchmark::Counter(static_cast<double>(state.iterations() * DragBlocks),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -484,6 +519,7 @@ BENCHMARK(BM_ScrollOneLineNoPaintEvents)->Arg(Column)->Arg(Row)->Unit(benchmark:
 BENCHMARK(BM_PairedScrollOneLine)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollBarStep)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag100Blocks)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDrag100Blocks)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowCurrentTool)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 // -100: the nodes scattered over the whole map.
 BENCHMARK(BM_PairedSpriteLayerRepaint)

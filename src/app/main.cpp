@@ -7,14 +7,49 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <string_view>
+
+namespace {
+
+void nameProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("Quarrix Map Editor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1.0"));
+}
+
+// --help and --version only print, so they are answered without a window system: a
+// terminal without a display (a remote shell, a build script) gets them too.
+bool asksOnlyForInformation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            return false;
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" ||
+            argument == "-v" || argument == "--version" || argument == "-?")
+            return true;
+    }
+    return false;
+}
+
+int printInformation(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    nameProgram();
+    QCommandLineParser parser;
+    startup::describeCommandLine(parser);
+    parser.process(app); // prints and ends the program
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (asksOnlyForInformation(argc, argv))
+        return printInformation(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quarrix Map Editor"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1.0"));
+    nameProgram();
     // The desktop entry's name: window systems match the running window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarrix-mapeditor"));
 
