@@ -374,9 +374,6 @@ void frmMain::showParameters(int blockCancel, int modeCancel) {
     if (!parameters_) {
         parameters_ = new frmParameters(document(), prompter());
         connect(parameters_, &frmParameters::toolModeSet, this, &frmMain::refreshMapView);
-        // The dialog's OK announces the function tool it set: the tool bar shows it.
-        connect(&document_, &EditorDocument::toolChanged, parameters_,
-                [this] { ShowCurrentTool(); });
         QMdiSubWindow* frame = workspace_->addSubWindow(parameters_, PaletteFlags);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(QStringLiteral("frmParametersFrame"));
