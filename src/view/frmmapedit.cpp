@@ -596,7 +596,7 @@ void frmMapEdit::spriteRightClick(qx::BlockPosition p) {
 }
 
 void frmMapEdit::openTemplateManager(qx::BlockPosition p) {
-    frmSpriteEdit dialog(main_, &main_);
+    frmSpriteEdit dialog(main_.document(), main_.prompter(), &main_);
     const qx::SpriteList& templates = state_.doc.SpriteTemplates;
     // The last template that starts on the block ends up selected.
     for (int i = 0; i < static_cast<int>(templates.size()); ++i)
