@@ -84,3 +84,8 @@ void EditorDocument::endPathPlacement() {
     state_.EditingTemplate = -1;
     emit pathPlacementChanged(false);
 }
+
+void EditorDocument::setToolMode(std::uint8_t mode) {
+    state_.ToolMode = mode;
+    emit toolModeChanged();
+}

@@ -49,6 +49,9 @@ public:
     const qx::EditHistory& history() const { return history_; }
 
     void notifyToolChanged() { emit toolChanged(); }
+    // The tool of `mode` becomes current, and the view shows its layer: toolModeChanged
+    // asks for a full repaint, whether or not the mode was another one before.
+    void setToolMode(std::uint8_t mode);
     // Ends the placement of a path that can take no more places, as no step: the path
     // stays as it is.
     void endPathPlacement();
@@ -63,6 +66,7 @@ signals:
     // A sprite path was opened or closed.
     void pathPlacementChanged(bool placing);
     void toolChanged();
+    void toolModeChanged();
     void dirtyFlagsChanged(std::uint16_t flags);
     void undoStateChanged();
     // The whole document is new: every window starts again from it.

@@ -88,6 +88,8 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
     setCentralWidget(client);
     createActions();
     // A stroke of the mouse still in progress ends before its step is undone.
+    // A change of tool shows the new tool's layer.
+    connect(&document_, &EditorDocument::toolModeChanged, this, &frmMain::refreshMapView);
     installUndoShortcuts(*this, document_, [this] {
         if (mapEdit_)
             mapEdit_->endStroke();
@@ -357,8 +359,7 @@ void frmMain::EnableStuff(bool enable) {
 }
 
 void frmMain::viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly) {
-    state_.ToolMode = mode;
-    refreshMapView();
+    document_.setToolMode(mode);
     QMdiSubWindow* frame = frameOf(palette);
     if (!frame)
         return;
@@ -373,7 +374,6 @@ void frmMain::viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly) {
 void frmMain::showParameters(int blockCancel, int modeCancel) {
     if (!parameters_) {
         parameters_ = new frmParameters(document(), prompter());
-        connect(parameters_, &frmParameters::toolModeSet, this, &frmMain::refreshMapView);
         QMdiSubWindow* frame = workspace_->addSubWindow(parameters_, PaletteFlags);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(QStringLiteral("frmParametersFrame"));

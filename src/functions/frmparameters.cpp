@@ -169,10 +169,8 @@ void frmParameters::cmdOK_Click() {
         qx::Qxrked& state = document_.editingState();
         state.CurrentFunctionCode = *code;
         state.CurrentItem = static_cast<std::uint8_t>(function_);
-        if (state.ToolMode != qx::tool::Functions) {
-            state.ToolMode = qx::tool::Functions;
-            emit toolModeSet();
-        }
+        if (state.ToolMode != qx::tool::Functions)
+            document_.setToolMode(qx::tool::Functions);
         // The dialog need not cover the map view, so no repaint may follow its closing.
         document_.notifyToolChanged();
     }
@@ -184,10 +182,10 @@ void frmParameters::cmdCancel_Click() {
     if (state.placingPath())
         return;
     state.CurrentItem = static_cast<std::uint8_t>(BlockCancel);
-    state.ToolMode = static_cast<std::uint8_t>(ModeCancel);
     // The tool bar still shows the tool that is put back: it was left alone when the
-    // palette opened the dialog, so the tool is not announced again.
-    emit toolModeSet();
+    // palette opened the dialog, so the tool is not announced again; the view shows the
+    // layer of the mode put back.
+    document_.setToolMode(static_cast<std::uint8_t>(ModeCancel));
     closeDialog();
 }
 

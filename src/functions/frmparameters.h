@@ -28,11 +28,6 @@ public:
     // The palette index whose parameters the dialog asks for.
     int functionIndex() const { return function_; }
 
-signals:
-    // OK or Cancel switched ToolMode: the map view shows another layer. (The tool itself is
-    // announced by the document's toolChanged.)
-    void toolModeSet();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

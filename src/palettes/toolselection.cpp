@@ -10,18 +10,6 @@ namespace toolselection {
 
 namespace {
 
-MapRefresh& mapRefresh() {
-    static MapRefresh refresh;
-    return refresh;
-}
-
-void refreshMapView(frmMain& main) {
-    if (const MapRefresh& refresh = mapRefresh())
-        refresh(main);
-    else
-        main.refreshMapView();
-}
-
 // The code of a function that has no parameters to ask for.
 std::optional<qx::FunctionCode> codeWithoutParameters(int index) {
     if (index == 0)
@@ -33,16 +21,9 @@ std::optional<qx::FunctionCode> codeWithoutParameters(int index) {
 
 } // namespace
 
-void setMapRefresh(MapRefresh refresh) {
-    mapRefresh() = std::move(refresh);
-}
-
 void switchMode(frmMain& main, std::uint8_t mode) {
-    qx::Qxrked& state = main.state();
-    if (state.ToolMode == mode)
-        return;
-    state.ToolMode = mode;
-    refreshMapView(main);
+    if (main.state().ToolMode != mode)
+        main.document().setToolMode(mode);
 }
 
 void selectItem(frmMain& main, std::uint8_t mode, std::uint8_t item) {

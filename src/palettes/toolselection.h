@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 class frmMain;
 
 // What a pick in a palette does to the current tool.
 namespace toolselection {
 
-// Switches ToolMode to `mode`; only a change of mode refreshes the map view, which then
-// shows the layer of the new tool.
+// Switches ToolMode to `mode` through the document; only a change of mode refreshes the
+// map view, which then shows the layer of the new tool.
 void switchMode(frmMain& main, std::uint8_t mode);
 
 // A pick of `item` in the block, shape or sprite palette (`mode` 0, 1 or 3).
@@ -20,10 +19,5 @@ void selectItem(frmMain& main, std::uint8_t mode, std::uint8_t item);
 // current function at once; the others open the parameters dialog, whose Cancel returns
 // to the tool that was current before the click.
 void selectFunction(frmMain& main, int index);
-
-// How a change of mode refreshes the map view. Tests put their own in its place to
-// watch the refreshes; an empty function restores the main window's refresh.
-using MapRefresh = std::function<void(frmMain&)>;
-void setMapRefresh(MapRefresh refresh);
 
 } // namespace toolselection

@@ -572,27 +572,28 @@ QTEST_MAIN(TestParameters)
 void TestParameters::okAndCancelTellWhatTheyChanged() {
     EditorDocument& document = main_->document();
     QSignalSpy tool(&document, &EditorDocument::toolChanged);
+    QSignalSpy mode(&document, &EditorDocument::toolModeChanged);
     QSignalSpy undo(&document, &EditorDocument::undoStateChanged);
 
-    frmParameters& first = open(23);
-    QSignalSpy firstMode(&first, &frmParameters::toolModeSet);
+    open(23);
+    mode.clear();
     type({"7"});
     pressOk();
     QCOMPARE(tool.count(), 1);
-    QCOMPARE(firstMode.count(), 0); // the tool was the function tool already
+    QCOMPARE(mode.count(), 0); // the tool was the function tool already
 
-    frmParameters& second = open(23, 3, qx::tool::Icons);
-    QSignalSpy secondMode(&second, &frmParameters::toolModeSet);
+    open(23, 3, qx::tool::Icons);
     state_->ToolMode = qx::tool::Icons; // the user picked a block meanwhile
+    mode.clear();
     type({"8"});
     pressOk();
     QCOMPARE(tool.count(), 2);
-    QCOMPARE(secondMode.count(), 1);
+    QCOMPARE(mode.count(), 1);
 
     frmParameters& third = open(23, 3, qx::tool::Icons);
-    QSignalSpy thirdMode(&third, &frmParameters::toolModeSet);
+    mode.clear();
     QTest::mouseClick(child<QPushButton>(third, "cmdCancel"), Qt::LeftButton);
-    QCOMPARE(thirdMode.count(), 1);
+    QCOMPARE(mode.count(), 1);
     QCOMPARE(int(state_->ToolMode), int(qx::tool::Icons));
 
     QCOMPARE(undo.count(), 0);

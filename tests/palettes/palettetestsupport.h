@@ -4,6 +4,7 @@
 // watch on the map view refreshes that a change of tool asks for, and mouse events sent
 // straight to a widget.
 
+#include "app/editordocument.h"
 #include "app/frmmain.h"
 #include "document/qxrked.h"
 #include "palettes/frmblocks.h"
@@ -24,20 +25,21 @@ struct Editor : EditorFixture {
     }
 };
 
-// Counts the map view refreshes that changes of tool ask for, in place of the refresh
-// itself, so that a test sees only what the palettes do.
+// Counts the map view refreshes that changes of tool ask for through the document.
 class RefreshCounter {
 public:
-    RefreshCounter() {
-        toolselection::setMapRefresh([this](frmMain&) { ++count_; });
+    explicit RefreshCounter(EditorDocument& document) {
+        connection_ =
+            QObject::connect(&document, &EditorDocument::toolModeChanged, [this] { ++count_; });
     }
-    ~RefreshCounter() { toolselection::setMapRefresh({}); }
+    ~RefreshCounter() { QObject::disconnect(connection_); }
     RefreshCounter(const RefreshCounter&) = delete;
     RefreshCounter& operator=(const RefreshCounter&) = delete;
 
     int count() const { return count_; }
 
 private:
+    QMetaObject::Connection connection_;
     int count_ = 0;
 };
 

@@ -179,7 +179,7 @@ void tst_palettes::blockReleaseSelectsIcon() {
     Editor editor;
     editor.state.ToolMode = qx::tool::Shapes;
     editor.state.CurrentItem = 7;
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     release(&editor.main.blocks(), pos, button);
     QCOMPARE(int(editor.state.CurrentItem), icon);
     QCOMPARE(int(editor.state.ToolMode), int(qx::tool::Icons));
@@ -199,7 +199,7 @@ void tst_palettes::blockReleaseOffTheSheetSelectsNothing() {
     Editor editor;
     editor.state.ToolMode = qx::tool::Shapes;
     editor.state.CurrentItem = 7;
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     frmBlocks& palette = editor.main.blocks();
     // Pressed on the sheet, let go outside it.
     sendMouse(&palette, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
@@ -231,7 +231,7 @@ void tst_palettes::blockMoveShowsIconNumber() {
 
 void tst_palettes::iconPickInIconToolOnlyUpdatesIndicator() {
     Editor editor;
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     release(&editor.main.blocks(), QPoint(70, 20)); // icon 24
     QCOMPARE(int(editor.state.CurrentItem), 24);
     QCOMPARE(refreshes.count(), 0);
@@ -243,7 +243,7 @@ void tst_palettes::iconPickFromAnotherToolRefreshesMapView() {
     Editor editor;
     editor.state.ToolMode = qx::tool::Functions;
     editor.main.lblFuncDesc->setText(QStringLiteral("Reusable block 5 times"));
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     release(&editor.main.blocks(), QPoint(70, 20));
     QCOMPARE(int(editor.state.ToolMode), int(qx::tool::Icons));
     QCOMPARE(refreshes.count(), 1);
@@ -253,7 +253,7 @@ void tst_palettes::iconPickFromAnotherToolRefreshesMapView() {
 
 void tst_palettes::spriteReleaseSelectsCell() {
     Editor editor;
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     frmSprites& palette = editor.main.sprites();
     release(&palette, QPoint(17, 16), Qt::RightButton);
     QCOMPARE(int(editor.state.CurrentItem), 7);
@@ -270,7 +270,7 @@ void tst_palettes::spriteReleaseSelectsCell() {
 void tst_palettes::spriteReleaseRightOfSheetSelectsNothing() {
     Editor editor;
     editor.state.CurrentItem = 3;
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     for (const QPoint pos : {QPoint(100, 5), QPoint(96, 0), QPoint(103, 31)})
         release(&editor.main.sprites(), pos);
     QCOMPARE(int(editor.state.CurrentItem), 3);
@@ -290,7 +290,7 @@ void tst_palettes::shapeClickSwitchesFromFunctionTool() {
     Editor editor;
     editor.state.ToolMode = qx::tool::Functions;
     editor.state.CurrentItem = 12;
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     click(editor.main.shapes().imgShape(3));
     QCOMPARE(int(editor.state.ToolMode), int(qx::tool::Shapes));
     QCOMPARE(int(editor.state.CurrentItem), 3);
@@ -343,7 +343,7 @@ void tst_palettes::functionWithoutParameters() {
     Editor editor;
     editor.state.CurrentItem = 40;
     editor.state.CurrentFunctionCode = qx::MakeFunctionCode(16, 1, 2);
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     click(editor.main.functions().imgFunction(index));
     QVERIFY(editor.state.CurrentFunctionCode.has_value());
     QCOMPARE(*editor.state.CurrentFunctionCode,
@@ -360,7 +360,7 @@ void tst_palettes::functionWithoutParametersInFunctionToolDoesNotRefresh() {
     Editor editor;
     editor.state.ToolMode = qx::tool::Functions;
     editor.state.CurrentItem = 26;
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     click(editor.main.functions().imgFunction(0));
     QCOMPARE(refreshes.count(), 0);
     QCOMPARE(*editor.state.CurrentFunctionCode, qx::MakeFunctionCode(0, 0, 0));
@@ -372,14 +372,16 @@ void tst_palettes::functionWithParametersOpensDialog() {
     editor.state.ToolMode = qx::tool::Icons;
     editor.state.CurrentItem = 14;
     editor.main.lblFuncDesc->setText(QStringLiteral("before"));
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     click(editor.main.functions().imgFunction(5));
     QCOMPARE(int(editor.state.CurrentItem), 5);
     QCOMPARE(int(editor.state.ToolMode), int(qx::tool::Functions));
     QCOMPARE(refreshes.count(), 1);
-    // The code waits for the dialog's OK, and the tool bar for the next repaint.
+    // The code waits for the dialog's OK; the map view's refresh brings the tool bar up to
+    // the function picked.
     QVERIFY(!editor.state.CurrentFunctionCode.has_value());
-    QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("before"));
+    QCOMPARE(editor.main.lblFuncDesc->text(),
+             QStringLiteral("Copy icon from another block (hot spot bottom right)"));
     frmParameters* dialog = editor.main.parametersDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->BlockCancel, 14);
@@ -390,7 +392,7 @@ void tst_palettes::secondFunctionWithParametersWhileDialogOpen() {
     Editor editor;
     editor.state.CurrentItem = 14;
     editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 0, 5);
-    RefreshCounter refreshes;
+    RefreshCounter refreshes(editor.main.document());
     click(editor.main.functions().imgFunction(5));
     click(editor.main.functions().imgFunction(23));
     QCOMPARE(int(editor.state.CurrentItem), 23);
