@@ -11,7 +11,7 @@
 #include "guibenchmain.h"
 #include "paintmeter.h"
 #include "pairedtiming.h"
-#include "palettes/artwork.h"
+#include "render/artwork.h"
 #include "spreadtemplates.h"
 
 #include <QEvent>
@@ -486,17 +486,29 @@ void BM_PairedSpriteLayerEdit(benchmark::State& state) {
 
 // What closing the template manager costs after it reordered two templates: the view's
 // full repaint over a changed list, which indexes the templates anew.
+// range(1): 0 two templates swapped; 1 the first template deleted and put back, as an
+// undo would (every later item is renumbered twice).
 void BM_PairedSpriteLayerAfterManager(benchmark::State& state) {
     const int nodes = static_cast<int>(state.range(0));
+    const int change = static_cast<int>(state.range(1));
     SpriteMaps& maps = spriteMaps(nodes);
-    const auto reorderAndRepaint = [](BenchEditor& e) {
-        e.state.doc.SpriteTemplates.swap(0, 1);
+    const auto changeAndRepaint = [change](BenchEditor& e) {
+        qx::SpriteList& templates = e.state.doc.SpriteTemplates;
+        if (change == 0) {
+            templates.swap(0, 1);
+        } else {
+            const qx::SpriteRecord first = templates[0];
+            const std::vector<qx::PathNode> path(templates.nodes(0).begin(),
+                                                 templates.nodes(0).end());
+            templates.remove(0);
+            templates.insert(0, first, path);
+        }
         repaintOf(e);
     };
     PairedTiming timing;
     for (auto _ : state) {
-        timing.limit([&] { reorderAndRepaint(*maps.small); });
-        timing.figure([&] { reorderAndRepaint(*maps.large); });
+        timing.limit([&] { changeAndRepaint(*maps.small); });
+        timing.figure([&] { changeAndRepaint(*maps.large); });
     }
     timing.report(state);
     labelSpriteMaps(state, nodes);
@@ -536,7 +548,9 @@ BENCHMARK(BM_PairedSpriteLayerEdit)
     ->Arg(1000)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PairedSpriteLayerAfterManager)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedSpriteLayerAfterManager)
+    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runGuiBenchmarks(

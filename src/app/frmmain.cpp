@@ -14,13 +14,13 @@
 #include "document/mapfile.h"
 #include "document/memoryfailure.h"
 #include "functions/frmparameters.h"
-#include "palettes/artwork.h"
 #include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
 #include "palettes/toolindicator.h"
+#include "render/artwork.h"
 #include "view/frmmapedit.h"
 
 #include <QApplication>
@@ -187,11 +187,11 @@ void frmMain::createActions() {
     connect(mnuViewFunctions, &QAction::triggered, this,
             [this] { viewTool(qx::tool::Functions, &functions(), false); });
     connect(mnuMessages, &QAction::triggered, this, [this] {
-        frmMessages dialog(*this, this);
+        frmMessages dialog(document(), this);
         showModal(dialog);
     });
     connect(mnuRobot, &QAction::triggered, this, [this] {
-        frmRobot dialog(*this, this);
+        frmRobot dialog(document(), prompter(), this);
         showModal(dialog);
     });
 
@@ -372,7 +372,8 @@ void frmMain::viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly) {
 
 void frmMain::showParameters(int blockCancel, int modeCancel) {
     if (!parameters_) {
-        parameters_ = new frmParameters(*this);
+        parameters_ = new frmParameters(document(), prompter());
+        connect(parameters_, &frmParameters::toolModeSet, this, &frmMain::refreshMapView);
         QMdiSubWindow* frame = workspace_->addSubWindow(parameters_, PaletteFlags);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(QStringLiteral("frmParametersFrame"));

@@ -2,11 +2,12 @@
 
 #include "app/busypointer.h"
 #include "app/buttonkeys.h"
-#include "app/frmmain.h"
+#include "app/editordocument.h"
 #include "app/twips.h"
+#include "app/undoshortcuts.h"
 #include "dialogs/charsettext.h"
 #include "dialogs/charsetvalidator.h"
-#include "document/dirtyflags.h"
+#include "document/commands/setmessagecommand.h"
 #include "document/mapdocument.h"
 #include "document/onelinetext.h"
 
@@ -15,8 +16,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
-frmMessages::frmMessages(frmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
+frmMessages::frmMessages(EditorDocument& document, QWidget* parent)
+    : QDialog(parent), document_(document) {
     setObjectName(QStringLiteral("frmMessages"));
     setWindowTitle(QStringLiteral("Messages"));
     // A normal sizable border; the controls are placed by hand and stay where they are
@@ -24,6 +27,8 @@ frmMessages::frmMessages(frmMain& main, QWidget* parent) : QDialog(parent), main
     resize(fromTwips(6015), fromTwips(5100));
     createControls();
     fillList();
+    installUndoShortcuts(*this, document_);
+    connect(&document_, &EditorDocument::messageChanged, this, &frmMessages::messageChanged);
 }
 
 void frmMessages::createControls() {
@@ -73,13 +78,16 @@ QString frmMessages::listLine(int index, std::string_view text) {
 }
 
 std::string_view frmMessages::message(int index) const {
-    return main_.state().doc.MessageTable[index];
+    return document_.map().MessageTable[index];
 }
 
 void frmMessages::Update() {
     const int row = lstMessages->currentRow();
     if (row < 0)
         return;
+    // The visit to the message shown so far ends here.
+    if (row != currentIndex_)
+        document_.endStep();
     currentIndex_ = static_cast<std::int16_t>(row);
     txtMessage->setText(qx::textFromBytes(message(currentIndex_)));
 }
@@ -108,19 +116,40 @@ void frmMessages::textChanged(const QString& text) {
         return;
     // The box takes one line: a paste of several lines is stored as one.
     const qx::OneLineText edited = qx::joinInsertedLines(message(currentIndex_), *bytes);
-    qx::MapDocument& doc = main_.state().doc;
-    doc.DirtyFlags |= qx::dirty::Messages;
-    doc.MessageTable.set(currentIndex_, edited.text);
-    // An edit past the characters the line shows leaves it as it is.
-    QListWidgetItem* line = lstMessages->item(currentIndex_);
-    const QString newLine = listLine(currentIndex_, edited.text);
-    if (line->text() != newLine)
-        line->setText(newLine);
+    {
+        const QScopedValueRollback<bool> editing(editing_, true);
+        document_.push(std::make_unique<qx::SetMessageCommand>(currentIndex_, edited.text));
+    }
+    showLine(currentIndex_);
     if (edited.text != *bytes) {
         // The stored text now equals the box's, so this change stores nothing more.
         txtMessage->setText(qx::textFromBytes(edited.text));
         txtMessage->setCursorPosition(static_cast<int>(edited.insertedEnd));
     }
+}
+
+// An edit past the characters the line shows leaves it as it is.
+void frmMessages::showLine(int index) {
+    QListWidgetItem* line = lstMessages->item(index);
+    const QString newLine = listLine(index, message(index));
+    if (line->text() != newLine)
+        line->setText(newLine);
+}
+
+void frmMessages::messageChanged(int index) {
+    if (editing_ || index < 0 || index >= lstMessages->count())
+        return;
+    showLine(index);
+    // The box takes the text the message now has; that stores nothing, as when a
+    // message is shown.
+    if (index == currentIndex_)
+        txtMessage->setText(qx::textFromBytes(message(index)));
+}
+
+// Closing the editor ends the visit to the message it shows.
+void frmMessages::done(int result) {
+    document_.endStep();
+    QDialog::done(result);
 }
 
 // The window has no cancel button: Escape does not close it.

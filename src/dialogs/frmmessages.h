@@ -5,18 +5,21 @@
 #include <cstdint>
 #include <string_view>
 
-class frmMain;
+class EditorDocument;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 // The message editor: all 256 messages of the map, one line each, and a text box for the
-// selected one. Edits go into the message table as they are typed; nothing is undone.
+// selected one. Edits go into the message table as they are typed; the edits of one
+// message in one visit (until another message is selected or the editor closes) are one
+// step of the document's history. The text box keeps its own undo for its text; elsewhere
+// in the window the undo keys undo the document's steps, and the editor shows them.
 class frmMessages : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmMessages(frmMain& main, QWidget* parent = nullptr);
+    explicit frmMessages(EditorDocument& document, QWidget* parent = nullptr);
 
     // Shows the message of the selected line in txtMessage.
     void Update();
@@ -36,6 +39,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
 
 private:
     void createControls();
@@ -43,8 +47,12 @@ private:
     void selectionChanged();
     void keepOneSelected();
     void textChanged(const QString& text);
+    void showLine(int index);
+    // A message changed by an undo or redo: its line, and the box when it shows it.
+    void messageChanged(int index);
     std::string_view message(int index) const;
 
-    frmMain& main_;
+    EditorDocument& document_;
+    bool editing_ = false; // the change being announced is the box's own
     std::int16_t currentIndex_ = 0;
 };

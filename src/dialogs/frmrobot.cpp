@@ -2,9 +2,10 @@
 
 #include "app/buttonkeys.h"
 #include "app/centerform.h"
-#include "app/frmmain.h"
+#include "app/editordocument.h"
 #include "app/prompter.h"
 #include "app/twips.h"
+#include "document/commands/setrobotstatscommand.h"
 #include "document/dirtyflags.h"
 #include "document/numbertext.h"
 #include "document/typednumber.h"
@@ -77,7 +78,8 @@ QString boxName(const char* prefix, int index) {
 
 } // namespace
 
-frmRobot::frmRobot(frmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
+frmRobot::frmRobot(EditorDocument& document, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), document_(document), prompter_(prompter) {
     setObjectName(QStringLiteral("frmRobot"));
     setWindowTitle(QStringLiteral("Robot Statistics"));
     // A sizable border; the controls stay where they are when the window is resized.
@@ -139,7 +141,7 @@ void frmRobot::addCheck(int index, int row, int column) {
 }
 
 void frmRobot::load() {
-    const qx::RobotStats& stats = main_.state().doc.RobotStats;
+    const qx::RobotStats& stats = document_.map().RobotStats;
     for (int i = 0; i < BoxCount; ++i)
         txtRobot[i]->setText(QString::fromStdString(qx::plainNumber(stats[BoxFields[i]])));
     for (int i = 0; i < CheckCount; ++i)
@@ -153,9 +155,9 @@ std::optional<std::array<std::int16_t, frmRobot::BoxCount>> frmRobot::readBoxes(
     for (int i = 0; i < BoxCount; ++i) {
         const auto value = qx::readTypedInt16(txtRobot[i]->text().toStdString());
         if (!value) {
-            main_.prompter().tell(QLatin1String(BoxCaptions[i]) +
-                                      QStringLiteral(" must be between -32768 and 32767."),
-                                  MessageIcon::Warning);
+            prompter_.tell(QLatin1String(BoxCaptions[i]) +
+                               QStringLiteral(" must be between -32768 and 32767."),
+                           MessageIcon::Warning);
             txtRobot[i]->setFocus();
             txtRobot[i]->selectAll();
             return std::nullopt;
@@ -179,13 +181,23 @@ void frmRobot::accept() {
     const auto values = readBoxes();
     if (!values)
         return;
-    qx::MapDocument& doc = main_.state().doc;
+    qx::RobotStats stats = document_.map().RobotStats;
     for (int i = 0; i < BoxCount; ++i)
-        doc.RobotStats[BoxFields[i]] = (*values)[i];
-    doc.RobotStats[Field::Reserved] = 0;
+        stats[BoxFields[i]] = (*values)[i];
+    stats[Field::Reserved] = 0;
     // Only the three bits the dialog shows survive OK.
-    doc.RobotStats[Field::Equipment] = equipment();
-    if (changed_)
-        doc.DirtyFlags |= qx::dirty::RobotStatistics;
+    stats[Field::Equipment] = equipment();
+    store(stats);
     QDialog::accept();
+}
+
+// An OK after an edit counts as a change even when it stores the values the map had. An
+// OK without one only drops what the dialog does not show, which is no change of the
+// user's; it is still a step, so that an undo puts those values back.
+void frmRobot::store(const qx::RobotStats& stats) {
+    if (stats != document_.map().RobotStats)
+        document_.push(std::make_unique<qx::SetRobotStatsCommand>(
+            stats, changed_ ? qx::dirty::RobotStatistics : std::uint16_t{0}));
+    else if (changed_)
+        document_.markDirty(qx::dirty::RobotStatistics);
 }

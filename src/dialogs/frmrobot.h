@@ -6,19 +6,21 @@
 #include <array>
 #include <optional>
 
-class frmMain;
+class EditorDocument;
+class Prompter;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The robot's starting statistics: 21 numbers in text boxes and three equipment bits in
-// check boxes. It works on the texts it shows; nothing reaches the document before OK.
+// check boxes. It works on the texts it shows; nothing reaches the document before OK,
+// and an OK that changes the statistics is one step of the document's history.
 class frmRobot : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmRobot(frmMain& main, QWidget* parent = nullptr);
+    frmRobot(EditorDocument& document, Prompter& prompter, QWidget* parent = nullptr);
 
     static constexpr int BoxCount = 21;
     static constexpr int CheckCount = 3;
@@ -42,7 +44,9 @@ private:
     // has then been reported.
     std::optional<std::array<std::int16_t, BoxCount>> readBoxes();
     std::int16_t equipment() const;
+    void store(const qx::RobotStats& stats);
 
-    frmMain& main_;
+    EditorDocument& document_;
+    Prompter& prompter_;
     bool changed_ = false;
 };

@@ -1,7 +1,7 @@
 #include "functions/frmparameters.h"
 
 #include "app/buttonkeys.h"
-#include "app/frmmain.h"
+#include "app/editordocument.h"
 #include "app/prompter.h"
 #include "app/twips.h"
 #include "functions/parameterpacking.h"
@@ -25,8 +25,9 @@ QString arrayName(const char* prefix, int index) {
 
 } // namespace
 
-frmParameters::frmParameters(frmMain& main, QWidget* parent)
-    : QWidget(parent), main_(main), function_(main.state().CurrentItem) {
+frmParameters::frmParameters(EditorDocument& document, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), document_(document), prompter_(prompter),
+      function_(document.state().CurrentItem) {
     setObjectName(QStringLiteral("frmParameters"));
     setWindowTitle(QStringLiteral("Parameters"));
     setFixedSize(fromTwips(5760), fromTwips(1365));
@@ -132,19 +133,24 @@ void frmParameters::showEvent(QShowEvent* event) {
     }
 }
 
+// The workspace frame around the dialog, or null while it has none.
+QMdiSubWindow* frmParameters::frame() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
 // The dialog lives in the workspace, so it is centred there rather than on the screen.
 void frmParameters::centreInWorkspace() {
-    QMdiSubWindow* frame = main_.frameOf(this);
-    if (!frame)
+    QMdiSubWindow* frame = this->frame();
+    if (!frame || !frame->mdiArea())
         return;
     frame->adjustSize();
-    const QSize area = main_.workspace()->viewport()->size();
+    const QSize area = frame->mdiArea()->viewport()->size();
     frame->move(std::max(0, (area.width() - frame->width()) / 2),
                 std::max(0, (area.height() - frame->height()) / 2));
 }
 
 void frmParameters::cmdOK_Click() {
-    if (main_.state().placingPath())
+    if (document_.state().placingPath())
         return; // the tool stays the sprite tool until the path is finished
     qx::ParameterEntry entry;
     for (std::size_t row = 0; row < txtParams.size(); ++row)
@@ -154,37 +160,39 @@ void frmParameters::cmdOK_Click() {
 
     const auto packed = qx::packParameters(function_, entry);
     if (!packed) {
-        main_.prompter().tell(QString::fromStdString(packed.error()));
+        prompter_.tell(QString::fromStdString(packed.error()));
         return;
     }
     if (const std::optional<qx::FunctionCode>& code = *packed) {
         // Whatever the user picked while the dialog was open, the code belongs to the
         // function the rows were built for, so that function becomes the tool again.
-        qx::Qxrked& state = main_.state();
+        qx::Qxrked& state = document_.editingState();
         state.CurrentFunctionCode = *code;
         state.CurrentItem = static_cast<std::uint8_t>(function_);
         if (state.ToolMode != qx::tool::Functions) {
             state.ToolMode = qx::tool::Functions;
-            main_.refreshMapView();
+            emit toolModeSet();
         }
         // The dialog need not cover the map view, so no repaint may follow its closing.
-        main_.ShowCurrentTool();
+        document_.notifyToolChanged();
     }
     closeDialog();
 }
 
 void frmParameters::cmdCancel_Click() {
-    qx::Qxrked& state = main_.state();
+    qx::Qxrked& state = document_.editingState();
     if (state.placingPath())
         return;
     state.CurrentItem = static_cast<std::uint8_t>(BlockCancel);
     state.ToolMode = static_cast<std::uint8_t>(ModeCancel);
-    main_.refreshMapView();
+    // The tool bar still shows the tool that is put back: it was left alone when the
+    // palette opened the dialog, so the tool is not announced again.
+    emit toolModeSet();
     closeDialog();
 }
 
 void frmParameters::closeDialog() {
-    if (auto* frame = main_.frameOf(this))
+    if (QMdiSubWindow* frame = this->frame())
         frame->close();
     else
         close();

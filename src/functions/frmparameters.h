@@ -3,20 +3,23 @@
 #include <QWidget>
 #include <vector>
 
-class frmMain;
+class EditorDocument;
+class Prompter;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QPushButton;
 
 // Asks for the parameters of the function just chosen in the palette and packs them into
 // CurrentFunctionCode. It is not modal, so the palettes stay usable while it is open; it
-// stays bound to the function it was opened for, whatever is selected meanwhile.
+// stays bound to the function it was opened for, whatever is selected meanwhile. It lives
+// in a frame of the workspace; OK and Cancel set the document's tool and say so.
 class frmParameters : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmParameters(frmMain& main, QWidget* parent = nullptr);
+    frmParameters(EditorDocument& document, Prompter& prompter, QWidget* parent = nullptr);
 
     // The selection and tool mode that Cancel puts back; set by whoever shows the dialog.
     int BlockCancel = 0;
@@ -24,6 +27,11 @@ public:
 
     // The palette index whose parameters the dialog asks for.
     int functionIndex() const { return function_; }
+
+signals:
+    // OK or Cancel switched ToolMode: the map view shows another layer. (The tool itself is
+    // announced by the document's toolChanged.)
+    void toolModeSet();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -37,8 +45,10 @@ private:
     void cmdCancel_Click();
     void closeDialog();
     void centreInWorkspace();
+    QMdiSubWindow* frame() const;
 
-    frmMain& main_;
+    EditorDocument& document_;
+    Prompter& prompter_;
     const int function_;
     std::vector<QLineEdit*> txtParams;
     QCheckBox* chkCopyParm[2] = {};

@@ -5,9 +5,9 @@
 #include "app/twips.h"
 #include "document/tool.h"
 #include "functions/functioncatalogue.h"
-#include "palettes/artwork.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
+#include "render/artwork.h"
 
 #include <QEvent>
 #include <QLabel>

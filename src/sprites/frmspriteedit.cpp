@@ -1,18 +1,21 @@
 #include "sprites/frmspriteedit.h"
 
 #include "app/buttonkeys.h"
-#include "app/frmmain.h"
+#include "app/editordocument.h"
 #include "app/prompter.h"
-#include "document/dirtyflags.h"
+#include "app/undoshortcuts.h"
+#include "document/commands/activatetemplatecommand.h"
+#include "document/commands/removespritecommand.h"
+#include "document/commands/swaptemplatescommand.h"
 #include "document/numbertext.h"
 #include "document/typednumber.h"
 #include "sprites/spritekinds.h"
-#include "sprites/spritelists.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,7 +58,8 @@ void dropSelection(QListWidget& list) {
 
 } // namespace
 
-frmSpriteEdit::frmSpriteEdit(frmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
+frmSpriteEdit::frmSpriteEdit(EditorDocument& document, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), document_(document), prompter_(prompter) {
     setObjectName(QStringLiteral("frmSpriteEdit"));
     setWindowTitle(QStringLiteral("Sprite Templates"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -66,6 +70,11 @@ frmSpriteEdit::frmSpriteEdit(frmMain& main, QWidget* parent) : QDialog(parent), 
     arrangeControls();
     connectButtons();
     UpdateView();
+    // The dialog is modal: the editor's undo keys do not reach it, so it has its own.
+    installUndoShortcuts(*this, document_);
+    connect(&document_, &EditorDocument::templatesChanged, this, &frmSpriteEdit::templatesChanged);
+    connect(&document_, &EditorDocument::activeSpritesChanged, this,
+            &frmSpriteEdit::activeSpritesChanged);
 }
 
 void frmSpriteEdit::createControls() {
@@ -122,15 +131,24 @@ QString frmSpriteEdit::templateLine(int number, const qx::SpriteRecord& record) 
 }
 
 void frmSpriteEdit::UpdateView() {
-    const qx::MapDocument& doc = main_.state().doc;
-    QStringList templates;
-    for (std::size_t i = 0; i < doc.SpriteTemplates.size(); ++i)
-        templates << templateLine(static_cast<int>(i), doc.SpriteTemplates[i]);
-    QStringList sprites;
-    for (std::size_t i = 0; i < doc.ActiveSprites.size(); ++i)
-        sprites << spriteLine(doc.ActiveSprites[i]);
-    lstSpriteTemplates->setLines(templates);
-    lstSprites->setLines(sprites);
+    showTemplates();
+    showSprites();
+}
+
+void frmSpriteEdit::showTemplates() {
+    const qx::SpriteList& templates = document_.map().SpriteTemplates;
+    QStringList lines;
+    for (std::size_t i = 0; i < templates.size(); ++i)
+        lines << templateLine(static_cast<int>(i), templates[i]);
+    lstSpriteTemplates->setLines(lines);
+}
+
+void frmSpriteEdit::showSprites() {
+    const qx::SpriteList& sprites = document_.map().ActiveSprites;
+    QStringList lines;
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        lines << spriteLine(sprites[i]);
+    lstSprites->setLines(lines);
 }
 
 // After a change the lists show what UpdateView would build, without building the lines
@@ -143,17 +161,34 @@ void frmSpriteEdit::dropSelections() {
 // Template lines from `first` on show their records again: after a removal their numbers
 // are one lower, after a swap their records changed places.
 void frmSpriteEdit::renumberTemplateLines(int first, int last) {
-    const qx::SpriteList& templates = main_.state().doc.SpriteTemplates;
+    const qx::SpriteList& templates = document_.map().SpriteTemplates;
     for (int i = first; i <= last; ++i)
         lstSpriteTemplates->setLine(i, templateLine(i, templates[static_cast<std::size_t>(i)]));
 }
 
 void frmSpriteEdit::warn(const QString& text) {
-    main_.prompter().tell(text, MessageIcon::Warning);
+    prompter_.tell(text, MessageIcon::Warning);
 }
 
-void frmSpriteEdit::markChanged() {
-    main_.state().doc.DirtyFlags |= qx::dirty::Sprites;
+void frmSpriteEdit::perform(std::unique_ptr<qx::EditCommand> command) {
+    const QScopedValueRollback<bool> performing(performing_, true);
+    document_.push(std::move(command));
+}
+
+// A step undone or redone while the dialog is open. Which records it changed is not
+// told, so the list is built again, with no line selected as after every change.
+void frmSpriteEdit::templatesChanged() {
+    if (performing_)
+        return;
+    dropSelections();
+    showTemplates();
+}
+
+void frmSpriteEdit::activeSpritesChanged() {
+    if (performing_)
+        return;
+    dropSelections();
+    showSprites();
 }
 
 void frmSpriteEdit::Activate() {
@@ -162,14 +197,13 @@ void frmSpriteEdit::Activate() {
         warn(QStringLiteral("A sprite template must be selected to activate."));
         return;
     }
-    qx::MapDocument& doc = main_.state().doc;
+    const qx::MapDocument& doc = document_.map();
     if (doc.ActiveSprites.full()) {
         warn(QStringLiteral("This map already has 32767 active sprites, as many as a map can "
                             "hold. Deactivate one before activating another."));
         return;
     }
-    markChanged();
-    (void)qx::activateTemplate(doc.SpriteTemplates, doc.ActiveSprites, *t); // has room
+    perform(std::make_unique<qx::ActivateTemplateCommand>(static_cast<std::size_t>(*t)));
     dropSelections();
     lstSprites->appendLine(spriteLine(doc.ActiveSprites[doc.ActiveSprites.size() - 1]));
     lstSprites->setCurrentRow(lstSprites->count() - 1);
@@ -181,8 +215,8 @@ void frmSpriteEdit::Deactivate() {
         warn(QStringLiteral("An active sprite must be selected to deacivate."));
         return;
     }
-    markChanged();
-    qx::removeRecord(main_.state().doc.ActiveSprites, *i);
+    perform(std::make_unique<qx::RemoveSpriteCommand>(qx::RemoveSpriteCommand::List::ActiveSprites,
+                                                      static_cast<std::size_t>(*i)));
     dropSelections();
     lstSprites->removeLine(*i);
 }
@@ -193,8 +227,8 @@ void frmSpriteEdit::Delete() {
         warn(QStringLiteral("A sprite template must be selected to delete."));
         return;
     }
-    markChanged();
-    qx::removeRecord(main_.state().doc.SpriteTemplates, *t);
+    perform(std::make_unique<qx::RemoveSpriteCommand>(qx::RemoveSpriteCommand::List::Templates,
+                                                      static_cast<std::size_t>(*t)));
     dropSelections();
     // The lines keep their places and take the text of the record now at their number,
     // and the last line goes: lines that moved would each be searched for in the list
@@ -209,15 +243,15 @@ void frmSpriteEdit::Swap() {
         warn(QStringLiteral("A sprite template must be selected to swap."));
         return;
     }
-    const std::optional<QString> answer = main_.prompter().input(
-        QStringLiteral("Swap with sprite number..."), Prompter::programTitle());
+    const std::optional<QString> answer =
+        prompter_.input(QStringLiteral("Swap with sprite number..."), Prompter::programTitle());
     if (!answer || answer->isEmpty())
         return;
     const std::optional<int> other = swapPartner(*answer);
     if (!other)
         return;
-    markChanged();
-    qx::swapTemplates(main_.state().doc.SpriteTemplates, *t, *other);
+    perform(std::make_unique<qx::SwapTemplatesCommand>(static_cast<std::size_t>(*t),
+                                                       static_cast<std::size_t>(*other)));
     dropSelections();
     renumberTemplateLines(*t, *t);
     renumberTemplateLines(*other, *other);
@@ -229,7 +263,7 @@ std::optional<int> frmSpriteEdit::swapPartner(const QString& answer) {
     // The unrounded number is held against the last template, so 1.4 names no template
     // when the last one is 1 although it would round to 1. Written as negated tests so
     // that a number that is not one at all is refused too.
-    const auto last = static_cast<double>(main_.state().doc.SpriteTemplates.size()) - 1;
+    const auto last = static_cast<double>(document_.map().SpriteTemplates.size()) - 1;
     if (!(number <= last) || !(rounded >= 0)) {
         warn(QStringLiteral("Sprite ") + answer + QStringLiteral(" does not exist"));
         return std::nullopt;

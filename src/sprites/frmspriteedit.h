@@ -3,25 +3,30 @@
 #include "dialogs/linelistwidget.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
-class frmMain;
+class EditorDocument;
+class Prompter;
 class QLabel;
 class QPushButton;
 class QString;
 namespace qx {
+class EditCommand;
 struct SpriteRecord;
-}
+} // namespace qx
 
 // The sprite template manager: lists the map's sprite templates and active sprites and
 // activates, deactivates, deletes and swaps them. Line i of each list is record i of its
-// list in the document; the dialog keeps no other state. Every change leaves both lists
-// as UpdateView would build them, changing only the lines it must.
+// list in the document; the dialog keeps no other state. Every action is one step of the
+// document's history and leaves both lists as UpdateView would build them, changing only
+// the lines it must; a step undone or redone while the dialog is open rebuilds the list
+// it changed.
 class frmSpriteEdit : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmSpriteEdit(frmMain& main, QWidget* parent = nullptr);
+    frmSpriteEdit(EditorDocument& document, Prompter& prompter, QWidget* parent = nullptr);
 
     // Rebuilds both lists from the document, with no line selected.
     void UpdateView();
@@ -46,6 +51,8 @@ private:
     void createControls();
     void arrangeControls();
     void connectButtons();
+    void showTemplates();
+    void showSprites();
 
     void Activate();
     void Deactivate();
@@ -57,7 +64,12 @@ private:
     void dropSelections();
     void renumberTemplateLines(int first, int last);
     void warn(const QString& text);
-    void markChanged();
+    // Applies one action of the dialog; the dialog updates its lines itself.
+    void perform(std::unique_ptr<qx::EditCommand> command);
+    void templatesChanged();
+    void activeSpritesChanged();
 
-    frmMain& main_;
+    EditorDocument& document_;
+    Prompter& prompter_;
+    bool performing_ = false;
 };

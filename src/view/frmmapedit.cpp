@@ -16,11 +16,11 @@
 #include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "palettes/toolindicator.h"
+#include "render/blockrenderer.h"
+#include "render/linewalk.h"
 #include "sprites/frmspriteedit.h"
 #include "sprites/spritekinds.h"
 #include "sprites/spritelist.h"
-#include "view/blockrenderer.h"
-#include "view/linewalk.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
 #include "view/viewscrollbar.h"
@@ -647,7 +647,7 @@ void frmMapEdit::spriteRightClick(qx::BlockPosition p) {
 }
 
 void frmMapEdit::openTemplateManager(qx::BlockPosition p) {
-    frmSpriteEdit dialog(main_, &main_);
+    frmSpriteEdit dialog(main_.document(), main_.prompter(), &main_);
     const qx::SpriteList& templates = state_.doc.SpriteTemplates;
     // The last template that starts on the block ends up selected.
     for (int i = 0; i < static_cast<int>(templates.size()); ++i)

@@ -3,7 +3,7 @@
 #include "document/blockediting.h"
 #include "document/blockregion.h"
 #include "document/tool.h"
-#include "view/spriteindex.h"
+#include "render/spriteindex.h"
 
 #include <QImage>
 #include <QPointer>

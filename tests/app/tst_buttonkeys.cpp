@@ -250,7 +250,7 @@ void ButtonKeysTest::aboutBoxOkTakesEnterAndSpace() {
 void ButtonKeysTest::templateManagerFocusedButtonTakesEnter() {
     EditorFixture editor;
     editor.state.doc.makeNewMap(20, 20);
-    frmSpriteEdit dialog(editor.main, &editor.main);
+    frmSpriteEdit dialog(editor.main.document(), editor.prompter, &editor.main);
     QVERIFY(showActive(dialog));
     dialog.lstSpriteTemplates->setFocus();
     QVERIFY(tabTo(dialog.cmdDeactivate));

@@ -96,7 +96,7 @@ void GermanNumbersTest::robotStatistics() {
     EditorFixture editor;
     editor.state.doc.makeNewMap(20, 20);
     editor.state.doc.RobotStats[qx::RobotStats::Field::Wrench] = 77;
-    frmRobot dialog(editor.main, &editor.main);
+    frmRobot dialog(editor.main.document(), editor.prompter, &editor.main);
     dialog.txtRobot[9]->setText(typed); // the Wrench box
     dialog.cmdOK->click();
     QCOMPARE(int(editor.state.doc.RobotStats[qx::RobotStats::Field::Wrench]),

@@ -23,7 +23,9 @@ struct Editor : EditorFixture {
 
     std::string_view message(int index) const { return state.doc.MessageTable[index]; }
     void setMessage(int index, std::string_view text) { state.doc.MessageTable.set(index, text); }
-    std::unique_ptr<frmMessages> open() { return std::make_unique<frmMessages>(main, &main); }
+    std::unique_ptr<frmMessages> open() {
+        return std::make_unique<frmMessages>(main.document(), &main);
+    }
 };
 
 QByteArray stored(Editor& editor, int index) {
@@ -72,6 +74,10 @@ private slots:
     void aLongMessageShowsItsStartInTheList_data();
     void aLongMessageShowsItsStartInTheList();
     void typingInALongMessageKeepsTheWholeText();
+    void eachVisitIsOneStepUndoneFromTheList();
+    void closingEndsTheVisit();
+    void lookingAtAnotherMessageEndsTheVisit();
+    void undoKeysInTheBoxUndoItsText();
 };
 
 void MessagesTest::opensWithEveryMessageAndNothingChanged() {
@@ -115,7 +121,7 @@ void MessagesTest::showingStoredBytesMarksNothing() {
 
 void MessagesTest::typingStoresAndRewritesTheLine() {
     Editor editor;
-    editor.state.doc.DirtyFlags = qx::dirty::Sprites;
+    editor.main.document().markDirty(qx::dirty::Sprites);
     const auto dialog = editor.open();
     select(*dialog, 3);
 
@@ -429,6 +435,113 @@ void MessagesTest::typingInALongMessageKeepsTheWholeText() {
     QCOMPARE(dialog->lstMessages->item(2)->text(),
              QStringLiteral("2: s") + QString(199, u'x') + QStringLiteral("…"));
     QCOMPARE(dialog->lstMessages->currentRow(), 2);
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+}
+
+namespace {
+
+void showActive(frmMessages& dialog) {
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+}
+
+void undoKey(QWidget* widget) {
+    QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+}
+
+} // namespace
+
+// The typing of one visit to a message undoes as one step; outside the text box the undo
+// keys undo the document's steps, and the list and the box show what they put back.
+void MessagesTest::eachVisitIsOneStepUndoneFromTheList() {
+    Editor editor;
+    editor.setMessage(3, "old");
+    const auto dialog = editor.open();
+    showActive(*dialog);
+    select(*dialog, 3);
+    QTest::keyClicks(dialog->txtMessage, QStringLiteral(" door"));
+    select(*dialog, 5);
+    QTest::keyClicks(dialog->txtMessage, QStringLiteral("hi"));
+    QCOMPARE(stored(editor, 3), QByteArray("old door"));
+    dialog->lstMessages->setFocus();
+
+    undoKey(dialog->lstMessages);
+    QCOMPARE(stored(editor, 5), QByteArray());
+    QCOMPARE(dialog->lstMessages->item(5)->text(), QStringLiteral("5: "));
+    QCOMPARE(dialog->txtMessage->text(), QString());
+    QCOMPARE(stored(editor, 3), QByteArray("old door"));
+    // Showing the text put back is no edit: the step undone can still be redone.
+    QVERIFY(editor.main.document().canRedo());
+
+    undoKey(dialog->lstMessages);
+    QCOMPARE(stored(editor, 3), QByteArray("old"));
+    QCOMPARE(dialog->lstMessages->item(3)->text(), QStringLiteral("3: old"));
+    QVERIFY(!editor.main.document().canUndo());
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+
+    QTest::keyClick(dialog->lstMessages, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(stored(editor, 3), QByteArray("old door"));
+    QCOMPARE(dialog->lstMessages->item(3)->text(), QStringLiteral("3: old door"));
+    QCOMPARE(dialog->txtMessage->text(), QString()); // message 5 is still the one shown
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+    QCOMPARE(dialog->lstMessages->currentRow(), 5);
+}
+
+void MessagesTest::closingEndsTheVisit() {
+    Editor editor;
+    for (const char* typed : {"a", "b"}) {
+        const auto dialog = editor.open();
+        dialog->show();
+        select(*dialog, 2);
+        dialog->txtMessage->end(false);
+        QTest::keyClicks(dialog->txtMessage, QLatin1String(typed));
+        dialog->cmdClose->click();
+    }
+    QCOMPARE(stored(editor, 2), QByteArray("ab"));
+    editor.main.document().undo();
+    QCOMPARE(stored(editor, 2), QByteArray("a"));
+    editor.main.document().undo();
+    QCOMPARE(stored(editor, 2), QByteArray());
+}
+
+void MessagesTest::lookingAtAnotherMessageEndsTheVisit() {
+    Editor editor;
+    const auto dialog = editor.open();
+    dialog->show();
+    select(*dialog, 2);
+    QTest::keyClicks(dialog->txtMessage, QStringLiteral("a"));
+    select(*dialog, 7);
+    select(*dialog, 2);
+    dialog->txtMessage->end(false);
+    QTest::keyClicks(dialog->txtMessage, QStringLiteral("b"));
+    QCOMPARE(stored(editor, 2), QByteArray("ab"));
+
+    editor.main.document().undo();
+    QCOMPARE(stored(editor, 2), QByteArray("a"));
+    QCOMPARE(dialog->txtMessage->text(), QStringLiteral("a"));
+}
+
+// The text box keeps its own undo: Ctrl+Z there takes back typing in the box, which is
+// an edit of the message like any other, and leaves the document's steps alone.
+void MessagesTest::undoKeysInTheBoxUndoItsText() {
+    Editor editor;
+    editor.setMessage(4, "key");
+    const auto dialog = editor.open();
+    showActive(*dialog);
+    select(*dialog, 4);
+    dialog->txtMessage->setFocus();
+    dialog->txtMessage->end(false);
+    QTest::keyClicks(dialog->txtMessage, QStringLiteral("s"));
+    QCOMPARE(stored(editor, 4), QByteArray("keys"));
+
+    undoKey(dialog->txtMessage);
+
+    QCOMPARE(dialog->txtMessage->text(), QStringLiteral("key"));
+    QCOMPARE(stored(editor, 4), QByteArray("key"));
+    QVERIFY(!editor.main.document().canRedo());
+    QVERIFY(editor.main.document().canUndo());
+    // Typing and taking it back keeps the bit, as typing and deleting does.
     QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
 }
 

@@ -22,7 +22,9 @@ struct Editor : EditorFixture {
     Editor() { state.doc.makeNewMap(20, 20); }
 
     qx::RobotStats& stats() { return state.doc.RobotStats; }
-    std::unique_ptr<frmRobot> open() { return std::make_unique<frmRobot>(main, &main); }
+    std::unique_ptr<frmRobot> open() {
+        return std::make_unique<frmRobot>(main.document(), prompter, &main);
+    }
 };
 
 // Statistics with every field distinct, negative ones, a reserved value and equipment bits
@@ -90,6 +92,9 @@ private slots:
     void focusedCancelTakesTheKey_data();
     void focusedCancelTakesTheKey();
     void enterInABoxIsOkAfterAVisitToTheButtons();
+    void anOkThatChangesIsOneStep();
+    void anOkThatStoresTheSameValuesIsNoStep();
+    void anOkThatOnlyDropsHiddenValuesMarksNothing();
 };
 
 void RobotTest::showsTheStatisticsAsTheyAre() {
@@ -218,7 +223,7 @@ void RobotTest::okAtOnceKeepsTheNumbersButNormalisesTheRest() {
 void RobotTest::typingTheOldValueBackCountsAsAChange() {
     Editor editor;
     editor.stats()[Field::Lives] = 3;
-    editor.state.doc.DirtyFlags = qx::dirty::IconMap;
+    editor.main.document().markDirty(qx::dirty::IconMap);
     const auto dialog = editor.open();
     QLineEdit* lives = dialog->txtRobot[16];
     lives->end(false);
@@ -374,6 +379,64 @@ void RobotTest::enterInABoxIsOkAfterAVisitToTheButtons() {
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(editor.stats()[Field::X], 42);
     QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::RobotStatistics);
+}
+
+// Boxes and a check box changed in one visit, then OK: one step, undone and redone whole.
+void RobotTest::anOkThatChangesIsOneStep() {
+    Editor editor;
+    editor.stats() = sampleStats();
+    const qx::RobotStats before = editor.stats();
+    const auto dialog = editor.open();
+    dialog->show();
+    retype(dialog->txtRobot[0], QStringLiteral("12"));
+    retype(dialog->txtRobot[16], QStringLiteral("9"));
+    QTest::mouseClick(dialog->chkRobot[1], Qt::LeftButton);
+    dialog->cmdOK->click();
+    const qx::RobotStats after = editor.stats();
+    QCOMPARE(after[Field::X], 12);
+    QCOMPARE(after[Field::Lives], 9);
+
+    editor.main.document().undo();
+    QCOMPARE(editor.stats(), before);
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+    QVERIFY(!editor.main.document().canUndo());
+    editor.main.document().redo();
+    QCOMPARE(editor.stats(), after);
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::RobotStatistics);
+}
+
+// An OK after typing the same value back still counts as a change, but there is nothing
+// to undo; an OK without typing leaves the history as it was.
+void RobotTest::anOkThatStoresTheSameValuesIsNoStep() {
+    Editor editor;
+    editor.stats()[Field::Lives] = 3;
+    {
+        const auto dialog = editor.open();
+        dialog->cmdOK->click();
+    }
+    QVERIFY(!editor.main.document().canUndo());
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+
+    const auto dialog = editor.open();
+    retype(dialog->txtRobot[16], QStringLiteral("3"));
+    dialog->cmdOK->click();
+    QVERIFY(!editor.main.document().canUndo());
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::RobotStatistics);
+}
+
+// OK drops the reserved field and the equipment bits the dialog does not show; that is no
+// edit of the user's, but an undo still puts them back.
+void RobotTest::anOkThatOnlyDropsHiddenValuesMarksNothing() {
+    Editor editor;
+    editor.stats() = sampleStats();
+    const auto dialog = editor.open();
+    dialog->cmdOK->click();
+    QCOMPARE(editor.stats()[Field::Reserved], 0);
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+
+    editor.main.document().undo();
+    QCOMPARE(editor.stats(), sampleStats());
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
 }
 
 QTEST_MAIN(RobotTest)

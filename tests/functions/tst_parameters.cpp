@@ -1,3 +1,4 @@
+#include "app/editordocument.h"
 #include "app/frmmain.h"
 #include "app/twips.h"
 #include "document/mapfile.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -81,6 +83,7 @@ private slots:
     void eachOpeningStartsEmpty();
     void aPathBeingPlacedKeepsTheSpriteTool_data();
     void aPathBeingPlacedKeepsTheSpriteTool();
+    void okAndCancelTellWhatTheyChanged();
 
 private:
     frmParameters& open(int index, int blockCancel = 0, int modeCancel = qx::tool::Functions);
@@ -564,4 +567,36 @@ void TestParameters::aPathBeingPlacedKeepsTheSpriteTool() {
 }
 
 QTEST_MAIN(TestParameters)
+// OK announces the tool it sets through the document, and the layer when it switched the
+// tool mode; Cancel says that it put the mode back. Neither is an edit of the map.
+void TestParameters::okAndCancelTellWhatTheyChanged() {
+    EditorDocument& document = main_->document();
+    QSignalSpy tool(&document, &EditorDocument::toolChanged);
+    QSignalSpy undo(&document, &EditorDocument::undoStateChanged);
+
+    frmParameters& first = open(23);
+    QSignalSpy firstMode(&first, &frmParameters::toolModeSet);
+    type({"7"});
+    pressOk();
+    QCOMPARE(tool.count(), 1);
+    QCOMPARE(firstMode.count(), 0); // the tool was the function tool already
+
+    frmParameters& second = open(23, 3, qx::tool::Icons);
+    QSignalSpy secondMode(&second, &frmParameters::toolModeSet);
+    state_->ToolMode = qx::tool::Icons; // the user picked a block meanwhile
+    type({"8"});
+    pressOk();
+    QCOMPARE(tool.count(), 2);
+    QCOMPARE(secondMode.count(), 1);
+
+    frmParameters& third = open(23, 3, qx::tool::Icons);
+    QSignalSpy thirdMode(&third, &frmParameters::toolModeSet);
+    QTest::mouseClick(child<QPushButton>(third, "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(thirdMode.count(), 1);
+    QCOMPARE(int(state_->ToolMode), int(qx::tool::Icons));
+
+    QCOMPARE(undo.count(), 0);
+    QVERIFY(!document.canUndo());
+}
+
 #include "tst_parameters.moc"

@@ -69,7 +69,29 @@ void click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// What the manager shows and what the document holds, to compare one moment with another.
+struct Seen {
+    SpriteList templates;
+    SpriteList sprites;
+    QStringList templateLines;
+    QStringList spriteLines;
+    std::uint16_t flags;
+
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+Seen seen(const qx::MapDocument& doc, const frmSpriteEdit& dialog) {
+    return {doc.SpriteTemplates, doc.ActiveSprites, lines(dialog.lstSpriteTemplates),
+            lines(dialog.lstSprites), doc.DirtyFlags};
+}
+
+enum class Action { Activate, Deactivate, Delete, Swap };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+namespace {} // namespace
 
 class SpriteEditTest : public QObject {
     Q_OBJECT
@@ -94,11 +116,14 @@ private slots:
     void closing_data();
     void closing();
     void everyChangeShowsWhatARebuildShows();
+    void eachActionIsOneStepUndoneAndRedoneInTheDialog_data();
+    void eachActionIsOneStepUndoneAndRedoneInTheDialog();
+    void undoOutsideTheDialogShowsInItsLists();
 };
 
 void SpriteEditTest::windowAndControls() {
     Editor e;
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     QCOMPARE(dialog.objectName(), QStringLiteral("frmSpriteEdit"));
@@ -148,7 +173,7 @@ void SpriteEditTest::emptyListsRefuseEveryAction() {
     QFETCH(QString, button);
     QFETCH(QString, message);
     Editor e;
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     click(dialog.findChild<QPushButton*>(button));
@@ -170,7 +195,7 @@ void SpriteEditTest::currentLineWithoutSelectionIsRefused() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
     e.doc().ActiveSprites = distinctTemplates(1);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     dialog.lstSpriteTemplates->setCurrentRow(1, QItemSelectionModel::NoUpdate);
     dialog.lstSprites->setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -217,7 +242,7 @@ void SpriteEditTest::lineFormats() {
     templates.append(shown.record, shown.path);
     e.doc().ActiveSprites = spriteList({shown});
 
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
 
     QCOMPARE(dialog.lstSpriteTemplates->count(), 12);
     QCOMPARE(dialog.lstSpriteTemplates->item(0)->text(), "0: " + spriteLine);
@@ -232,7 +257,7 @@ void SpriteEditTest::lineFormats() {
 void SpriteEditTest::openerSelectionIsUsed() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(3);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.lstSpriteTemplates->setCurrentRow(2);
     dialog.show();
 
@@ -246,7 +271,7 @@ void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
     Editor e;
     const SpriteWithPath plasma = record(10, 32, 144, {{48, 144}, {48, 0}});
     e.doc().SpriteTemplates = spriteList({record(1, 80, 48), plasma});
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSpriteTemplates->setCurrentRow(1);
@@ -273,7 +298,7 @@ void SpriteEditTest::activatingStopsAt32767ActiveSprites() {
     e.doc().SpriteTemplates = spriteList({plasma});
     e.doc().ActiveSprites.resize(SpriteList::MaxRecords);
     const SpriteList full = e.doc().ActiveSprites;
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSpriteTemplates->setCurrentRow(0);
@@ -303,8 +328,8 @@ void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
     Editor e;
     e.doc().SpriteTemplates = spriteList({record(1, 80, 48), record(10, 32, 144, {{0, 0}})});
     e.doc().ActiveSprites = spriteList({record(1, 80, 48)});
-    e.doc().DirtyFlags = qx::dirty::IconMap;
-    frmSpriteEdit dialog(e.main, &e.main);
+    e.main.document().markDirty(qx::dirty::IconMap);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     QCOMPARE(lines(dialog.lstSpriteTemplates),
              (QStringList{"0: Blob at 5, 3", "1: Plasma at 2, 9"}));
@@ -323,7 +348,7 @@ void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
 void SpriteEditTest::deletingOnlyTemplateEmptiesList() {
     Editor e;
     e.doc().SpriteTemplates = spriteList({record(1, 80, 48)});
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSpriteTemplates->setCurrentRow(0);
@@ -343,7 +368,7 @@ void SpriteEditTest::deactivateRemovesSelectedSprite() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
     e.doc().ActiveSprites = spriteList({record(1, 16, 16), record(9, 32, 32)});
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSprites->setCurrentRow(0);
@@ -403,7 +428,7 @@ void SpriteEditTest::swap() {
     e.doc().SpriteTemplates = before;
     e.doc().ActiveSprites = spriteList({spriteAt(before, 0)});
     e.prompter.inputs.push_back(answer);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
 
     dialog.lstSpriteTemplates->setCurrentRow(selected);
@@ -445,7 +470,7 @@ void SpriteEditTest::swapWithoutAnswerChangesNothing() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
     e.prompter.inputs.push_back(answer);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     const QStringList linesBefore = lines(dialog.lstSpriteTemplates);
 
@@ -472,7 +497,7 @@ void SpriteEditTest::closing() {
     QFETCH(QString, how);
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(2);
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     dialog.lstSpriteTemplates->setCurrentRow(0);
     dialog.cmdCreate->click();
@@ -500,7 +525,7 @@ void SpriteEditTest::everyChangeShowsWhatARebuildShows() {
     Editor e;
     e.doc().SpriteTemplates = distinctTemplates(14);
     e.doc().ActiveSprites = spriteList({record(4, 16, 0), record(10, 0, 16, {{16, 16}})});
-    frmSpriteEdit dialog(e.main, &e.main);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
     dialog.show();
     std::mt19937 random(5);
     const auto pick = [&](int count) {
@@ -518,11 +543,11 @@ void SpriteEditTest::everyChangeShowsWhatARebuildShows() {
         const QList<int> templatesBefore = selectedRows(dialog.lstSpriteTemplates);
         const QList<int> spritesBefore = selectedRows(dialog.lstSprites);
         const int currentBefore = dialog.lstSprites->currentRow();
-        e.doc().DirtyFlags = 0;
+        e.main.document().markClean();
         click(button);
         const bool changed = e.doc().DirtyFlags != 0;
 
-        const frmSpriteEdit rebuilt(e.main, &e.main);
+        const frmSpriteEdit rebuilt(e.main.document(), e.prompter, &e.main);
         const QString where = QStringLiteral("step %1, %2").arg(step).arg(button->objectName());
         QVERIFY2(lines(dialog.lstSpriteTemplates) == lines(rebuilt.lstSpriteTemplates),
                  qPrintable(where));
@@ -546,6 +571,81 @@ void SpriteEditTest::everyChangeShowsWhatARebuildShows() {
             dialog.UpdateView();
         }
     }
+}
+
+void SpriteEditTest::eachActionIsOneStepUndoneAndRedoneInTheDialog_data() {
+    QTest::addColumn<Action>("action");
+    QTest::newRow("Activate") << Action::Activate;
+    QTest::newRow("Deactivate") << Action::Deactivate;
+    QTest::newRow("Delete") << Action::Delete;
+    QTest::newRow("Swap") << Action::Swap;
+}
+
+// The manager is modal, so the editor's undo keys cannot reach it: it has its own, and each
+// action undoes as one step and redoes, the lists showing what a rebuild shows.
+void SpriteEditTest::eachActionIsOneStepUndoneAndRedoneInTheDialog() {
+    QFETCH(Action, action);
+    Editor e;
+    const SpriteList templates = distinctTemplates(5);
+    e.doc().SpriteTemplates = templates;
+    e.doc().ActiveSprites = spriteList({spriteAt(templates, 3), spriteAt(templates, 1)});
+    e.prompter.inputs = {QStringLiteral("4")};
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const Seen before = seen(e.doc(), dialog);
+
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    dialog.lstSprites->setCurrentRow(0);
+    QPushButton* buttons[] = {dialog.cmdCreate, dialog.cmdDeactivate, dialog.cmdDelete,
+                              dialog.cmdSwap};
+    click(buttons[static_cast<int>(action)]);
+    const Seen after = seen(e.doc(), dialog);
+    QVERIFY(after.templates != before.templates || after.sprites != before.sprites);
+    QCOMPARE(after.flags, qx::dirty::Sprites);
+
+    const auto press = [&](Qt::KeyboardModifiers modifiers, Qt::Key key) {
+        QTest::keyClick(dialog.lstSprites, key, modifiers);
+        const frmSpriteEdit rebuilt(e.main.document(), e.prompter, &e.main);
+        QCOMPARE(lines(dialog.lstSpriteTemplates), lines(rebuilt.lstSpriteTemplates));
+        QCOMPARE(lines(dialog.lstSprites), lines(rebuilt.lstSprites));
+    };
+    press(Qt::ControlModifier, Qt::Key_Z);
+    QVERIFY(seen(e.doc(), dialog) == before);
+    QVERIFY(!e.main.document().canUndo());
+    press(Qt::ControlModifier, Qt::Key_Y);
+    QVERIFY(seen(e.doc(), dialog) == after);
+    press(Qt::ControlModifier, Qt::Key_Z);
+    press(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    QVERIFY(seen(e.doc(), dialog) == after);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(e.prompter.messages.empty());
+}
+
+// An undo done while the manager is open, from wherever it comes, shows in its lists.
+void SpriteEditTest::undoOutsideTheDialogShowsInItsLists() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(3);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    dialog.show();
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdDelete);
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdCreate);
+    QCOMPARE(dialog.lstSprites->count(), 1);
+
+    e.main.document().undo();
+    QCOMPARE(dialog.lstSprites->count(), 0);
+    QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 2);
+    e.main.document().undo();
+    QCOMPARE(lines(dialog.lstSpriteTemplates),
+             lines(frmSpriteEdit(e.main.document(), e.prompter, &e.main).lstSpriteTemplates));
+    QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 3);
+    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    e.main.document().redo();
+    QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 2);
+    QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
 }
 
 QTEST_MAIN(SpriteEditTest)

@@ -4,10 +4,6 @@
 
 namespace qx {
 
-std::uint16_t SetRobotStatsCommand::dirtyBits() const {
-    return dirty::RobotStatistics;
-}
-
 DocumentChange SetRobotStatsCommand::change() const {
     DocumentChange c;
     c.robotStats = true;

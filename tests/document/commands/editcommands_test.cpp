@@ -175,7 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::make_unique<SetRobotStatsCommand>(stats);
                     },
                     dirty::RobotStatistics,
-                    [](const Qxrked& s) { EXPECT_EQ(s.doc.RobotStats[RobotStats::Lives], 5); }}),
+                    [](const Qxrked& s) { EXPECT_EQ(s.doc.RobotStats[RobotStats::Lives], 5); }},
+        // A change of the fields the robot dialog does not show, which no edit of the user's
+        // made: a step that sets no bit.
+        CommandCase{"SetRobotStatsUnmarked",
+                    [] {
+                        RobotStats stats = variedState().doc.RobotStats;
+                        stats[RobotStats::Reserved] = 7;
+                        return std::make_unique<SetRobotStatsCommand>(stats, std::uint16_t{0});
+                    },
+                    0,
+                    [](const Qxrked& s) { EXPECT_EQ(s.doc.RobotStats[RobotStats::Reserved], 7); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaintStroke, MergesIntoOneStepThatKeepsTheBytesBeforeTheStroke) {
