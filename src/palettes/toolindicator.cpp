@@ -161,8 +161,21 @@ void ToolIndicator::showTool(qx::Qxrked& state) {
     default:
         break;
     }
+    description_ = lblFuncDesc->text();
+    if (!hint_.isEmpty())
+        lblFuncDesc->setText(hint_);
     fitDescription();
     shown_ = ShownTool::of(state);
+}
+
+void ToolIndicator::showHint(const QString& hint) {
+    if (hint == hint_)
+        return;
+    if (hint_.isEmpty())
+        description_ = lblFuncDesc->text();
+    hint_ = hint;
+    lblFuncDesc->setText(hint_.isEmpty() ? description_ : hint_);
+    fitDescription();
 }
 
 void ToolIndicator::followTool(qx::Qxrked& state) {

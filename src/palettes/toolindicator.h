@@ -3,6 +3,7 @@
 #include "palettes/currenttool.h"
 
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <optional>
 
@@ -30,6 +31,11 @@ public:
     // What showTool last showed; nullopt before its first call.
     const std::optional<ShownTool>& shownTool() const { return shown_; }
 
+    // What a held modifier key will make the next click do, shown in lblFuncDesc in
+    // place of the tool's description; an empty hint shows the description again.
+    void showHint(const QString& hint);
+    const QString& hint() const { return hint_; }
+
     // The pointer's block, as "12, 34"; repaints only when the text differs.
     void setPosition(const QString& text);
     // Gives lblFuncDesc the width its text needs, as far as the bar has room, and the
@@ -54,6 +60,8 @@ private:
     void showSprite(std::uint8_t& item, bool placingPath);
 
     std::optional<ShownTool> shown_;
+    QString hint_;
+    QString description_; // the tool's, while a hint is shown
     QRect funcDescPlace_; // the labels as laid out for the system font
     QRect xyPlace_;
 };

@@ -7,11 +7,15 @@
 #include "document/commands/addtemplatecommand.h"
 #include "document/commands/paintblockscommand.h"
 #include "document/defaultshapes.h"
+#include "document/floodfill.h"
 #include "document/numbertext.h"
+#include "document/rectanglefill.h"
+#include "document/regionedits.h"
 #include "document/tool.h"
 #include "document/typednumber.h"
 #include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
+#include "palettes/toolindicator.h"
 #include "render/blockrenderer.h"
 #include "render/linewalk.h"
 #include "sprites/frmspriteedit.h"
@@ -21,11 +25,14 @@
 #include "view/mapviewlayout.h"
 #include "view/viewscrollbar.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -55,6 +62,18 @@ std::int16_t wholePixel(double position) {
     return static_cast<std::int16_t>(std::clamp(rounded,
                                                 double{std::numeric_limits<std::int16_t>::min()},
                                                 double{std::numeric_limits<std::int16_t>::max()}));
+}
+
+// The modifiers held once a key went down or up. Platforms differ in whether the event of
+// a modifier key itself counts that key, so it is taken from the key.
+Qt::KeyboardModifiers modifiersAfter(const QKeyEvent& event, bool pressed) {
+    Qt::KeyboardModifiers held = event.modifiers();
+    const Qt::KeyboardModifier own = event.key() == Qt::Key_Control ? Qt::ControlModifier
+                                     : event.key() == Qt::Key_Shift ? Qt::ShiftModifier
+                                                                    : Qt::NoModifier;
+    if (own != Qt::NoModifier)
+        held.setFlag(own, pressed);
+    return held;
 }
 
 void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
@@ -110,6 +129,14 @@ void frmMapEdit::followDocument() {
     connect(&document_, &EditorDocument::blocksChanged, this, &frmMapEdit::showBlocks);
     connect(&document_, &EditorDocument::templatesChanged, this, &frmMapEdit::showTemplates);
     connect(&document_, &EditorDocument::documentReplaced, this, &frmMapEdit::endStroke);
+    connect(&document_, &EditorDocument::documentReplaced, this, &frmMapEdit::endRegionEditing);
+    // The sprite tool and an open path leave no selection or stamp behind.
+    const auto leaveRegionEditing = [this] {
+        if (!regionEditing())
+            endRegionEditing();
+    };
+    connect(&document_, &EditorDocument::toolChanged, this, leaveRegionEditing);
+    connect(&document_, &EditorDocument::pathPlacementChanged, this, leaveRegionEditing);
 }
 
 void frmMapEdit::showBlocks(const QRect& blocks) {
@@ -250,9 +277,15 @@ void frmMapEdit::NewView() {
     }
     if (h != LastScrollX || v != LastScrollY)
         restartDragLine();
+    const bool scrolled = h != LastScrollX || v != LastScrollY;
     LastScrollX = h;
     LastScrollY = v;
     showChanges();
+    if (scrolled && !picMap->overlays().empty()) {
+        // The screen's pixels moved with the overlays on them.
+        updateOverlays();
+        picMap->showImage();
+    }
 }
 
 QRect frmMapEdit::paintColumns(int from, int to, int step) {
@@ -402,6 +435,13 @@ qx::BlockPosition frmMapEdit::pointerBlock() const {
 
 void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
     recordPointer(position);
+    showModifierHint(picMap->pointerModifiers());
+    if (stamp_)
+        updateOverlays();
+    if ((buttons & Qt::LeftButton) && !dragEnded_ && leftDrag_ != LeftDrag::Paint) {
+        regionDragTo();
+        return;
+    }
     if ((buttons & Qt::LeftButton) && !dragEnded_)
         dragTo();
     const qx::BlockPosition b = pointerBlock();
@@ -416,6 +456,8 @@ void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::Mo
     if (button == Qt::LeftButton) {
         leftHeld_ = true;
         dragEnded_ = false;
+        if (regionPress(picMap->pointerModifiers()))
+            return;
         ChangeIcon();
         if (tool() != qx::Tool::Sprites && state_.doc.hasMap()) {
             dragBlock_ = qx::clampToMap(state_.doc, pointerBlock());
@@ -432,6 +474,9 @@ void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::Mo
 void frmMapEdit::pointerReleased(Qt::MouseButton, Qt::MouseButtons buttons) {
     if (buttons & Qt::LeftButton)
         return;
+    if (leftDrag_ != LeftDrag::Paint && !dragEnded_)
+        regionRelease();
+    leftDrag_ = LeftDrag::Paint;
     dragBlock_.reset();
     leftHeld_ = false;
     dragEnded_ = false;
@@ -441,6 +486,12 @@ void frmMapEdit::pointerReleased(Qt::MouseButton, Qt::MouseButtons buttons) {
 
 void frmMapEdit::endDrag() {
     dragBlock_.reset();
+    // A selection or fill rectangle being dragged is dropped with the drag.
+    if (leftDrag_ != LeftDrag::Paint) {
+        leftDrag_ = LeftDrag::Paint;
+        fillRectangle_.reset();
+        updateOverlays();
+    }
     if (leftHeld_)
         dragEnded_ = true;
     document_.endStep();
@@ -691,7 +742,17 @@ void frmMapEdit::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void frmMapEdit::keyReleaseEvent(QKeyEvent* event) {
+    showModifierHint(modifiersAfter(*event, false));
+    QWidget::keyReleaseEvent(event);
+}
+
 void frmMapEdit::keyPressEvent(QKeyEvent* event) {
+    showModifierHint(modifiersAfter(*event, true));
+    if (regionKey(*event)) {
+        event->accept();
+        return;
+    }
     const bool control = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -727,4 +788,250 @@ void frmMapEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+}
+
+// ---- Selection, copy and paste, fills --------------------------------------------------
+
+namespace {
+
+constexpr char SelectHint[] = "Select blocks";
+constexpr char FillRectangleHint[] = "Fill a rectangle";
+constexpr char FloodFillHint[] = "Fill the area";
+constexpr char PlaceHint[] = "Click to place the copied blocks";
+
+constexpr Qt::KeyboardModifiers RegionModifiers = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr int Control = Qt::ControlModifier;
+constexpr int Shift = Qt::ShiftModifier;
+constexpr int ControlAndShift = Control | Shift;
+
+bool contains(const qx::BlockRect& rect, qx::BlockPosition p) {
+    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
+}
+
+} // namespace
+
+bool frmMapEdit::regionEditing() const {
+    return state_.doc.hasMap() && tool() != qx::Tool::Sprites && !state_.placingPath();
+}
+
+QString frmMapEdit::modifierHint(Qt::KeyboardModifiers modifiers) const {
+    if (!regionEditing())
+        return {};
+    if (stamp_)
+        return QString::fromLatin1(PlaceHint);
+    switch ((modifiers & RegionModifiers).toInt()) {
+    case Control:
+        return QString::fromLatin1(SelectHint);
+    case Shift:
+        return QString::fromLatin1(FillRectangleHint);
+    case ControlAndShift:
+        return QString::fromLatin1(FloodFillHint);
+    default:
+        return {};
+    }
+}
+
+void frmMapEdit::showModifierHint(Qt::KeyboardModifiers modifiers) {
+    main_.toolIndicator().showHint(modifierHint(modifiers));
+}
+
+bool frmMapEdit::regionPress(Qt::KeyboardModifiers modifiers) {
+    leftDrag_ = LeftDrag::Paint;
+    if (!regionEditing())
+        return false;
+    const qx::BlockPosition p = qx::clampToMap(state_.doc, pointerBlock());
+    regionAnchor_ = p;
+    regionMoved_ = false;
+    if (stamp_) {
+        placeStamp();
+        dragEnded_ = true;
+        return true;
+    }
+    switch ((modifiers & RegionModifiers).toInt()) {
+    case Control:
+        leftDrag_ = LeftDrag::Select;
+        return true;
+    case Shift:
+        leftDrag_ = LeftDrag::FillRectangle;
+        fillRectangle_ = qx::rectBetween(p, p);
+        updateOverlays();
+        return true;
+    case ControlAndShift:
+        pushStep(qx::floodFill(editing(), pointerBlock()));
+        dragEnded_ = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMapEdit::regionDragTo() {
+    const qx::BlockPosition p = qx::clampToMap(state_.doc, pointerBlock());
+    regionMoved_ = regionMoved_ || p != regionAnchor_;
+    const qx::BlockRect rect = qx::rectBetween(regionAnchor_, p);
+    if (leftDrag_ == LeftDrag::Select) {
+        if (regionMoved_)
+            selection_ = rect;
+    } else {
+        fillRectangle_ = rect;
+    }
+    updateOverlays();
+}
+
+void frmMapEdit::regionRelease() {
+    regionDragTo();
+    if (leftDrag_ == LeftDrag::FillRectangle) {
+        const qx::BlockRect rect = *fillRectangle_;
+        fillRectangle_.reset();
+        updateOverlays();
+        pushStep(qx::rectangleFill(editing(), rect));
+        return;
+    }
+    // A Ctrl + click without a drag: outside the selection it clears it, with none it
+    // selects the one block.
+    if (!regionMoved_) {
+        if (!selection_)
+            selection_ = qx::rectBetween(regionAnchor_, regionAnchor_);
+        else if (!contains(*selection_, regionAnchor_))
+            selection_.reset();
+        updateOverlays();
+    }
+}
+
+bool frmMapEdit::regionKey(const QKeyEvent& event) {
+    if (!regionEditing())
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & (RegionModifiers | Qt::AltModifier);
+    const bool control = modifiers == Qt::ControlModifier;
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        if (!stamp_ && !selection_)
+            return false;
+        // A floating stamp is dropped first; the selection goes with the next Escape.
+        if (stamp_)
+            stamp_.reset();
+        else
+            selection_.reset();
+        updateOverlays();
+        showModifierHint(modifiers);
+        return true;
+    case Qt::Key_C:
+        if (!control || !selection_)
+            return false;
+        copySelection();
+        return true;
+    case Qt::Key_X:
+        if (!control || !selection_)
+            return false;
+        copySelection();
+        clearSelectedBlocks();
+        return true;
+    case Qt::Key_Delete:
+        if (modifiers != Qt::NoModifier || !selection_)
+            return false;
+        clearSelectedBlocks();
+        return true;
+    case Qt::Key_V:
+        if (!control)
+            return false;
+        startPaste();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMapEdit::copySelection() {
+    const qx::BlockRegion region = qx::BlockRegion::copy(state_.doc, *selection_);
+    if (region.empty())
+        return;
+    const std::vector<std::uint8_t> bytes = region.serialise();
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(qx::BlockRegion::MimeType),
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<qsizetype>(bytes.size())));
+    // A text form for programs that know nothing of blocks.
+    data->setText(QStringLiteral("Quarrix blocks: %1 x %2 from %3, %4; %5 sprite templates")
+                      .arg(region.width())
+                      .arg(region.height())
+                      .arg(selection_->left)
+                      .arg(selection_->top)
+                      .arg(region.templates().size()));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void frmMapEdit::clearSelectedBlocks() {
+    pushStep(qx::clearRegion(state_, *selection_));
+}
+
+// The clipboard's region, if it holds one, floats under the pointer until a click.
+void frmMapEdit::startPaste() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString format = QString::fromLatin1(qx::BlockRegion::MimeType);
+    if (!data || !data->hasFormat(format))
+        return;
+    const QByteArray bytes = data->data(format);
+    auto region = qx::BlockRegion::deserialise(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())));
+    if (!region || region->empty())
+        return;
+    const qx::MapDocument picture = region->asDocument();
+    stampPicture_ = QImage(region->width() * Block, region->height() * Block, QImage::Format_RGB32);
+    BlockRenderer::paintBlocks(stampPicture_, QPoint(0, 0), picture,
+                               QRect(0, 0, region->width(), region->height()), state_.ToolMode,
+                               state_.options.highlightForeground);
+    stamp_ = std::move(*region);
+    updateOverlays();
+    showModifierHint(QGuiApplication::keyboardModifiers());
+}
+
+void frmMapEdit::placeStamp() {
+    const qx::BlockPosition at = pointerBlock();
+    pushStep(qx::pasteRegion(state_, *stamp_, at));
+    stamp_.reset();
+    updateOverlays();
+    showModifierHint(picMap->pointerModifiers());
+}
+
+void frmMapEdit::endRegionEditing() {
+    selection_.reset();
+    fillRectangle_.reset();
+    stamp_.reset();
+    updateOverlays();
+    showModifierHint(Qt::NoModifier);
+}
+
+void frmMapEdit::pushStep(std::unique_ptr<qx::EditCommand> command) {
+    if (!command)
+        return;
+    document_.endStep();
+    document_.push(std::move(command));
+    document_.endStep();
+}
+
+QRect frmMapEdit::blocksToArea(const qx::BlockRect& blocks) const {
+    const QPoint scroll(HScroll->value(), VScroll->value());
+    return {(QPoint(blocks.left, blocks.top) - scroll) * Block,
+            QSize(blocks.right - blocks.left, blocks.bottom - blocks.top) * Block};
+}
+
+void frmMapEdit::updateOverlays() {
+    std::vector<MapPicture::Overlay> overlays;
+    if (selection_)
+        overlays.push_back({blocksToArea(*selection_), QImage()});
+    if (fillRectangle_)
+        overlays.push_back({blocksToArea(*fillRectangle_), QImage()});
+    if (stamp_) {
+        // The part that lands in the map, as the paste is clipped.
+        const qx::BlockPosition at = pointerBlock();
+        const qx::BlockRect landed = qx::clipToMap(
+            state_.doc, {at.x, at.y, at.x + stamp_->width(), at.y + stamp_->height()});
+        if (!landed.empty())
+            overlays.push_back(
+                {blocksToArea(landed),
+                 stampPicture_.copy(QRect(QPoint(landed.left - at.x, landed.top - at.y) * Block,
+                                          blocksToArea(landed).size()))});
+    }
+    picMap->setOverlays(std::move(overlays));
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "document/blockediting.h"
+#include "document/blockregion.h"
 #include "document/tool.h"
 #include "render/spriteindex.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class EditorDocument;
@@ -53,6 +56,11 @@ public:
     // The scroll values of the last incremental redraw.
     QPoint lastScroll() const { return {LastScrollX, LastScrollY}; }
 
+    // The blocks selected with Ctrl and the left button; nullopt when none are.
+    std::optional<qx::BlockRect> selection() const { return selection_; }
+    // Copied blocks float under the pointer until a click places them.
+    bool stampFloating() const { return stamp_.has_value(); }
+
     // Owned by Qt.
     MapPicture* picMap = nullptr;
     QScrollBar* HScroll = nullptr;
@@ -65,6 +73,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void load();
@@ -119,6 +128,28 @@ private:
 
     void scrollBy(int columns, int rows);
 
+    // Selection, copy and paste, and fills: the left button with Ctrl, Shift or both, and
+    // the keys that act on the selection. None of them acts with the sprite tool or while
+    // a path is being placed.
+    enum class LeftDrag { Paint, Select, FillRectangle };
+    bool regionEditing() const;
+    QString modifierHint(Qt::KeyboardModifiers modifiers) const;
+    void showModifierHint(Qt::KeyboardModifiers modifiers);
+    // Takes a left press that a modifier or a floating stamp turns into a region edit.
+    bool regionPress(Qt::KeyboardModifiers modifiers);
+    void regionDragTo();
+    void regionRelease();
+    bool regionKey(const QKeyEvent& event);
+    void copySelection();
+    void clearSelectedBlocks();
+    void startPaste();
+    void placeStamp();
+    void endRegionEditing();
+    // An edit of many blocks as a step of its own, not merged into an open stroke.
+    void pushStep(std::unique_ptr<qx::EditCommand> command);
+    void updateOverlays();
+    QRect blocksToArea(const qx::BlockRect& blocks) const;
+
     frmMain& main_;
     EditorDocument& document_;
     // Read directly; changed through document_.
@@ -152,4 +183,12 @@ private:
     bool layingOut_ = false;
     bool pictureResized_ = false;
     QPoint wheelRest_;
+
+    LeftDrag leftDrag_ = LeftDrag::Paint;
+    qx::BlockPosition regionAnchor_;
+    bool regionMoved_ = false;
+    std::optional<qx::BlockRect> selection_;
+    std::optional<qx::BlockRect> fillRectangle_;
+    std::optional<qx::BlockRegion> stamp_;
+    QImage stampPicture_;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 MapPicture::MapPicture(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("picMap"));
@@ -145,9 +146,47 @@ void MapPicture::paintEvent(QPaintEvent* event) {
             }
         }
     }
+    drawOverlays(painter);
     // The border lies outside the drawing area; a paint inside it leaves the border alone.
     if (!area.contains(event->rect()))
         drawFrame(&painter);
+}
+
+void MapPicture::setOverlays(std::vector<Overlay> overlays) {
+    if (overlays == overlays_)
+        return;
+    updateOverlayAreas();
+    overlays_ = std::move(overlays);
+    updateOverlayAreas();
+}
+
+void MapPicture::updateOverlayAreas() {
+    for (const Overlay& overlay : overlays_)
+        showImageRect(overlay.area.adjusted(-1, -1, 1, 1));
+}
+
+// A stamp shows half see-through over the blocks it would replace; each outline is dashed
+// black on white, so that it shows over any block.
+void MapPicture::drawOverlays(QPainter& painter) const {
+    if (overlays_.empty())
+        return;
+    const QRect area = contentsRect();
+    painter.save();
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
+    for (const Overlay& overlay : overlays_) {
+        if (!overlay.stamp.isNull()) {
+            painter.setOpacity(0.6);
+            painter.drawImage(overlay.area.topLeft(), overlay.stamp);
+            painter.setOpacity(1.0);
+        }
+        const QRect outline = overlay.area.adjusted(0, 0, -1, -1);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(outline);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(outline);
+    }
+    painter.restore();
 }
 
 void MapPicture::resizeEvent(QResizeEvent* event) {
@@ -161,14 +200,17 @@ QPointF MapPicture::areaPosition(const QMouseEvent* event) const {
 }
 
 void MapPicture::mousePressEvent(QMouseEvent* event) {
+    pointerModifiers_ = event->modifiers();
     emit pointerPressed(areaPosition(event), event->button(), event->buttons());
 }
 
 void MapPicture::mouseMoveEvent(QMouseEvent* event) {
+    pointerModifiers_ = event->modifiers();
     emit pointerMoved(areaPosition(event), event->buttons());
 }
 
 void MapPicture::mouseReleaseEvent(QMouseEvent* event) {
+    pointerModifiers_ = event->modifiers();
     emit pointerReleased(event->button(), event->buttons());
 }
 

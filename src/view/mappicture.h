@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QImage>
 #include <array>
+#include <vector>
 
 // The map view's picture box: a sunken two-pixel border around a drawing area whose
 // pixels live in an image of exactly the drawing area's size. Drawing goes into the
@@ -61,6 +62,19 @@ public:
     void showImageRect(const QRect& rect);
     void showImage();
 
+    // What is drawn over the image on screen and never into it: the outline of a
+    // selection or of a rectangle being filled, and a floating stamp of copied blocks.
+    // Drawing-area coordinates.
+    struct Overlay {
+        QRect area;
+        QImage stamp; // null for an outline alone
+        friend bool operator==(const Overlay&, const Overlay&) = default;
+    };
+    void setOverlays(std::vector<Overlay> overlays);
+    const std::vector<Overlay>& overlays() const { return overlays_; }
+    // The keyboard modifiers held at the last pointer event.
+    Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
+
 signals:
     void resized();
     // Positions are drawing-area pixels, fractional; buttons as held after the event.
@@ -91,8 +105,12 @@ private:
     Pieces pieces() const;
     QImage pieceImage(const Piece& piece);
     QPointF areaPosition(const QMouseEvent* event) const;
+    void drawOverlays(QPainter& painter) const;
+    void updateOverlayAreas();
 
     QImage image_;
     QPoint turn_{0, 0};
     QSize areaSize_{-1, -1};
+    std::vector<Overlay> overlays_;
+    Qt::KeyboardModifiers pointerModifiers_;
 };

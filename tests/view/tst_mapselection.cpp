@@ -1,0 +1,365 @@
+#include "app/editordocument.h"
+#include "document/blockediting.h"
+#include "document/blockregion.h"
+#include "palettes/toolselection.h"
+#include "support/keyboardfocus.h"
+#include "view/mapviewfixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QtTest>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using namespace viewtest;
+
+namespace {
+
+constexpr Qt::KeyboardModifiers ControlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+void mouseWith(frmMapEdit& view, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    const QPointF local = at + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
+    QMouseEvent event(type, local, view.picMap->mapToGlobal(local), button, buttons, modifiers);
+    QCoreApplication::sendEvent(view.picMap, &event);
+}
+
+// A left drag from view block `from` to view block `to` with the modifiers held.
+void dragWith(frmMapEdit& view, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) {
+    const QPointF start = blockCentre(from.x(), from.y());
+    const QPointF end = blockCentre(to.x(), to.y());
+    mouseWith(view, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, modifiers);
+    mouseWith(view, QEvent::MouseMove, (start + end) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
+    mouseWith(view, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton, modifiers);
+    mouseWith(view, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+void clickWith(frmMapEdit& view, QPoint at, Qt::KeyboardModifiers modifiers) {
+    dragWith(view, at, at, modifiers);
+}
+
+void key(frmMapEdit& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(view.picMap, static_cast<Qt::Key>(key), modifiers);
+}
+
+// The stamp follows the pointer; a click places its top left corner on view block `at`.
+void pasteAt(frmMapEdit& view, QPoint at) {
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(view.stampFloating());
+    move(view, blockCentre(at.x(), at.y()), Qt::NoButton);
+    click(view, at.x(), at.y());
+    QVERIFY(!view.stampFloating());
+}
+
+bool viewIsCurrent(Editor& editor) {
+    const QImage shown = editor.image();
+    return shown == editor.fullRepaint();
+}
+
+// Blocks that tell apart every byte: icon, attribute, function and parameters.
+qx::Block patterned(int x, int y) {
+    qx::Block b;
+    b.icon = static_cast<std::uint8_t>(10 + x + 7 * y);
+    b.AttributeByte = static_cast<std::uint8_t>((x + y) % 8);
+    b.FunctionByte = static_cast<std::uint8_t>(x == y ? 3 : 0);
+    b.Param1 = static_cast<std::uint8_t>(x);
+    b.Param2 = static_cast<std::uint8_t>(y);
+    return b;
+}
+
+void paintPattern(Editor& editor, QRect blocks) {
+    for (int y = blocks.top(); y <= blocks.bottom(); ++y)
+        for (int x = blocks.left(); x <= blocks.right(); ++x)
+            editor.state.doc.block(x, y) = patterned(x - blocks.left(), y - blocks.top());
+    editor.view().refresh();
+}
+
+bool holdsPattern(const qx::MapDocument& doc, QRect blocks) {
+    for (int y = blocks.top(); y <= blocks.bottom(); ++y)
+        for (int x = blocks.left(); x <= blocks.right(); ++x)
+            if (doc.block(x, y) != patterned(x - blocks.left(), y - blocks.top()))
+                return false;
+    return true;
+}
+
+bool allCleared(const qx::Qxrked& state, QRect blocks) {
+    for (int y = blocks.top(); y <= blocks.bottom(); ++y)
+        for (int x = blocks.left(); x <= blocks.right(); ++x)
+            if (state.doc.block(x, y) != qx::clearedBlock(state))
+                return false;
+    return true;
+}
+
+void pressUndo(frmMain& main) {
+    QTest::keyClick(&main, Qt::Key_Z, Qt::ControlModifier);
+}
+void pressRedo(frmMain& main) {
+    QTest::keyClick(&main, Qt::Key_Y, Qt::ControlModifier);
+}
+
+int blocksWithIcon(const qx::MapDocument& doc, int icon) {
+    return static_cast<int>(std::count_if(doc.blocks.begin(), doc.blocks.end(),
+                                          [icon](const qx::Block& b) { return b.icon == icon; }));
+}
+
+} // namespace
+
+class TestMapSelection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void selectCopyPasteUndoRedo();
+    void ctrlClickOutsideAndEscapeClearTheSelection();
+    void cutCopiesThenClears();
+    void deleteClearsWithoutCopying();
+    void pasteReachesASecondEditorThroughTheClipboard();
+    void pasteIsClippedAtTheMapsEdge();
+    void shiftDragFillsTheRectangle();
+    void ctrlShiftClickFloodFills();
+    void modifiersShowWhatTheyWillDo();
+    void nothingChangesWhileAPathIsOpen();
+};
+
+void TestMapSelection::selectCopyPasteUndoRedo() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    QVERIFY(showActive(editor.main));
+    editor.state.ToolMode = qx::tool::Icons;
+    const QRect source(1, 1, 3, 2);
+    paintPattern(editor, source);
+
+    dragWith(view, {3, 2}, {1, 1}, Qt::ControlModifier);
+    QVERIFY(view.selection().has_value());
+    QCOMPARE(*view.selection(), (qx::BlockRect{1, 1, 4, 3}));
+    // A selection edits nothing and stays out of the map picture.
+    QVERIFY(holdsPattern(editor.state.doc, source));
+    QVERIFY(!editor.main.document().canUndo());
+    QVERIFY(viewIsCurrent(editor));
+
+    key(view, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeType)));
+    QVERIFY(data->hasText());
+
+    pasteAt(view, {8, 5});
+    const QRect pasted(8, 5, 3, 2);
+    QVERIFY(holdsPattern(editor.state.doc, pasted));
+    QVERIFY(holdsPattern(editor.state.doc, source));
+    QVERIFY(editor.state.doc.DirtyFlags != 0);
+    QVERIFY(viewIsCurrent(editor));
+
+    // One step for the whole paste.
+    pressUndo(editor.main);
+    QVERIFY(allCleared(editor.state, pasted));
+    QVERIFY(!editor.main.document().canUndo());
+    QCOMPARE(editor.state.doc.DirtyFlags, std::uint16_t{0});
+    QVERIFY(viewIsCurrent(editor));
+    pressRedo(editor.main);
+    QVERIFY(holdsPattern(editor.state.doc, pasted));
+    QVERIFY(viewIsCurrent(editor));
+}
+
+void TestMapSelection::ctrlClickOutsideAndEscapeClearTheSelection() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    toolselection::selectItem(editor.main, qx::tool::Shapes, 2);
+    dragWith(view, {2, 2}, {4, 4}, Qt::ControlModifier);
+    QVERIFY(view.selection().has_value());
+    clickWith(view, {3, 3}, Qt::ControlModifier);
+    QVERIFY(view.selection().has_value());
+    clickWith(view, {8, 8}, Qt::ControlModifier);
+    QVERIFY(!view.selection().has_value());
+    dragWith(view, {2, 2}, {4, 4}, Qt::ControlModifier);
+    key(view, Qt::Key_Escape);
+    QVERIFY(!view.selection().has_value());
+    QVERIFY(!editor.main.document().canUndo());
+    QVERIFY(viewIsCurrent(editor));
+}
+
+void TestMapSelection::cutCopiesThenClears() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    QVERIFY(showActive(editor.main));
+    editor.state.ToolMode = qx::tool::Functions;
+    const QRect source(2, 3, 4, 3);
+    paintPattern(editor, source);
+    dragWith(view, {2, 3}, {5, 5}, Qt::ControlModifier);
+    key(view, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(allCleared(editor.state, source));
+    QVERIFY(viewIsCurrent(editor));
+    pasteAt(view, {10, 1});
+    QVERIFY(holdsPattern(editor.state.doc, QRect(10, 1, 4, 3)));
+    pressUndo(editor.main);
+    pressUndo(editor.main);
+    QVERIFY(holdsPattern(editor.state.doc, source));
+    QVERIFY(viewIsCurrent(editor));
+}
+
+void TestMapSelection::deleteClearsWithoutCopying() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    QVERIFY(showActive(editor.main));
+    editor.state.ToolMode = qx::tool::Icons;
+    QGuiApplication::clipboard()->setText(QStringLiteral("not blocks"));
+    const QRect source(0, 0, 2, 2);
+    paintPattern(editor, source);
+    dragWith(view, {0, 0}, {1, 1}, Qt::ControlModifier);
+    key(view, Qt::Key_Delete);
+    QVERIFY(allCleared(editor.state, source));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("not blocks"));
+    // A clipboard without blocks gives no stamp.
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!view.stampFloating());
+    pressUndo(editor.main);
+    QVERIFY(holdsPattern(editor.state.doc, source));
+    QVERIFY(viewIsCurrent(editor));
+}
+
+void TestMapSelection::pasteReachesASecondEditorThroughTheClipboard() {
+    Editor first(40, 30);
+    Editor second(20, 20);
+    first.state.ToolMode = qx::tool::Icons;
+    second.state.ToolMode = qx::tool::Icons;
+    const QRect source(4, 4, 3, 3);
+    paintPattern(first, source);
+    dragWith(first.view(), {4, 4}, {6, 6}, Qt::ControlModifier);
+    key(first.view(), Qt::Key_C, Qt::ControlModifier);
+    pasteAt(second.view(), {1, 2});
+    QVERIFY(holdsPattern(second.state.doc, QRect(1, 2, 3, 3)));
+    QVERIFY(second.main.document().canUndo());
+    QVERIFY(!first.main.document().canUndo());
+    QVERIFY(viewIsCurrent(second));
+}
+
+void TestMapSelection::pasteIsClippedAtTheMapsEdge() {
+    Editor editor(12, 8);
+    frmMapEdit& view = editor.view();
+    editor.state.ToolMode = qx::tool::Icons;
+    const QRect source(0, 0, 4, 4);
+    paintPattern(editor, source);
+    dragWith(view, {0, 0}, {3, 3}, Qt::ControlModifier);
+    key(view, Qt::Key_C, Qt::ControlModifier);
+    pasteAt(view, {10, 6});
+    // Only the 2 x 2 blocks that land in the 12 x 8 map are written.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            QCOMPARE(editor.state.doc.block(10 + x, 6 + y), patterned(x, y));
+    QVERIFY(viewIsCurrent(editor));
+}
+
+void TestMapSelection::shiftDragFillsTheRectangle() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    QVERIFY(showActive(editor.main));
+    editor.state.ToolMode = qx::tool::Icons;
+    editor.state.CurrentItem = 24;
+    dragWith(view, {6, 5}, {2, 2}, Qt::ShiftModifier);
+    QCOMPARE(blocksWithIcon(editor.state.doc, 24), 5 * 4);
+    for (int y = 2; y <= 5; ++y)
+        for (int x = 2; x <= 6; ++x)
+            QCOMPARE(int{editor.state.doc.IconMap(x, y)}, 24);
+    QVERIFY(view.picMap->overlays().empty());
+    QVERIFY(viewIsCurrent(editor));
+    pressUndo(editor.main);
+    QCOMPARE(blocksWithIcon(editor.state.doc, 24), 0);
+    QVERIFY(!editor.main.document().canUndo());
+    QVERIFY(viewIsCurrent(editor));
+}
+
+void TestMapSelection::ctrlShiftClickFloodFills() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    QVERIFY(showActive(editor.main));
+    editor.state.ToolMode = qx::tool::Icons;
+    // A wall across the map splits it in two.
+    for (int y = 0; y < 30; ++y)
+        editor.state.doc.block(10, y).icon = 5;
+    view.refresh();
+    editor.state.CurrentItem = 24;
+    clickWith(view, {3, 3}, ControlShift);
+    QCOMPARE(blocksWithIcon(editor.state.doc, 24), 10 * 30);
+    QCOMPARE(int{editor.state.doc.IconMap(11, 0)}, 0);
+    QVERIFY(viewIsCurrent(editor));
+    pressUndo(editor.main);
+    QCOMPARE(blocksWithIcon(editor.state.doc, 24), 0);
+    QVERIFY(!editor.main.document().canUndo());
+    QVERIFY(viewIsCurrent(editor));
+}
+
+void TestMapSelection::modifiersShowWhatTheyWillDo() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    // The function tool, whose description is a text of its own.
+    toolselection::selectItem(editor.main, qx::tool::Functions, 1);
+    QLabel* description = editor.main.lblFuncDesc;
+    const QString normal = description->text();
+    const struct {
+        Qt::KeyboardModifiers held;
+        const char* hint;
+    } cases[] = {{Qt::ControlModifier, "Select blocks"},
+                 {Qt::ShiftModifier, "Fill a rectangle"},
+                 {ControlShift, "Fill the area"}};
+    for (const auto& c : cases) {
+        mouseWith(view, QEvent::MouseMove, blockCentre(1, 1), Qt::NoButton, Qt::NoButton, c.held);
+        QCOMPARE(description->text(), QString::fromLatin1(c.hint));
+        mouseWith(view, QEvent::MouseMove, blockCentre(1, 1), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+        QCOMPARE(description->text(), normal);
+    }
+    QTest::keyPress(view.picMap, Qt::Key_Control, Qt::ControlModifier);
+    QCOMPARE(description->text(), QStringLiteral("Select blocks"));
+    QTest::keyPress(view.picMap, Qt::Key_Shift, ControlShift);
+    QCOMPARE(description->text(), QStringLiteral("Fill the area"));
+    QTest::keyRelease(view.picMap, Qt::Key_Shift, Qt::NoModifier);
+    QTest::keyRelease(view.picMap, Qt::Key_Control, Qt::NoModifier);
+    QCOMPARE(description->text(), normal);
+
+    dragWith(view, {0, 0}, {1, 1}, Qt::ControlModifier);
+    key(view, Qt::Key_C, Qt::ControlModifier);
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(description->text(), QStringLiteral("Click to place the copied blocks"));
+    key(view, Qt::Key_Escape);
+    QVERIFY(!view.stampFloating());
+    QCOMPARE(description->text(), normal);
+}
+
+void TestMapSelection::nothingChangesWhileAPathIsOpen() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    QVERIFY(showActive(editor.main));
+    editor.state.ToolMode = qx::tool::Icons;
+    const QRect source(1, 1, 3, 3);
+    paintPattern(editor, source);
+    dragWith(view, {1, 1}, {3, 3}, Qt::ControlModifier);
+    key(view, Qt::Key_C, Qt::ControlModifier);
+
+    toolselection::selectItem(editor.main, qx::tool::Sprites, 1); // a Platform: it takes a path
+    editor.prompter.answers = {MessageAnswer::Ok};
+    click(view, 8, 8);
+    QVERIFY(editor.state.placingPath());
+    QVERIFY(!view.selection().has_value());
+    const qx::MapDocument before = editor.state.doc;
+    const std::size_t asked = editor.prompter.messages.size();
+    for (const auto& [k, modifiers] :
+         std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_C, Qt::ControlModifier},
+                                                            {Qt::Key_X, Qt::ControlModifier},
+                                                            {Qt::Key_Delete, Qt::NoModifier},
+                                                            {Qt::Key_V, Qt::ControlModifier},
+                                                            {Qt::Key_Escape, Qt::NoModifier}})
+        key(view, k, modifiers);
+    QVERIFY(!view.stampFloating());
+    QVERIFY(editor.state.doc.blocks == before.blocks);
+    QVERIFY(editor.state.doc.SpriteTemplates == before.SpriteTemplates);
+    QCOMPARE(editor.prompter.messages.size(), asked);
+    QVERIFY(editor.state.placingPath());
+    QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Click on next node for this sprite"));
+    mouseWith(view, QEvent::MouseMove, blockCentre(2, 2), Qt::NoButton, Qt::NoButton,
+              Qt::ControlModifier);
+    QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Click on next node for this sprite"));
+}
+
+QTEST_MAIN(TestMapSelection)
+#include "tst_mapselection.moc"
