@@ -13,6 +13,7 @@
 #include "document/regionedits.h"
 #include "document/tool.h"
 #include "document/typednumber.h"
+#include "documentjson.h"
 #include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "palettes/toolindicator.h"
@@ -950,13 +951,9 @@ void frmMapEdit::copySelection() {
     data->setData(QString::fromLatin1(qx::BlockRegion::MimeType),
                   QByteArray(reinterpret_cast<const char*>(bytes.data()),
                              static_cast<qsizetype>(bytes.size())));
-    // A text form for programs that know nothing of blocks.
-    data->setText(QStringLiteral("Quarrix blocks: %1 x %2 from %3, %4; %5 sprite templates")
-                      .arg(region.width())
-                      .arg(region.height())
-                      .arg(selection_->left)
-                      .arg(selection_->top)
-                      .arg(region.templates().size()));
+    // The text form, for programs that know nothing of blocks, is the region as a map of
+    // its own size in the JSON form that qxm dumps and builds.
+    data->setText(QString::fromStdString(qxm::documentToJson(region.asDocument())));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

@@ -1,6 +1,7 @@
 #include "app/editordocument.h"
 #include "document/blockediting.h"
 #include "document/blockregion.h"
+#include "documentjson.h"
 #include "palettes/toolselection.h"
 #include "support/keyboardfocus.h"
 #include "view/mapviewfixture.h"
@@ -142,7 +143,14 @@ void TestMapSelection::selectCopyPasteUndoRedo() {
     key(view, Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeType)));
-    QVERIFY(data->hasText());
+    // The text is the region as a map of its own in the JSON form that qxm builds from.
+    const auto asText = qxm::documentFromJsonText(data->text().toStdString());
+    QVERIFY2(asText.ok(), asText.ok() ? "" : asText.error().c_str());
+    QCOMPARE(int(asText->MapWidth), 3);
+    QCOMPARE(int(asText->MapHeight), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            QVERIFY(asText->block(x, y) == editor.state.doc.block(1 + x, 1 + y));
 
     pasteAt(view, {8, 5});
     const QRect pasted(8, 5, 3, 2);
