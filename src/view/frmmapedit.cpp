@@ -249,10 +249,14 @@ void frmMapEdit::DrawSprites() {
 void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
     const int vx = x - HScroll->value();
     const int vy = y - VScroll->value();
-    if (vx < 0 || vx >= state_.ViewWidth || vy < 0 || vy >= state_.ViewHeight)
+    if (vx < 0 || vx >= state_.ViewWidth || vy < 0 || vy >= state_.ViewHeight ||
+        !state_.doc.contains(x, y)) {
+        // A node placed out of view (a drag past the view's edge) still has a path that
+        // may cross the view.
+        if (withSprites && state_.ToolMode == qx::tool::Sprites)
+            drawTemplates();
         return;
-    if (!state_.doc.contains(x, y))
-        return;
+    }
     const QRect pixels(vx * Block, vy * Block, Block, Block);
     const qx::Block& block = state_.doc.block(x, y);
     bool drawn = false;
