@@ -291,9 +291,11 @@ void RandomUseTest::randomUse() {
 
 QtMessageHandler standardMessages = nullptr;
 
-// The offscreen platform's notes on what it cannot do, which every run would repeat.
+// The offscreen platform's notes on what it cannot do and the font database's on scripts
+// that odd texts bring up, which every run would repeat.
 void dropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (!text.startsWith(QStringLiteral("This plugin does not support")))
+    if (!text.startsWith(QStringLiteral("This plugin does not support")) &&
+        !text.startsWith(QStringLiteral("OpenType support missing")))
         standardMessages(type, context, text);
 }
 

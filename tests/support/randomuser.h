@@ -8,6 +8,7 @@
 // list of steps replays a run, or any part of one.
 
 #include "app/frmmain.h"
+#include "app/helpviewer.h"
 #include "document/mapfile.h"
 #include "functions/frmparameters.h"
 #include "palettes/palettewindow.h"
@@ -23,7 +24,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
+#include <QUrl>
 #include <QWheelEvent>
 #include <array>
 #include <cstdint>
@@ -151,11 +154,11 @@ private:
         case Parameters:
             return parameters();
         case Control:
-            return QStringLiteral("main window: ") + poking::pokeSomewhere(&main_, random_);
+            return control();
         case Frame:
             return frame();
         case Open:
-            return command(main_.mnuOpen);
+            return chance(random_, 25) ? dropFile() : command(main_.mnuOpen);
         case New:
             return command(main_.mnuNew);
         default:
@@ -179,6 +182,29 @@ private:
             return QStringLiteral("%1 (disabled)").arg(action->objectName());
         action->trigger();
         return action->objectName();
+    }
+
+    // A control of the main window, or of the help window when it is open.
+    QString control() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<qx::HelpViewer*>(window) && window->isVisible() && chance(random_, 30))
+                return QStringLiteral("help window: ") + poking::pokeSomewhere(window, random_);
+        return QStringLiteral("main window: ") + poking::pokeSomewhere(&main_, random_);
+    }
+
+    // A file dragged from the file manager and dropped on the main window.
+    QString dropFile() {
+        const QString path = folder_.pathToOpen(random_);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at(main_.width() / 2, main_.height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&main_, &enter);
+        if (!enter.isAccepted())
+            return QStringLiteral("drop of %1 refused").arg(path);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&main_, &drop);
+        return QStringLiteral("drop of ") + path;
     }
 
     QString menuCommand() {
