@@ -1,5 +1,6 @@
 #include "app/frmabout.h"
 
+#include "app/buttonkeys.h"
 #include "app/prompter.h"
 #include "document/qxrked.h"
 #include "palettes/artwork.h"
@@ -58,7 +59,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
                      QStringLiteral("See help contents (press F1) for legal information."), this);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    SetButtonKeys(*this, cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* grid = new QGridLayout(this);

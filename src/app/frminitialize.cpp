@@ -1,5 +1,6 @@
 #include "app/frminitialize.h"
 
+#include "app/buttonkeys.h"
 #include "app/centerform.h"
 #include "app/prompter.h"
 #include "app/twips.h"
@@ -35,12 +36,10 @@ frmInitialize::frmInitialize(Prompter& prompter, QWidget* parent)
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(twipsRect(1800, 120, 855, 375));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(twipsRect(1800, 600, 855, 375));
-    cmdCancel->setAutoDefault(false);
+    SetButtonKeys(*this, cmdOK);
     setTabOrder(txtWidth, txtHeight);
     setTabOrder(txtHeight, cmdOK);
     setTabOrder(cmdOK, cmdCancel);

@@ -1,13 +1,16 @@
 #include "dialogs/frmmessages.h"
 
 #include "app/busypointer.h"
+#include "app/buttonkeys.h"
 #include "app/frmmain.h"
 #include "app/twips.h"
 #include "dialogs/charsettext.h"
 #include "dialogs/charsetvalidator.h"
 #include "document/dirtyflags.h"
 #include "document/mapdocument.h"
+#include "document/onelinetext.h"
 
+#include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +33,11 @@ void frmMessages::createControls() {
     // A longer message could not be saved: the file stores its length as i16.
     txtMessage->setMaxLength(qx::MaxMessageLength);
     txtMessage->setValidator(new CharsetValidator(txtMessage));
+    // The box lays out its whole text at every keystroke; without shaping, which the
+    // map's Latin characters do not need, a long message takes half the time.
+    QFont font = txtMessage->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    txtMessage->setFont(font);
 
     lstMessages = new QListWidget(this);
     lstMessages->setObjectName(QStringLiteral("lstMessages"));
@@ -41,8 +49,7 @@ void frmMessages::createControls() {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twipsRect(4680, 4605, 1215, 375));
     // The window has no default button: Enter in the text box must not close it.
-    cmdClose->setAutoDefault(false);
-    cmdClose->setDefault(false);
+    SetButtonKeys(*this, nullptr);
 
     connect(cmdClose, &QPushButton::clicked, this, &frmMessages::accept);
     connect(txtMessage, &QLineEdit::textChanged, this, &frmMessages::textChanged);
@@ -53,12 +60,16 @@ void frmMessages::createControls() {
 void frmMessages::fillList() {
     const BusyPointer busy(Qt::BusyCursor);
     for (int i = 0; i < qx::MessageCount; ++i)
-        lstMessages->addItem(listLine(i, qx::textFromBytes(message(i))));
+        lstMessages->addItem(listLine(i, message(i)));
     lstMessages->setCurrentRow(0);
 }
 
-QString frmMessages::listLine(int index, const QString& text) {
-    return QString::number(index) + QStringLiteral(": ") + text;
+QString frmMessages::listLine(int index, std::string_view text) {
+    QString line = QString::number(index) + QStringLiteral(": ") +
+                   qx::textFromBytes(text.substr(0, ListTextLength));
+    if (text.size() > ListTextLength)
+        line += QChar(0x2026); // …
+    return line;
 }
 
 std::string_view frmMessages::message(int index) const {
@@ -95,10 +106,21 @@ void frmMessages::textChanged(const QString& text) {
     // Showing a message puts its own text in; only a real edit marks the map changed.
     if (*bytes == message(currentIndex_))
         return;
+    // The box takes one line: a paste of several lines is stored as one.
+    const qx::OneLineText edited = qx::joinInsertedLines(message(currentIndex_), *bytes);
     qx::MapDocument& doc = main_.state().doc;
     doc.DirtyFlags |= qx::dirty::Messages;
-    doc.MessageTable.set(currentIndex_, *bytes);
-    lstMessages->item(currentIndex_)->setText(listLine(currentIndex_, text));
+    doc.MessageTable.set(currentIndex_, edited.text);
+    // An edit past the characters the line shows leaves it as it is.
+    QListWidgetItem* line = lstMessages->item(currentIndex_);
+    const QString newLine = listLine(currentIndex_, edited.text);
+    if (line->text() != newLine)
+        line->setText(newLine);
+    if (edited.text != *bytes) {
+        // The stored text now equals the box's, so this change stores nothing more.
+        txtMessage->setText(qx::textFromBytes(edited.text));
+        txtMessage->setCursorPosition(static_cast<int>(edited.insertedEnd));
+    }
 }
 
 // The window has no cancel button: Escape does not close it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,8 +23,12 @@ public:
     // The number of the message shown in txtMessage.
     std::int16_t CurrentIndex() const { return currentIndex_; }
 
+    // A list line shows this many characters of its message at most, then "…"; the
+    // message itself keeps all of them. Longer lines would cost every keystroke in a long
+    // message the layout of its whole text in the list.
+    static constexpr std::size_t ListTextLength = 200;
     // The line of the list that shows message `index` with the text `text`: "7: Find the key".
-    static QString listLine(int index, const QString& text);
+    static QString listLine(int index, std::string_view text);
 
     QLineEdit* txtMessage = nullptr;
     QListWidget* lstMessages = nullptr;

@@ -1,5 +1,6 @@
 #include "dialogs/frmrobot.h"
 
+#include "app/buttonkeys.h"
 #include "app/centerform.h"
 #include "app/frmmain.h"
 #include "app/prompter.h"
@@ -100,11 +101,10 @@ void frmRobot::createControls() {
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(twipsRect(ButtonLeft, Margin, ButtonWidth, ButtonHeight));
-    cmdOK->setDefault(true);
     Command1 = new QPushButton(QStringLiteral("Cancel"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(ButtonLeft, Margin + 480, ButtonWidth, ButtonHeight));
-    Command1->setAutoDefault(false);
+    SetButtonKeys(*this, cmdOK);
 
     // Escape and the close box reject the dialog as Cancel does.
     connect(cmdOK, &QPushButton::clicked, this, &frmRobot::accept);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,9 +40,40 @@ struct MapReadOptions {
 Expected<MapDocument> readMapFile(std::span<const std::uint8_t> bytes, const MapDocument& previous,
                                   const MapReadOptions& options = {});
 
+// The payload lengths of the chunks Save writes, counted in 64 bits: a chunk's length field
+// is an i32, so a payload over 2^31 - 1 bytes cannot be told to a reader that skips
+// chunks by their lengths.
+struct MapFileSizes {
+    std::int64_t blocks = 0;        // TMAP
+    std::int64_t messages = 0;      // MSGS
+    std::int64_t templates = 0;     // STPL
+    std::int64_t activeSprites = 0; // SPRT
+    std::int64_t robot = 46;        // ROBT
+
+    // The header, five chunk frames and their payloads.
+    std::int64_t file() const {
+        return 8 + 5 * 8 + blocks + messages + templates + activeSprites + robot;
+    }
+};
+
+namespace mapfile {
+inline constexpr std::int64_t MaxChunkLength = 2147483647; // what the i32 length field holds
+}
+
+// The sizes Save would write for `document`, computed from its counts alone.
+MapFileSizes mapFileSizes(const MapDocument& document);
+
+// The first chunk too long for its length field, as the text Save fails with; it names the
+// part of the map that is too large.
+std::optional<Failure> checkChunkSizes(const MapFileSizes& sizes);
+
+// Everything Save refuses, checked before a byte is written: a count that does not fit its
+// field (a message over 32767 characters, more than 32767 records or path nodes) or a
+// chunk longer than its length field can say.
+std::optional<Failure> checkSavable(const MapDocument& document);
+
 // The bytes Save writes: the header and the chunks TMAP, MSGS, STPL, SPRT and ROBT. Fails
-// when a count does not fit its field (a message over 32767 characters, more than 32767
-// records or path nodes).
+// with the text of checkSavable, or when there is no memory for the bytes.
 Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& document);
 
 } // namespace qx

@@ -154,10 +154,13 @@ std::optional<Failure> readRecord(ByteReader& in, SpriteList& list, const char* 
     r.hasNodeStorage = true;
     r.nodeLowerBound = in.i32();
     const auto nodes = list.appendWithNodes(r, static_cast<std::size_t>(count));
-    // Nodes lie in the file as X then Y, two i16 each; a node cut short stays zero.
-    const std::int64_t whole = std::min<std::int64_t>(count, in.remaining() / 4);
-    in.copy(nodes.data(), static_cast<std::size_t>(whole) * sizeof(PathNode));
-    in.skip(std::min<std::int64_t>(in.remaining(), (count - whole) * 4));
+    // Nodes lie in the file as X then Y, two i16 each. A path cut short keeps every
+    // coordinate the file holds whole, so a last node cut after its X keeps that X; the
+    // rest stay zero.
+    const std::int64_t bytes = std::int64_t{count} * 4;
+    const std::int64_t wholeFields = std::min(bytes, in.remaining()) / 2 * 2;
+    in.copy(nodes.data(), static_cast<std::size_t>(wholeFields));
+    in.skip(std::min(in.remaining(), bytes - wholeFields));
     return std::nullopt;
 }
 

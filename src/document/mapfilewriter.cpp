@@ -3,8 +3,10 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace qx {
 
@@ -63,20 +65,18 @@ static_assert(std::endian::native == std::endian::little,
               "the writer copies integers, blocks and path nodes as they lie in memory");
 static_assert(sizeof(PathNode) == 4, "a path node is stored as X then Y, two i16");
 
-std::size_t spritesSize(const SpriteList& list) {
-    std::size_t size = 0;
+std::int64_t spritesSize(const SpriteList& list) {
+    std::int64_t size = 2; // the record count
     for (std::size_t i = 0; i < list.size(); ++i)
-        size += list[i].hasNodeStorage ? 15 + 4 * list.nodes(i).size() : 7;
+        size +=
+            list[i].hasNodeStorage ? 15 + 4 * static_cast<std::int64_t>(list.nodes(i).size()) : 7;
     return size;
 }
 
-std::size_t fileSize(const MapDocument& doc) {
-    return 8 + (8 + 2 + doc.blocks.size() * 5) + (8 + 2 * MessageCount) +
-           doc.MessageTable.characters().size() + (8 + 2) + spritesSize(doc.SpriteTemplates) +
-           (8 + 2) + spritesSize(doc.ActiveSprites) + (8 + 46);
-}
-
 std::optional<Failure> checkCounts(const MapDocument& doc) {
+    if (doc.blocks.size() != std::size_t{doc.MapWidth} * doc.MapHeight)
+        return Failure{"The map's blocks do not match its size of " + std::to_string(doc.MapWidth) +
+                       " x " + std::to_string(doc.MapHeight) + "."};
     for (int i = 0; i < MessageCount; ++i)
         if (doc.MessageTable.length(i) > MaxMessageLength)
             return Failure{"Message " + std::to_string(i) + " is " +
@@ -92,6 +92,14 @@ std::optional<Failure> checkCounts(const MapDocument& doc) {
                                " has too many nodes to save (at most 32767)."};
     }
     return std::nullopt;
+}
+
+std::optional<Failure> checkChunk(std::int64_t length, const char* part, const char* remedy) {
+    if (length <= mapfile::MaxChunkLength)
+        return std::nullopt;
+    return Failure{std::string("The ") + part + " are too large to save: they take " +
+                   std::to_string(length) + " bytes in the map file, which can hold at most " +
+                   std::to_string(mapfile::MaxChunkLength) + " for them. " + remedy};
 }
 
 template <typename T> void store(std::uint8_t* at, T value) {
@@ -129,21 +137,18 @@ void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
     out.patchI32(lengthAt, static_cast<std::int32_t>(out.position() - start));
 }
 
-} // namespace
-
-Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
-    if (auto failure = checkCounts(doc))
-        return *failure;
-    ByteWriter out(fileSize(doc));
+// The checked document's bytes, laid out as `sizes` says.
+std::vector<std::uint8_t> writeBytes(const MapDocument& doc, const MapFileSizes& sizes) {
+    ByteWriter out(static_cast<std::size_t>(sizes.file()));
     out.text("QXRK0001TMAP");
-    out.i32(static_cast<std::int32_t>(2 + 5 * doc.MapWidth * doc.MapHeight));
+    out.i32(static_cast<std::int32_t>(sizes.blocks));
     out.u8(doc.MapWidth);
     out.u8(doc.MapHeight);
     out.raw(doc.blocks.data(), doc.blocks.size() * sizeof(Block));
 
     out.text("MSGS");
     const MessageTable& messages = doc.MessageTable;
-    out.i32(static_cast<std::int32_t>(2 * MessageCount + messages.characters().size()));
+    out.i32(static_cast<std::int32_t>(sizes.messages));
     for (int i = 0; i < MessageCount; ++i) {
         out.i16(static_cast<std::int16_t>(messages.length(i)));
         out.text(messages[i]);
@@ -153,10 +158,54 @@ Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
     writeSprites(out, "SPRT", doc.ActiveSprites);
 
     out.text("ROBT");
-    out.i32(46);
+    out.i32(static_cast<std::int32_t>(sizes.robot));
     for (std::int16_t field : doc.RobotStats.fields)
         out.i16(field);
     return out.take();
+}
+
+} // namespace
+
+MapFileSizes mapFileSizes(const MapDocument& doc) {
+    MapFileSizes sizes;
+    sizes.blocks = 2 + 5 * static_cast<std::int64_t>(doc.blocks.size());
+    sizes.messages =
+        2 * MessageCount + static_cast<std::int64_t>(doc.MessageTable.characters().size());
+    sizes.templates = spritesSize(doc.SpriteTemplates);
+    sizes.activeSprites = spritesSize(doc.ActiveSprites);
+    return sizes;
+}
+
+std::optional<Failure> checkChunkSizes(const MapFileSizes& sizes) {
+    if (auto failure = checkChunk(sizes.blocks, "blocks", "Make the map smaller."))
+        return failure;
+    if (auto failure = checkChunk(sizes.messages, "messages", "Shorten some messages."))
+        return failure;
+    if (auto failure =
+            checkChunk(sizes.templates, "sprite templates", "Delete some templates or path nodes."))
+        return failure;
+    return checkChunk(sizes.activeSprites, "active sprites",
+                      "Deactivate some sprites or delete path nodes.");
+}
+
+std::optional<Failure> checkSavable(const MapDocument& doc) {
+    if (auto failure = checkCounts(doc))
+        return failure;
+    return checkChunkSizes(mapFileSizes(doc));
+}
+
+Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
+    // Every size is known before anything is written, so an oversized chunk is refused
+    // without first gathering gigabytes of bytes.
+    if (auto failure = checkSavable(doc))
+        return *failure;
+    const MapFileSizes sizes = mapFileSizes(doc);
+    try {
+        return writeBytes(doc, sizes);
+    } catch (const std::bad_alloc&) {
+        return Failure{"There is not enough memory to save the map (" +
+                       std::to_string(sizes.file()) + " bytes)."};
+    }
 }
 
 } // namespace qx

@@ -1,6 +1,9 @@
 #include "document/typednumber.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace qx {
@@ -34,6 +37,40 @@ double readRadix(const std::string& s, std::size_t pos, int radix) {
     double value = 0;
     for (; pos < s.size() && digitValue(s[pos]) < radix; ++pos)
         value = value * radix + digitValue(s[pos]);
+    return value;
+}
+
+// Where the first significant digit of `number` stands, exponent included: 1 for the units,
+// 2 for the tens, 0 for the tenths, -1 for the hundredths. Only a value too large for a
+// double is out of range with a place above 0.
+long long decimalMagnitude(std::string_view number) {
+    const std::size_t mark = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, mark);
+    long long exponent = 0;
+    if (mark != std::string_view::npos) {
+        const bool negative = mark + 1 < number.size() && number[mark + 1] == '-';
+        for (std::size_t i = mark + 1; i < number.size(); ++i)
+            if (isDigit(number[i]) && exponent < 100000)
+                exponent = exponent * 10 + (number[i] - '0');
+        exponent = negative ? -exponent : exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return 0;
+    const long long place = first < point ? static_cast<long long>(point - first)
+                                          : -static_cast<long long>(first - point - 1);
+    return place + exponent;
+}
+
+// The decimal text read with the period as its point whatever the C library's locale
+// says; a value too large for a double is infinite and one too small is 0, as strtod has
+// them.
+double readDecimal(std::string_view number) {
+    double value = 0;
+    const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (read.ec == std::errc::result_out_of_range)
+        return decimalMagnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return value;
 }
 
@@ -76,7 +113,7 @@ double readTypedNumber(std::string_view text, NumberSyntax syntax) {
             number += exponent;
         }
     }
-    const double value = std::strtod(number.c_str(), nullptr);
+    const double value = readDecimal(number);
     return negative ? -value : value;
 }
 

@@ -1,5 +1,6 @@
 #include "functions/frmparameters.h"
 
+#include "app/buttonkeys.h"
 #include "app/frmmain.h"
 #include "app/prompter.h"
 #include "app/twips.h"
@@ -53,7 +54,7 @@ frmParameters::frmParameters(frmMain& main, QWidget* parent)
     cmdCancel->setGeometry(twipsRect(4680, 600, 975, 375));
     // Enter on a focused button presses that button, as in any dialog; elsewhere it
     // reaches keyPressEvent and presses OK.
-    cmdCancel->setAutoDefault(true);
+    SetButtonKeys(*this, cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmParameters::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmParameters::cmdCancel_Click);
 

@@ -1,5 +1,6 @@
 #include "sprites/frmspriteedit.h"
 
+#include "app/buttonkeys.h"
 #include "app/frmmain.h"
 #include "app/prompter.h"
 #include "document/dirtyflags.h"
@@ -62,6 +63,7 @@ frmSpriteEdit::frmSpriteEdit(frmMain& main, QWidget* parent) : QDialog(parent), 
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     createControls();
+    SetButtonKeys(*this, cmdClose);
     arrangeControls();
     connectButtons();
     UpdateView();
@@ -74,7 +76,6 @@ void frmSpriteEdit::createControls() {
     lblSprites = makeLabel(QStringLiteral("lblSprites"), QStringLiteral("Active Sprites:"), this);
     lstSprites = makeList(QStringLiteral("lstSprites"), this);
     cmdClose = makeButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), this);
-    cmdClose->setDefault(true);
     cmdDelete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), this);
     cmdSwap = makeButton(QStringLiteral("cmdSwap"), QStringLiteral("&Swap"), this);
     cmdCreate = makeButton(QStringLiteral("cmdCreate"), QStringLiteral("Ac&tivate"), this);

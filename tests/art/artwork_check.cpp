@@ -88,6 +88,7 @@ private slots:
     void slopedIconsShowTheCaveAboveTheLine();
     void solidIconsFillTheCell();
     void programIconUsesTransparencyOnlyAtItsEdge();
+    void mapFileIconIsAPageThatDiffersFromTheProgramIcon();
     void committedFilesMatchTheGenerator();
 };
 
@@ -103,6 +104,9 @@ void ArtworkCheck::sheetSizes_data() {
     for (const int size : {16, 32, 48, 256})
         QTest::newRow(qPrintable(QStringLiteral("program icon %1").arg(size)))
             << appIcon(size) << QSize(size, size);
+    for (const int size : {16, 32, 48, 256})
+        QTest::newRow(qPrintable(QStringLiteral("map file icon %1").arg(size)))
+            << mapFileIcon(size) << QSize(size, size);
 }
 
 void ArtworkCheck::sheetSizes() {
@@ -244,6 +248,17 @@ void ArtworkCheck::programIconUsesTransparencyOnlyAtItsEdge() {
         const QImage icon = appIcon(size).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(qAlpha(icon.pixel(0, size - 1)), 0);
         QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    }
+}
+
+void ArtworkCheck::mapFileIconIsAPageThatDiffersFromTheProgramIcon() {
+    for (const int size : {16, 32, 48, 256}) {
+        const QImage icon = mapFileIcon(size).convertToFormat(QImage::Format_ARGB32);
+        // Clear beside the page and beyond its folded corner, opaque on the page.
+        QCOMPARE(qAlpha(icon.pixel(0, size / 2)), 0);
+        QCOMPARE(qAlpha(icon.pixel(size - 1, 0)), 0);
+        QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+        QVERIFY(icon != appIcon(size).convertToFormat(QImage::Format_ARGB32));
     }
 }
 

@@ -3,7 +3,9 @@
 #include "document/dirtyflags.h"
 #include "document/qxrked.h"
 #include "support/editorfixture.h"
+#include "support/keyboardfocus.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,6 +63,15 @@ private slots:
     void charactersOutsideTheSetAreRefused();
     void theListKeepsOneSelectedLine();
     void escapeDoesNotClose();
+    void focusedCloseTakesEnterAndSpace_data();
+    void focusedCloseTakesEnterAndSpace();
+    void enterInTheBoxDoesNotCloseAfterAVisitToClose();
+    void pastedLinesBecomeOneLine_data();
+    void pastedLinesBecomeOneLine();
+    void aLineBreakFromTheFileStaysWhenTheMessageIsEditedElsewhere();
+    void aLongMessageShowsItsStartInTheList_data();
+    void aLongMessageShowsItsStartInTheList();
+    void typingInALongMessageKeepsTheWholeText();
 };
 
 void MessagesTest::opensWithEveryMessageAndNothingChanged() {
@@ -220,7 +231,9 @@ void MessagesTest::lengthIsBoundedByTheFile() {
     QCOMPARE(dialog->txtMessage->maxLength(), 32767);
     QCOMPARE(dialog->txtMessage->text().size(), after);
     QCOMPARE(static_cast<int>(editor.message(0).size()), after);
-    QCOMPARE(dialog->lstMessages->item(0)->text().size(), after + 3);
+    // The line shows the message's start only.
+    QCOMPARE(dialog->lstMessages->item(0)->text(),
+             QStringLiteral("0: ") + QString(200, typed.size() > 1 ? u'p' : u'a') + u'…');
 }
 
 void MessagesTest::charactersOutsideTheSetAreRefused_data() {
@@ -269,6 +282,154 @@ void MessagesTest::escapeDoesNotClose() {
     QVERIFY(dialog->isVisible());
     QTest::keyClick(dialog->txtMessage, Qt::Key_Return);
     QVERIFY(dialog->isVisible());
+}
+
+void MessagesTest::focusedCloseTakesEnterAndSpace_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void MessagesTest::focusedCloseTakesEnterAndSpace() {
+    QFETCH(int, key);
+    Editor editor;
+    const auto dialog = editor.open();
+    QVERIFY(showActive(*dialog));
+    dialog->txtMessage->setFocus();
+    QVERIFY(tabTo(dialog->cmdClose));
+
+    QVERIFY(pressOnFocus(Qt::Key(key)));
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+}
+
+// Close is no default button, not even after it had the focus.
+void MessagesTest::enterInTheBoxDoesNotCloseAfterAVisitToClose() {
+    Editor editor;
+    const auto dialog = editor.open();
+    QVERIFY(showActive(*dialog));
+    dialog->txtMessage->setFocus();
+    QVERIFY(tabTo(dialog->cmdClose));
+    QVERIFY(tabTo(dialog->txtMessage));
+
+    QVERIFY(pressOnFocus(Qt::Key_Return));
+
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->cmdClose->isDefault());
+}
+
+void MessagesTest::pastedLinesBecomeOneLine_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::newRow("two lines, CR LF")
+        << QByteArray() << 0 << "Find the\r\nkey" << QByteArray("Find the key") << 12;
+    QTest::newRow("two lines, LF")
+        << QByteArray() << 0 << "Find the\nkey" << QByteArray("Find the key") << 12;
+    QTest::newRow("two lines, CR")
+        << QByteArray() << 0 << "Find the\rkey" << QByteArray("Find the key") << 12;
+    QTest::newRow("each break one blank")
+        << QByteArray() << 0 << "a\r\n\r\nb\n\rc" << QByteArray("a  b  c") << 7;
+    QTest::newRow("into the middle") << QByteArray("Go left") << 3 << "far\r\nto the\n"
+                                     << QByteArray("Go far to the left") << 14;
+    QTest::newRow("a line with its break") << QByteArray("Exit") << 4 << "\r\n"
+                                           << QByteArray("Exit ") << 5;
+}
+
+void MessagesTest::pastedLinesBecomeOneLine() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QByteArray, after);
+    QFETCH(int, cursorAfter);
+    Editor editor;
+    editor.setMessage(4, before.toStdString());
+    const auto dialog = editor.open();
+    QVERIFY(showActive(*dialog));
+    select(*dialog, 4);
+    dialog->txtMessage->setCursorPosition(cursor);
+    QGuiApplication::clipboard()->setText(pasted);
+
+    QTest::keyClick(dialog->txtMessage, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(stored(editor, 4), after);
+    QCOMPARE(dialog->txtMessage->text(), QString::fromLatin1(after));
+    QCOMPARE(dialog->lstMessages->item(4)->text(),
+             QStringLiteral("4: ") + QString::fromLatin1(after));
+    QCOMPARE(dialog->txtMessage->cursorPosition(), cursorAfter);
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+
+    // The next keystroke goes on from the end of the paste.
+    QTest::keyClick(dialog->txtMessage, '!');
+    QCOMPARE(stored(editor, 4), after.insert(cursorAfter, '!'));
+}
+
+// A message read from a map file may hold line breaks; an edit elsewhere keeps them.
+void MessagesTest::aLineBreakFromTheFileStaysWhenTheMessageIsEditedElsewhere() {
+    Editor editor;
+    editor.setMessage(9, "Up\r\nDown");
+    const auto dialog = editor.open();
+    select(*dialog, 9);
+    dialog->txtMessage->end(false);
+
+    QTest::keyClick(dialog->txtMessage, 's');
+
+    QCOMPARE(stored(editor, 9), QByteArray("Up\r\nDowns"));
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+}
+
+void MessagesTest::aLongMessageShowsItsStartInTheList_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("one character below the line's length") << 199 << false;
+    QTest::newRow("as long as the line shows") << 200 << false;
+    QTest::newRow("one character more") << 201 << true;
+    QTest::newRow("the longest") << 32767 << true;
+}
+
+void MessagesTest::aLongMessageShowsItsStartInTheList() {
+    QFETCH(int, length);
+    QFETCH(bool, cut);
+    Editor editor;
+    std::string text;
+    for (int i = 0; i < length; ++i)
+        text.push_back(static_cast<char>('a' + i % 26));
+    editor.setMessage(6, text);
+    const auto dialog = editor.open();
+    select(*dialog, 6);
+
+    const QString start = QString::fromLatin1(text.substr(0, 200));
+    QCOMPARE(dialog->lstMessages->item(6)->text(),
+             QStringLiteral("6: ") + start + (cut ? QStringLiteral("…") : QString()));
+    QCOMPARE(dialog->txtMessage->text(), QString::fromLatin1(text));
+    QCOMPARE(stored(editor, 6), QByteArray::fromStdString(text));
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+}
+
+// Typing far in changes the stored text, not the line; typing at the start shows at once.
+void MessagesTest::typingInALongMessageKeepsTheWholeText() {
+    Editor editor;
+    const std::string text(32000, 'x');
+    editor.setMessage(2, text);
+    const auto dialog = editor.open();
+    select(*dialog, 2);
+    const QString line = dialog->lstMessages->item(2)->text();
+
+    dialog->txtMessage->end(false);
+    QTest::keyClick(dialog->txtMessage, 'e');
+    QCOMPARE(stored(editor, 2), QByteArray::fromStdString(text + "e"));
+    QCOMPARE(dialog->lstMessages->item(2)->text(), line);
+
+    dialog->txtMessage->home(false);
+    QTest::keyClick(dialog->txtMessage, 's');
+    QCOMPARE(stored(editor, 2), QByteArray::fromStdString("s" + text + "e"));
+    QCOMPARE(dialog->lstMessages->item(2)->text(),
+             QStringLiteral("2: s") + QString(199, u'x') + QStringLiteral("…"));
+    QCOMPARE(dialog->lstMessages->currentRow(), 2);
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
 }
 
 QTEST_MAIN(MessagesTest)

@@ -3,6 +3,7 @@
 #include "document/dirtyflags.h"
 #include "document/qxrked.h"
 #include "support/editorfixture.h"
+#include "support/keyboardfocus.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -86,6 +87,9 @@ private slots:
     void typedTextsAreReadByTheirLeadingNumber();
     void numbersOutsideTheFieldAreRefused_data();
     void numbersOutsideTheFieldAreRefused();
+    void focusedCancelTakesTheKey_data();
+    void focusedCancelTakesTheKey();
+    void enterInABoxIsOkAfterAVisitToTheButtons();
 };
 
 void RobotTest::showsTheStatisticsAsTheyAre() {
@@ -321,6 +325,54 @@ void RobotTest::numbersOutsideTheFieldAreRefused() {
     dialog->cmdOK->click();
     QVERIFY(!dialog->isVisible());
     QCOMPARE(editor.stats()[static_cast<Field>(field)], -1);
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::RobotStatistics);
+}
+
+void RobotTest::focusedCancelTakesTheKey_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
+// OK is the default button, but a focused Cancel takes Enter as it takes Space.
+void RobotTest::focusedCancelTakesTheKey() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Editor editor;
+    editor.stats() = sampleStats();
+    const auto dialog = editor.open();
+    QVERIFY(showActive(*dialog));
+    dialog->txtRobot[20]->setFocus();
+    retype(dialog->txtRobot[20], QStringLiteral("99"));
+    QVERIFY(tabTo(dialog->Command1));
+    QVERIFY(!dialog->cmdOK->isDefault());
+
+    QVERIFY(pressOnFocus(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(editor.stats(), sampleStats());
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+}
+
+void RobotTest::enterInABoxIsOkAfterAVisitToTheButtons() {
+    Editor editor;
+    const auto dialog = editor.open();
+    QVERIFY(showActive(*dialog));
+    dialog->txtRobot[20]->setFocus();
+    QVERIFY(tabTo(dialog->Command1));
+    // Tab goes round to the first box.
+    QVERIFY(tabTo(dialog->txtRobot[0]));
+    QVERIFY(dialog->cmdOK->isDefault());
+    retype(dialog->txtRobot[0], QStringLiteral("42"));
+
+    QVERIFY(pressOnFocus(Qt::Key_Return));
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(editor.stats()[Field::X], 42);
     QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::RobotStatistics);
 }
 

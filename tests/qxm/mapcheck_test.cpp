@@ -98,3 +98,14 @@ TEST(MapCheck, CreateSpriteOnAMapWithoutTemplates) {
     EXPECT_EQ(checkMap(d)[0].line(), "block 0,0: Create sprite number 0 names a template that "
                                      "does not exist (the map has no templates)");
 }
+
+TEST(MapCheck, AMapThatSaveRefusesIsReportedLast) {
+    qx::MapDocument d = cleanMap();
+    d.MessageTable.set(3, std::string(32768, 'x'));
+    d.block(5, 0).icon = 160;
+    EXPECT_EQ(lines(checkMap(d)),
+              (std::vector<std::string>{
+                  "block 5,0: icon 160 is not on the icon sheet (0..159)",
+                  "map file: the editor cannot save this map: Message 3 is 32768 characters "
+                  "long; a message can hold at most 32767."}));
+}

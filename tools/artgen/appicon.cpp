@@ -1,16 +1,14 @@
 // The program icon: the game's robot head. The 16-pixel icon is drawn by hand; the
 // larger ones are drawn from one design with smooth edges, each at its own size with
-// its lines put on whole pixels, so that none is a scaled copy of another. Edges are
-// smoothed by counting 4 x 4 samples per pixel in integers: the result is the same on
-// every machine.
+// its lines put on whole pixels, so that none is a scaled copy of another.
 
 #include "drawing.h"
 #include "layer.h"
 #include "pixelmap.h"
+#include "smoothpainter.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 
 namespace qx::art {
 
@@ -51,77 +49,6 @@ Canvas head16() {
                     {'C', pal::Cyan[5]}});
     return c;
 }
-
-// Coordinates in sixteenths of a pixel.
-using Inside = std::function<bool(std::int64_t x, std::int64_t y)>;
-
-struct Box {
-    std::int64_t x0, y0, x1, y1;
-};
-
-class SmoothPainter {
-public:
-    explicit SmoothPainter(int size) : canvas_(size, size, Clear), size_(size) {}
-
-    // Design coordinates run from 0 to 256 across the icon; they land on whole pixels.
-    std::int64_t px(int design) const {
-        return static_cast<std::int64_t>((design * size_ + 128) / 256) * 16;
-    }
-    // Lengths that should stay at least one pixel at small sizes.
-    std::int64_t len(int design) const { return std::max<std::int64_t>(16, px(design)); }
-
-    void roundRect(Box b, std::int64_t r, QRgb colour) {
-        paint(b, colour, [=](std::int64_t x, std::int64_t y) {
-            const std::int64_t dx = std::max({b.x0 + r - x, std::int64_t{0}, x - (b.x1 - r)});
-            const std::int64_t dy = std::max({b.y0 + r - y, std::int64_t{0}, y - (b.y1 - r)});
-            return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1 && dx * dx + dy * dy <= r * r;
-        });
-    }
-    void ellipse(Box b, QRgb colour) {
-        const std::int64_t cx2 = b.x0 + b.x1, cy2 = b.y0 + b.y1;
-        const std::int64_t rx = b.x1 - b.x0, ry = b.y1 - b.y0;
-        paint(b, colour, [=](std::int64_t x, std::int64_t y) {
-            const std::int64_t dx = 2 * x - cx2, dy = 2 * y - cy2;
-            return dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
-        });
-    }
-    Canvas result() const { return canvas_; }
-
-private:
-    void paint(Box b, QRgb colour, const Inside& inside) {
-        const int x0 = std::max<int>(0, static_cast<int>(b.x0 / 16)),
-                  y0 = std::max<int>(0, static_cast<int>(b.y0 / 16));
-        const int x1 = std::min<int>(size_ - 1, static_cast<int>(b.x1 / 16)),
-                  y1 = std::min<int>(size_ - 1, static_cast<int>(b.y1 / 16));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                int covered = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        covered += inside(x * 16 + sx * 4 + 2, y * 16 + sy * 4 + 2) ? 1 : 0;
-                if (covered > 0)
-                    blend(x, y, colour, covered);
-            }
-    }
-    // Source-over in integers with straight alpha: `covered` of 16 samples.
-    void blend(int x, int y, QRgb colour, int covered) {
-        const QRgb under = canvas_.at(x, y);
-        const int sa = 255 * covered / 16, da = qAlpha(under);
-        const int oa = sa + da * (255 - sa) / 255;
-        if (oa == 0)
-            return;
-        const auto channel = [&](int s, int d) {
-            return (s * sa + d * da * (255 - sa) / 255) / oa;
-        };
-        canvas_.set(x, y,
-                    qRgba(channel(qRed(colour), qRed(under)),
-                          channel(qGreen(colour), qGreen(under)),
-                          channel(qBlue(colour), qBlue(under)), oa));
-    }
-
-    Canvas canvas_;
-    int size_;
-};
 
 Canvas smoothHead(int size) {
     SmoothPainter p(size);

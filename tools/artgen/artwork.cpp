@@ -51,6 +51,10 @@ QImage appIcon(int size) {
     return drawAppIcon(size).image();
 }
 
+QImage mapFileIcon(int size) {
+    return drawMapFileIcon(size).image();
+}
+
 int iconShape(int icon) {
     return iconShapeOf(icon);
 }
@@ -75,6 +79,10 @@ std::vector<ArtFile> resourceFiles() {
         {"appicon-32.png", appIcon(32)},
         {"appicon-48.png", appIcon(48)},
         {"appicon-256.png", appIcon(256)},
+        {"mapicon-16.png", mapFileIcon(16)},
+        {"mapicon-32.png", mapFileIcon(32)},
+        {"mapicon-48.png", mapFileIcon(48)},
+        {"mapicon-256.png", mapFileIcon(256)},
     };
 }
 

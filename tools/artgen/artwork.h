@@ -20,6 +20,7 @@ QImage functionSheet();       // 160 x 48: cell i is function index i, cell 27 "
 QImage unknownIconMarker();   // 16 x 16, for icon numbers without a cell
 QImage unknownSpriteMarker(); // 16 x 16, for sprite kinds outside 1..12
 QImage appIcon(int size);     // 16, 32, 48 or 256 pixels square
+QImage mapFileIcon(int size); // the map files' icon, the same sizes
 QImage contactSheet();        // every picture above at three times its size
 
 // The shape (0..7) each icon is drawn for: its solid pixels are those of that shape.

@@ -136,6 +136,10 @@ QImage contactSheet() {
     sheet.heading("Program icon");
     sheet.row({appIcon(16), appIcon(32), appIcon(48), appIcon(256)}, {"16", "32", "48", "256"},
               true);
+
+    sheet.heading("Map file icon");
+    sheet.row({mapFileIcon(16), mapFileIcon(32), mapFileIcon(48), mapFileIcon(256)},
+              {"16", "32", "48", "256"}, true);
     return sheet.image(sheet.height());
 }
 

@@ -48,5 +48,6 @@ Canvas drawUnknownIcon();
 Canvas drawUnknownSprite();
 Canvas drawUnknownFunction();
 Canvas drawAppIcon(int size);
+Canvas drawMapFileIcon(int size);
 
 } // namespace qx::art

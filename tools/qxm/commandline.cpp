@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include <charconv>
+
 namespace qxm {
 
 namespace {
@@ -61,6 +63,14 @@ std::optional<std::string> CommandLine::value(std::string_view name) const {
 
 bool CommandLine::has(std::string_view name) const {
     return value(name).has_value();
+}
+
+std::optional<int> wholeNumberIn(std::string_view text, int min, int max) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace qxm

@@ -36,4 +36,7 @@ private:
     std::vector<std::pair<std::string, std::string>> options_; // name, value ("" for flags)
 };
 
+// The whole number `text` spells, all of it, when it lies within min..max.
+std::optional<int> wholeNumberIn(std::string_view text, int min, int max);
+
 } // namespace qxm

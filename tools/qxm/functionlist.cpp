@@ -5,11 +5,7 @@
 
 namespace qxm {
 
-namespace {
-
-// The trigger options in the order of the Options menu's flag bits, then act on down,
-// which lives in the attribute byte.
-std::string optionsText(const qx::Block& b) {
+std::string triggerOptions(const qx::Block& b) {
     struct Option {
         bool set;
         const char* words;
@@ -25,7 +21,14 @@ std::string optionsText(const qx::Block& b) {
     for (const auto& option : options)
         if (option.set)
             text += (text.empty() ? "" : ", ") + std::string(option.words);
-    return text.empty() ? text : "  [" + text + "]";
+    return text;
+}
+
+namespace {
+
+std::string optionsText(const qx::Block& b) {
+    const std::string options = triggerOptions(b);
+    return options.empty() ? options : "  [" + options + "]";
 }
 
 } // namespace

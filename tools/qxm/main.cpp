@@ -1,6 +1,8 @@
+#include "diffcommand.h"
 #include "qxmcommands.h"
 #include "qxmmain.h"
 #include "rendercommand.h"
+#include "thumbnailcommand.h"
 
 #include <iostream>
 #include <string>
@@ -10,7 +12,9 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto subcommands = qxm::coreSubcommands();
-    subcommands.insert(subcommands.begin() + 3, qxm::renderSubcommand()); // after check
+    // After check: diff, then the ones that need Qt.
+    subcommands.insert(subcommands.begin() + 3, {qxm::diffSubcommand(), qxm::renderSubcommand(),
+                                                 qxm::thumbnailSubcommand()});
     qxm::Console console{std::cin, std::cout, std::cerr};
     return qxm::runQxm(args, subcommands, console);
 }

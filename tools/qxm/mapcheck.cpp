@@ -1,6 +1,7 @@
 #include "mapcheck.h"
 
 #include "document/defaultshapes.h"
+#include "document/mapfile.h"
 #include "functions/functioncatalogue.h"
 #include "sprites/spritekinds.h"
 
@@ -109,6 +110,10 @@ std::vector<Finding> checkMap(const qx::MapDocument& doc) {
     checkBlocks(doc, out);
     checkList(doc, doc.SpriteTemplates, "template", out);
     checkList(doc, doc.ActiveSprites, "active sprite", out);
+    // A map read from a file can still be one that Save refuses: a chunk whose length
+    // field wrapped, or more records or nodes than their counts hold.
+    if (auto failure = qx::checkSavable(doc))
+        out.push_back({"map file", "the editor cannot save this map: " + failure->text});
     return out;
 }
 

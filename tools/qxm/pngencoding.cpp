@@ -93,8 +93,11 @@ QImage enlarged(const QImage& image, int factor) {
 
 qx::Expected<QByteArray> encodePng(const QImage& image, int scale) {
     QImage paletted = toPaletteImage(image);
-    const QImage picture = enlarged(
-        paletted.isNull() ? image.convertToFormat(QImage::Format_RGB888) : paletted, scale);
+    return encodePngAsIs(enlarged(
+        paletted.isNull() ? image.convertToFormat(QImage::Format_RGB888) : paletted, scale));
+}
+
+qx::Expected<QByteArray> encodePngAsIs(const QImage& picture) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

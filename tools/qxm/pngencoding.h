@@ -14,6 +14,9 @@ namespace qxm {
 // 24-bit RGB. Both are lossless. zlib's fastest level is used.
 qx::Expected<QByteArray> encodePng(const QImage& image, int scale);
 
+// Encodes `image` as it is, transparency included, at zlib's fastest level.
+qx::Expected<QByteArray> encodePngAsIs(const QImage& image);
+
 // The picture with a palette when it has at most 256 colours, else a null image.
 QImage toPaletteImage(const QImage& image);
 

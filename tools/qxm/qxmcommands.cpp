@@ -111,7 +111,9 @@ finding a line, each starting with the block ("block X,Y") or the record
   - sprite kinds outside 1 to 12;
   - sprite and node positions outside the map or not multiples of 16;
   - path kinds (Platform, Ground Maker, Plasma) without path nodes, and the
-    other kinds with path nodes.
+    other kinds with path nodes;
+  - what would make the editor's Save refuse the map ("map file"), such as
+    sprite templates too large for their part of the file.
 
 Exit status: 0 nothing found, 1 findings, 2 the file cannot be read.
 )";

@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <ostream>
 
@@ -40,14 +39,6 @@ std::optional<std::uint8_t> layerOf(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<int> scaleOf(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > MaxScale)
-        return std::nullopt;
-    return value;
-}
-
 struct RenderRequest {
     std::string output;
     std::uint8_t layer = 0;
@@ -70,7 +61,7 @@ qx::Expected<RenderRequest> requestOf(const CommandLine& line) {
     }
     request.highlight = !line.has("--no-highlight");
     if (const auto scale = line.value("--scale")) {
-        const auto n = scaleOf(*scale);
+        const auto n = wholeNumberIn(*scale, 1, MaxScale);
         if (!n)
             return qx::Failure{"--scale must be a whole number from 1 to 8, not \"" + *scale +
                                "\""};

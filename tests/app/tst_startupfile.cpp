@@ -1,0 +1,161 @@
+// The map named on the command line opens as Open opens it after its dialog.
+
+#include "app/frmmain.h"
+#include "app/startupfile.h"
+#include "document/mapfile.h"
+#include "support/editorfixture.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void saveMap(const QString& path, const qx::MapDocument& doc) {
+    const auto bytes = qx::writeMapFile(doc);
+    QVERIFY(bytes.ok());
+    writeFile(path, QByteArray(reinterpret_cast<const char*>(bytes->data()),
+                               static_cast<qsizetype>(bytes->size())));
+}
+
+// The messages Open shows for `path` chosen in its dialog, in a fresh editor.
+std::vector<AskedMessage> messagesOfOpen(const QString& path) {
+    EditorFixture e;
+    e.prompter.files.push_back(path);
+    e.main.Open();
+    return e.prompter.messages;
+}
+
+void compareMessages(const std::vector<AskedMessage>& a, const std::vector<AskedMessage>& b) {
+    QCOMPARE(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        QCOMPARE(a[i].text, b[i].text);
+        QCOMPARE(a[i].icon, b[i].icon);
+        QCOMPARE(a[i].buttons, b[i].buttons);
+        QCOMPARE(a[i].caption, b[i].caption);
+    }
+}
+
+} // namespace
+
+class StartupFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void localPaths_data();
+    void localPaths();
+    void goodMapOpens();
+    void refusedFilesLeaveTheStartState_data();
+    void refusedFilesLeaveTheStartState();
+    void commandLine();
+};
+
+void StartupFileTest::localPaths_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("absolute path") << "/maps/level.qxm"
+                                   << "/maps/level.qxm";
+    QTest::newRow("relative path")
+        << "maps/level.qxm" << QDir::current().filePath("maps/level.qxm");
+    QTest::newRow("file URL") << "file:///maps/my%20level.qxm"
+                              << "/maps/my level.qxm";
+    QTest::newRow("file URL, blank") << "file:///maps/my level.qxm"
+                                     << "/maps/my level.qxm";
+    QTest::newRow("file URL, UTF-8")
+        << "file:///maps/caf%C3%A9.qxm" << QString::fromUtf8("/maps/caf\xC3\xA9.qxm");
+    QTest::newRow("colon in a name") << "/maps/a:b.qxm"
+                                     << "/maps/a:b.qxm";
+    QTest::newRow("dots") << "/maps/../level.qxm"
+                          << "/level.qxm";
+}
+
+void StartupFileTest::localPaths() {
+    QFETCH(QString, argument);
+    QFETCH(QString, path);
+    QCOMPARE(startup::localPath(argument), path);
+}
+
+void StartupFileTest::goodMapOpens() {
+    QTemporaryDir dir;
+    qx::MapDocument doc;
+    doc.makeNewMap(41, 27);
+    doc.IconMap(40, 26) = 112;
+    doc.MessageTable.set(7, "Mind the gap");
+    const QString path = dir.filePath(QStringLiteral("my level.qxm"));
+    saveMap(path, doc);
+
+    for (const QString& argument : {path, QUrl::fromLocalFile(path).toString()}) {
+        EditorFixture e;
+        QVERIFY2(startup::openMapFile(e.main, startup::localPath(argument)),
+                 qPrintable(e.prompter.lastMessage()));
+        QVERIFY(e.prompter.messages.empty());
+        QCOMPARE(int(e.state.doc.MapWidth), 41);
+        QCOMPARE(int(e.state.doc.IconMap(40, 26)), 112);
+        QCOMPARE(std::string(e.state.doc.MessageTable[7]), std::string("Mind the gap"));
+        QCOMPARE(int(e.state.doc.DirtyFlags), 0);
+        QVERIFY(e.main.hasMapEdit());
+        QVERIFY(e.main.mnuSave->isEnabled());
+        QCOMPARE(e.main.dialogFileName(), path);
+    }
+}
+
+void StartupFileTest::refusedFilesLeaveTheStartState_data() {
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a map") << QByteArray("qxrk0001TMAP") << "Not a Quarrix Map";
+    QTest::newRow("too short") << QByteArray("QXR") << "Not a Quarrix Map";
+    QTest::newRow("missing file") << QByteArray() << QString();
+}
+
+void StartupFileTest::refusedFilesLeaveTheStartState() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("refused.qxm"));
+    if (!bytes.isEmpty())
+        writeFile(path, bytes);
+
+    EditorFixture e;
+    QVERIFY(!startup::openMapFile(e.main, path));
+    QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+    if (!message.isEmpty())
+        QCOMPARE(e.prompter.lastMessage(), message);
+    else
+        QVERIFY(e.prompter.lastMessage().contains(path));
+    QCOMPARE(e.prompter.messages.back().icon, MessageIcon::Warning);
+    compareMessages(e.prompter.messages, messagesOfOpen(path));
+    // The start state: no map, no map view, the map menus grey; the dialog offers the file.
+    QVERIFY(!e.state.doc.hasMap());
+    QVERIFY(!e.main.hasMapEdit());
+    QVERIFY(!e.main.mnuSave->isEnabled());
+    QVERIFY(!e.main.mnuView->menuAction()->isEnabled());
+    QCOMPARE(e.main.dialogFileName(), path);
+}
+
+void StartupFileTest::commandLine() {
+    QCommandLineParser parser;
+    startup::describeCommandLine(parser);
+    QVERIFY(parser.parse({"quarrix-mapeditor"}));
+    QVERIFY(parser.positionalArguments().isEmpty());
+    QVERIFY(parser.parse({"quarrix-mapeditor", "--", "--odd name.qxm"}));
+    QCOMPARE(parser.positionalArguments(), QStringList{"--odd name.qxm"});
+    QVERIFY(parser.parse({"quarrix-mapeditor", "--version"}));
+    QVERIFY(parser.isSet(QStringLiteral("version")));
+    QVERIFY(parser.parse({"quarrix-mapeditor", "--help"}));
+    QVERIFY(parser.isSet(QStringLiteral("help")));
+    QVERIFY(!parser.parse({"quarrix-mapeditor", "--frobnicate"}));
+    QVERIFY(parser.helpText().contains(QStringLiteral("[FILE]")));
+}
+
+QTEST_MAIN(StartupFileTest)
+#include "tst_startupfile.moc"

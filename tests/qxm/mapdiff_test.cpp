@@ -1,0 +1,160 @@
+// qxm diff: each kind of change in a designer's words, equal maps, and files that
+// cannot be read.
+
+#include "diffcommand.h"
+#include "mapdiff.h"
+#include "qxmtestsupport.h"
+#include "sprites/spritekinds.h"
+#include "subcommandrun.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qxm::test;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+qx::MapDocument base() {
+    qx::MapDocument doc;
+    doc.makeNewMap(20, 12);
+    doc.IconMap(12, 5) = 3;
+    doc.MessageTable.set(7, "Find the key");
+    doc.SpriteTemplates.append({1, 80, 48, false, 0});
+    const qx::PathNode path[] = {{32, 32}, {48, 32}};
+    doc.SpriteTemplates.append({2, 16, 32, true, 0}, path);
+    doc.RobotStats[qx::RobotStats::Lives] = 3;
+    return doc;
+}
+
+RunResult runDiff(const std::vector<std::string>& args) {
+    return runSubcommand(qxm::diffSubcommand(), args);
+}
+
+} // namespace
+
+TEST(QxmDiff, DescribesEachKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(qx::MapDocument&)> edit;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"icon", [](auto& d) { d.IconMap(12, 5) = 24; }, {"12, 5: icon 3 -> 24"}},
+        {"function",
+         [](auto& d) {
+             d.block(12, 5).FunctionByte = 0x20; // relative teleport, by -3, 4 with the bias
+             d.block(12, 5).Param1 = 125;
+             d.block(12, 5).Param2 = 132;
+         },
+         {"12, 5: function Do nothing -> Relative teleport by-3, 4"}},
+        {"parameters a description does not show",
+         [](auto& d) { d.block(0, 0).Param1 = 9; },
+         {"0, 0: function code 0, 0, 0 -> 0, 9, 0"}},
+        {"shape, foreground and options of one block",
+         [](auto& d) {
+             d.block(3, 11).AttributeByte =
+                 2 * 2 | qx::attribute::Foreground | qx::attribute::ActOnDown;
+             d.block(3, 11).FunctionByte = qx::eventflag::IconRemain;
+         },
+         {"3, 11: shape 0 -> 2", "3, 11: foreground off -> on",
+          "3, 11: options none -> icon remains, acts on down"}},
+        {"attribute bits of no meaning",
+         [](auto& d) { d.block(1, 2).AttributeByte = 128; },
+         {"1, 2: attribute byte 0 -> 128"}},
+        {"blocks in reading order",
+         [](auto& d) {
+             d.IconMap(19, 0) = 1;
+             d.IconMap(0, 1) = 2;
+         },
+         {"19, 0: icon 0 -> 1", "0, 1: icon 0 -> 2"}},
+        {"size",
+         [](auto& d) {
+             const qx::MapDocument old = d;
+             d.resizeLayers(30, 12);
+             for (int y = 0; y < 12; ++y)
+                 for (int x = 0; x < 20; ++x)
+                     d.block(x, y) = old.block(x, y);
+         },
+         {"size 20 x 12 -> 30 x 12"}},
+        {"message", [](auto& d) { d.MessageTable.set(7, "Find the door"); }, {"message 7 changed"}},
+        {"template added",
+         [](auto& d) {
+             const qx::PathNode path[] = {{64, 112}, {96, 112}};
+             d.SpriteTemplates.append({3, 48, 112, true, 0}, {});
+             d.SpriteTemplates.append({2, 48, 112, true, 0}, path);
+         },
+         {"template 2 added: Ground Maker at 48, 112 with 0 nodes",
+          "template 3 added: Platform at 48, 112 with 2 nodes"}},
+        {"template removed",
+         [](auto& d) { d.SpriteTemplates.remove(1); },
+         {"template 1 removed: Platform at 16, 32 with 2 nodes"}},
+        {"template moved",
+         [](auto& d) { d.SpriteTemplates[0].X = 96; },
+         {"template 0 changed: Blob at 80, 48 -> Blob at 96, 48"}},
+        {"template node moved",
+         [](auto& d) {
+             d.SpriteTemplates.remove(1);
+             const qx::PathNode path[] = {{32, 32}, {64, 32}};
+             d.SpriteTemplates.append({2, 16, 32, true, 0}, path);
+         },
+         {"template 1 node 1: 48, 32 -> 64, 32"}},
+        {"template path stored differently",
+         [](auto& d) { d.SpriteTemplates[0].hasNodeStorage = true; },
+         {"template 0 changed: how its path is stored"}},
+        {"active sprite",
+         [](auto& d) {
+             d.ActiveSprites.append({5, 0, 16, false, 0});
+         },
+         {"active sprite 0 added: " + qx::spriteKindName(5) + " at 0, 16"}},
+        {"robot", [](auto& d) { d.RobotStats[qx::RobotStats::Lives] = 5; }, {"robot Lives 3 -> 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qx::MapDocument changed = base();
+        c.edit(changed);
+        EXPECT_EQ(qxm::mapDifferences(base(), changed), c.lines);
+    }
+}
+
+TEST(QxmDiff, ExitStatusesAndOutput) {
+    TempDir dir;
+    qx::MapDocument b = base();
+    b.IconMap(12, 5) = 24;
+    b.RobotStats[qx::RobotStats::Lives] = 5;
+    writeFile(dir.file("a.qxm"), save(base()));
+    writeFile(dir.file("copy.qxm"), save(base()));
+    writeFile(dir.file("b.qxm"), save(b));
+    writeFile(dir.file("not.qxm"), std::string("PK\x03\x04"));
+
+    RunResult run = runDiff({dir.file("a.qxm"), dir.file("copy.qxm")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+
+    run = runDiff({dir.file("a.qxm"), dir.file("b.qxm")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "12, 5: icon 3 -> 24\nrobot Lives 3 -> 5\n");
+
+    for (const auto& args : {std::vector<std::string>{dir.file("a.qxm"), dir.file("not.qxm")},
+                             std::vector<std::string>{dir.file("not.qxm"), dir.file("a.qxm")}}) {
+        run = runDiff(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "qxm: " + dir.file("not.qxm") + ": Not a Quarrix Map\n");
+    }
+    run = runDiff({dir.file("a.qxm"), dir.file("missing.qxm")});
+    EXPECT_EQ(run.status, 2);
+    run = runDiff({dir.file("a.qxm")});
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(QxmDiff, EqualDocumentsHaveNoLinesAndUnequalOnesSome) {
+    // Varied documents differ in every part; a document equals itself.
+    const qx::MapDocument a = variedDocument(40, 30, 1), b = variedDocument(40, 30, 2);
+    EXPECT_TRUE(qxm::mapDifferences(a, a).empty());
+    const Lines lines = qxm::mapDifferences(a, b);
+    EXPECT_GT(lines.size(), 1000u);
+    EXPECT_EQ(lines.back().substr(0, 6), "robot ");
+}
