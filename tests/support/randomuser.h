@@ -55,9 +55,9 @@ public:
         return log;
     }
 
-    // What is wrong with the editor's state, or an empty text.
-    QString inconsistency() const {
-        // Checking the view repaints it.
+    // What is wrong with the editor's state, or an empty text. The check of the view
+    // leaves it fully repainted.
+    QString inconsistency() {
         const qx::MapDocument& doc = state_.doc;
         if (doc.blocks.size() != std::size_t{doc.MapWidth} * doc.MapHeight)
             return QStringLiteral("the layers hold %1 blocks for a %2 x %3 map")
@@ -72,6 +72,7 @@ public:
             return QStringLiteral("EditingTemplate is %1 with %2 templates")
                 .arg(editing)
                 .arg(doc.SpriteTemplates.size());
+        // While a path is open only the sprite tool can finish it.
         if (state_.placingPath() && state_.ToolMode != qx::tool::Sprites)
             return QStringLiteral("a path is open with tool mode %1").arg(state_.ToolMode);
         return viewDifference();
@@ -393,7 +394,7 @@ private:
     // Where the map view's picture differs from a full repaint of it, or an empty text.
     // Foreground marks are left alone when Highlight Foreground is switched, so a block
     // whose picture differs only on its outline is as it should be.
-    QString viewDifference() const {
+    QString viewDifference() {
         frmMapEdit* v = view();
         if (!v || !state_.doc.hasMap())
             return {};
