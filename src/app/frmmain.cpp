@@ -7,10 +7,12 @@
 #include "app/positionlabel.h"
 #include "app/prompter.h"
 #include "app/twips.h"
+#include "app/undoshortcuts.h"
 #include "dialogs/frmmessages.h"
 #include "dialogs/frmrobot.h"
 #include "document/atomicfile.h"
 #include "document/mapfile.h"
+#include "document/memoryfailure.h"
 #include "functions/frmparameters.h"
 #include "palettes/artwork.h"
 #include "palettes/currenttool.h"
@@ -62,7 +64,7 @@ private:
 } // namespace
 
 frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), state_(state), prompter_(prompter),
+    : QMainWindow(parent), state_(state), document_(state), prompter_(prompter),
       quit_([] { QCoreApplication::exit(0); }) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quarrix Map Editor"));
@@ -78,9 +80,13 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
     workspace_ = new QMdiArea(client);
     workspace_->setObjectName(QStringLiteral("workspace"));
     workspace_->setBackground(QApplication::palette().brush(QPalette::Dark));
+    // A palette or the parameters dialog brought to the front above a maximized map view
+    // keeps its own size, and the map view stays maximized beneath it.
+    workspace_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     layout->addWidget(workspace_, 1);
     setCentralWidget(client);
     createActions();
+    installUndoShortcuts(*this, document_);
     qApp->installEventFilter(new HelpKeyFilter(*this));
 }
 
@@ -116,9 +122,37 @@ void frmMain::createToolBar() {
     const int labelHeight = std::max(fromTwips(255), Label1->fontMetrics().height());
     Label1->setGeometry(x(120), labelTop, x(495), labelHeight);
     imgCurBlock->setGeometry(x(600), (fromTwips(375) - 16) / 2, 16, 16);
-    lblFuncDesc->setGeometry(x(960), labelTop, x(5295), labelHeight);
+    funcDescPlace_ = QRect(x(960), labelTop, x(5295), labelHeight);
+    lblFuncDesc->setGeometry(funcDescPlace_);
     const int widestPosition = lblXY->fontMetrics().horizontalAdvance(QStringLiteral("-888, -888"));
-    lblXY->setGeometry(x(6360), labelTop, std::max(x(735), widestPosition + 4), labelHeight);
+    xyPlace_ = QRect(x(6360), labelTop, std::max(x(735), widestPosition + 4), labelHeight);
+    lblXY->setGeometry(xyPlace_);
+    // A new description asks its parent for a new layout; so does a new width of the bar.
+    Picture1->installEventFilter(this);
+}
+
+// The longest function descriptions are wider than their label's place. The label then
+// takes the free width of the bar, lblXY moving along after it, and a window too narrow
+// even for that shows the whole text in the label's tool tip. A description that fits
+// its place leaves both labels where they were laid out.
+void frmMain::fitToolBar() {
+    const QString text = lblFuncDesc->text();
+    lblFuncDesc->setToolTip(text);
+    const int gap = xyPlace_.left() - funcDescPlace_.right() - 1;
+    // The text's own width and a gap, so that the position does not read as part of it.
+    const int needed = lblFuncDesc->sizeHint().width() + gap;
+    const int free = Picture1->width() - funcDescPlace_.left() - gap - xyPlace_.width() - gap;
+    QRect description = funcDescPlace_;
+    description.setWidth(std::max(funcDescPlace_.width(), std::min(needed, free)));
+    lblFuncDesc->setGeometry(description);
+    lblXY->move(std::max(xyPlace_.left(), description.right() + 1 + gap), xyPlace_.top());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Picture1 &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitToolBar();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::createActions() {
@@ -294,13 +328,16 @@ void frmMain::InitView() {
     QMdiSubWindow* mapFrame = frameOf(&mapEdit());
     QMdiSubWindow* functionsFrame = frameOf(&functions());
     QMdiSubWindow* spritesFrame = frameOf(&sprites());
-    for (QMdiSubWindow* frame : {blocksFrame, shapesFrame, mapFrame, functionsFrame, spritesFrame})
+    // The palettes have fixed sizes. The map view keeps the size the user gave it (a new
+    // view gets its designed size when it is created), and a maximized or minimized view
+    // keeps its state: only a normal view is moved back into place.
+    for (QMdiSubWindow* frame : {blocksFrame, shapesFrame, functionsFrame, spritesFrame})
         frame->adjustSize();
-    mapFrame->resize(312, 216);
 
     blocksFrame->move(0, 0);
     shapesFrame->move(blocksFrame->width(), 0);
-    mapFrame->move(0, blocksFrame->height());
+    if (!(mapFrame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        mapFrame->move(0, blocksFrame->height());
     functionsFrame->move(shapesFrame->x(), shapesFrame->y() + shapesFrame->height());
     spritesFrame->move(shapesFrame->x(), functionsFrame->y() + functionsFrame->height());
 
@@ -320,10 +357,12 @@ void frmMain::refreshMapView() {
 }
 
 void frmMain::EnableStuff(bool enable) {
-    for (QWidget* palette :
-         {static_cast<QWidget*>(&blocks()), static_cast<QWidget*>(&shapes()),
-          static_cast<QWidget*>(&functions()), static_cast<QWidget*>(&sprites())})
-        if (QMdiSubWindow* frame = frameOf(palette))
+    // The parameters dialog is locked with the palettes: its OK and Cancel switch the tool,
+    // which must stay the sprite tool until the open path is finished.
+    for (QWidget* window : {static_cast<QWidget*>(&blocks()), static_cast<QWidget*>(&shapes()),
+                            static_cast<QWidget*>(&functions()), static_cast<QWidget*>(&sprites()),
+                            static_cast<QWidget*>(parameters_.data())})
+        if (QMdiSubWindow* frame = window ? frameOf(window) : nullptr)
             frame->setEnabled(enable);
     mnuFile->menuAction()->setEnabled(enable);
     mnuView->menuAction()->setEnabled(enable);
@@ -409,10 +448,11 @@ bool frmMain::openMapFile(const QString& path) {
     std::optional<qx::Expected<qx::MapDocument>> loaded;
     {
         BusyPointer busy;
-        const auto bytes = qx::readWholeFile(QFile::encodeName(path).toStdString());
-        if (!bytes.ok()) {
-            loaded.emplace(qx::Failure{bytes.error()});
-        } else {
+        const std::string file = QFile::encodeName(path).toStdString();
+        loaded.emplace(qx::catchMemoryFailure(file, [&]() -> qx::Expected<qx::MapDocument> {
+            const auto bytes = qx::readWholeFile(file);
+            if (!bytes.ok())
+                return qx::Failure{bytes.error()};
             qx::MapReadOptions options;
             options.confirmNewerVersion = [&] {
                 return prompter_.message(QFileInfo(path).absoluteFilePath() +
@@ -420,9 +460,8 @@ bool frmMain::openMapFile(const QString& path) {
                                          MessageButtons::OkCancel, MessageIcon::None, 0,
                                          Prompter::programTitle()) == MessageAnswer::Ok;
             };
-            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-            loaded.emplace(qx::readMapFile({data, bytes->size()}, state_.doc, options));
-        }
+            return qx::readMapFile(bytes->bytes(), state_.doc, options);
+        }));
     }
     if (!loaded->ok()) {
         prompter_.tell(QString::fromStdString(loaded->error()), MessageIcon::Warning);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/editordocument.h"
 #include "document/qxrked.h"
+#include "palettes/currenttool.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -36,12 +39,19 @@ public:
     ~frmMain() override;
 
     qx::Qxrked& state() const { return state_; }
+    // The one writer of the shared state, with the undo history.
+    EditorDocument& document() { return document_; }
     Prompter& prompter() const { return prompter_; }
     QMdiArea* workspace() const { return workspace_; }
 
     // Tool bar. `setXYText` shows the pointer's block in lblXY.
     void setXYText(const QString& text);
     void ShowCurrentTool();
+    // What ShowCurrentTool last showed, kept by it; nullopt before its first call.
+    std::optional<ShownTool> shownTool;
+    // Gives lblFuncDesc the width its text needs, as far as the bar has room, and the
+    // whole text as its tool tip.
+    void fitToolBar();
 
     // The editor's windows, each created on first use.
     frmMapEdit& mapEdit();
@@ -124,6 +134,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -140,6 +151,7 @@ private:
     void showAbout();
 
     qx::Qxrked& state_;
+    EditorDocument document_;
     Prompter& prompter_;
     QMdiArea* workspace_ = nullptr;
     QPointer<frmMapEdit> mapEdit_;
@@ -152,4 +164,6 @@ private:
     QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
     std::function<void()> quit_;
     bool ending_ = false;
+    QRect funcDescPlace_; // the tool bar's labels as laid out for the system font
+    QRect xyPlace_;
 };

@@ -1,6 +1,8 @@
 #include "app/qtprompter.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +29,23 @@ QString qtFilter(const QString& filter) {
                              : filter;
 }
 
+// Offers `fileName` in the dialog. A path whose folder does not exist (a save that failed
+// for that reason) is offered from its nearest folder that does, so that taking it as it
+// stands names the same path again; the dialog would otherwise cut it down to a name
+// relative to the folder it shows.
+void offerFile(QFileDialog& dialog, const QString& fileName) {
+    const QFileInfo file(fileName);
+    if (file.isRelative() || file.absoluteDir().exists()) {
+        dialog.selectFile(fileName);
+        return;
+    }
+    QString folder = file.absolutePath();
+    while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
+        folder = QFileInfo(folder).absolutePath();
+    dialog.setDirectory(folder);
+    dialog.selectFile(QDir(folder).relativeFilePath(file.absoluteFilePath()));
+}
+
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSettings& settings,
                                      QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, settings.title);
@@ -36,7 +55,7 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSettings& 
     dialog.setNameFilter(qtFilter(settings.filter));
     dialog.setDefaultSuffix(settings.defaultSuffix);
     if (!settings.fileName.isEmpty())
-        dialog.selectFile(settings.fileName);
+        offerFile(dialog, settings.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -47,6 +66,8 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSettings& 
 MessageAnswer QtPrompter::message(const QString& text, MessageButtons buttons, MessageIcon icon,
                                   int defaultButton, const QString& caption) {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent_);
+    // File names and typed texts in a message are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     // Carriage returns alone separate the lines of the editor's messages.
     box.setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     QPushButton* first = nullptr;

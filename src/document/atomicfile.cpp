@@ -1,10 +1,13 @@
 #include "document/atomicfile.h"
 
+#include "document/filedescriptor.h"
+#include "document/memoryfailure.h"
+
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,41 +15,52 @@ namespace qx {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// As many links as the system itself follows before it gives up with ELOOP.
+constexpr int MaxLinkHops = 40;
+
 Failure systemFailure(const std::string& what, const std::string& path, int error) {
     return Failure{what + " \"" + path + "\": " + std::strerror(error)};
+}
+
+std::string notAFileText(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a pipe (FIFO), not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    return "it is not a regular file";
 }
 
 // Closes and, unless released, removes the temporary file.
 class TemporaryFile {
 public:
     explicit TemporaryFile(std::string pattern) : path_(std::move(pattern)) {
-        fd_ = ::mkstemp(path_.data());
-        created_ = fd_ >= 0;
+        file_ = FileDescriptor(::mkstemp(path_.data()));
+        created_ = file_.isOpen();
     }
     ~TemporaryFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!released_ && !path_.empty() && created_)
+        if (created_ && !released_)
             ::unlink(path_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool opened() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool opened() const { return file_.isOpen(); }
+    int fd() const { return file_.get(); }
     const std::string& path() const { return path_; }
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
+    int close() { return file_.close(); }
     void release() { released_ = true; }
 
 private:
     std::string path_;
-    int fd_ = -1;
-    bool released_ = false;
+    FileDescriptor file_;
     bool created_ = false;
+    bool released_ = false;
 };
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -62,42 +76,179 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-mode_t modeFor(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        return st.st_mode & 07777;
+mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
+// The file a save replaces: `path` itself, or for a symbolic link the file at the end of
+// its chain, so that the link stays a link and the file it names gets the new bytes. A
+// link to a file that does not exist yet names where the new file goes.
+Expected<std::string> linkTarget(const std::string& path) {
+    fs::path current(path);
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error)))
+            return current.string();
+        const fs::path target = fs::read_symlink(current, error);
+        if (error)
+            return systemFailure("Cannot open", path, error.value());
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return systemFailure("Cannot open", path, ELOOP);
+}
+
+std::string folderOf(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// The new file takes the old one's owner and group where the user may set them: only a
+// privileged user may give a file away, and anyone may give their own file one of their
+// own groups. What the user may not set is left as it is. Gives 0 or the error.
+int keepOwner(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return 0;
+    if (errno != EPERM)
+        return errno;
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 || errno == EPERM)
+        return 0;
+    return errno;
+}
+
+// The rename is only in the folder's entries; flushing the folder makes it last. A folder
+// the user may not read cannot be opened to be flushed, and some file systems do not flush
+// folders: neither is a failure of the save. Gives 0 or the error.
+int syncFolder(const std::string& folder) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.isOpen())
+        return 0;
+    if (::fsync(dir.get()) == 0 || errno == EINVAL || errno == EROFS)
+        return 0;
+    return errno;
+}
+
+// Reads the whole regular file open at `fd` by its size. The caller's errors name `path`.
+Expected<FileBytes> readOpenFile(int fd, const std::string& path) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return systemFailure("Cannot read", path, errno);
+    if (!S_ISREG(st.st_mode))
+        return Failure{"Cannot open \"" + path + "\": " + notAFileText(st.st_mode)};
+    return catchMemoryFailure(path, [&]() -> Expected<FileBytes> {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        FileBytes bytes(size);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n =
+                ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return systemFailure("Cannot read", path, errno);
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.truncate(done);
+        return bytes;
+    });
+}
+
+// Takes the disk space for `size` bytes, so that a full disk fails before a byte of the
+// file changes. Gives 0 or the error; a file system that cannot reserve space is no error.
+int reserveSpace(int fd, std::size_t size) {
+    if (size == 0 || ::fallocate(fd, 0, 0, static_cast<off_t>(size)) == 0)
+        return 0;
+    return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+}
+
+// Makes the open file hold exactly `bytes`, flushed to disk. Gives 0 or the error.
+int overwrite(int fd, std::span<const std::uint8_t> bytes) {
+    errno = 0;
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, bytes))
+        return errno ? errno : EIO;
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+        return errno;
+    return 0;
+}
+
+// The folder takes no new file, so no temporary file can stand beside the target: the
+// target itself is written, as a last resort, with its old bytes held in memory to be
+// written back if the new ones cannot all be written.
+Expected<Saved> writeInPlace(const std::string& path, const std::string& target,
+                             std::span<const std::uint8_t> bytes) {
+    FileDescriptor file(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isOpen())
+        return systemFailure("Cannot write", path, errno);
+    const auto old = readOpenFile(file.get(), path);
+    if (!old)
+        return Failure{old.error()};
+    if (const int error = reserveSpace(file.get(), bytes.size()); error != 0)
+        return systemFailure("Cannot write", path, error);
+    const int error = overwrite(file.get(), bytes);
+    if (error == 0)
+        return Saved{};
+    if (overwrite(file.get(), old->bytes()) != 0)
+        return Failure{systemFailure("Cannot write", path, error).text +
+                       "; its old contents could not be written back"};
+    return systemFailure("Cannot write", path, error);
+}
+
 } // namespace
 
 Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    TemporaryFile temp(path + ".XXXXXX");
-    if (!temp.opened())
-        return systemFailure("Cannot create a file beside", path, errno);
+    const auto target = linkTarget(path);
+    if (!target)
+        return Failure{target.error()};
+    struct stat old {};
+    const bool exists = ::stat(target->c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return Failure{"Cannot replace \"" + path + "\": " + notAFileText(old.st_mode)};
+    // Renaming over a file needs only the folder's permission; a file the user may not
+    // write is theirs to keep as it is.
+    if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+        return systemFailure("Cannot write", path, errno);
+
+    TemporaryFile temp(*target + ".XXXXXX");
+    if (!temp.opened()) {
+        const int error = errno;
+        if (exists && (error == EACCES || error == EPERM))
+            return writeInPlace(path, *target, bytes);
+        return systemFailure("Cannot create a file beside", path, error);
+    }
     if (!writeAll(temp.fd(), bytes))
         return systemFailure("Cannot write", path, errno ? errno : EIO);
-    if (::fchmod(temp.fd(), modeFor(path)) != 0 || ::fsync(temp.fd()) != 0)
+    if (exists) {
+        // Before the mode: a change of owner clears the set-user and set-group bits.
+        if (const int error = keepOwner(temp.fd(), old); error != 0)
+            return systemFailure("Cannot write", path, error);
+    }
+    const mode_t mode = exists ? old.st_mode & 07777 : newFileMode();
+    if (::fchmod(temp.fd(), mode) != 0 || ::fsync(temp.fd()) != 0)
         return systemFailure("Cannot write", path, errno);
     if (temp.close() != 0)
         return systemFailure("Cannot write", path, errno);
-    if (::rename(temp.path().c_str(), path.c_str()) != 0)
+    if (::rename(temp.path().c_str(), target->c_str()) != 0)
         return systemFailure("Cannot replace", path, errno);
     temp.release();
+    if (const int error = syncFolder(folderOf(*target)); error != 0)
+        return systemFailure("Cannot write", path, error);
     return Saved{};
 }
 
-Expected<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+Expected<FileBytes> readWholeFile(const std::string& path) {
+    // Looked at before it is opened, so that opening a device does nothing to it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Failure{"Cannot open \"" + path + "\": " + notAFileText(st.st_mode)};
+    // O_NONBLOCK: a pipe put in the file's place meanwhile must not block the open; the
+    // open file is looked at again before a byte is read.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isOpen())
         return systemFailure("Cannot open", path, errno);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return systemFailure("Cannot read", path, errno);
-    return content.str();
+    return readOpenFile(file.get(), path);
 }
 
 } // namespace qx

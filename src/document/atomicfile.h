@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/expected.h"
+#include "document/filebytes.h"
 
 #include <cstdint>
 #include <span>
@@ -11,12 +12,23 @@ namespace qx {
 struct Saved {};
 
 // Replaces the file at `path` with `bytes` so that the file is always whole: the bytes go
-// to a temporary file beside it, which is flushed to disk and then renamed over the
-// target. On any failure the target keeps its old bytes and the temporary file is removed.
-// A new file gets the usual permissions (0666 less the umask); an existing one keeps its.
+// to a temporary file beside it, which is flushed to disk, given the old file's
+// permissions, owner and group (as far as the user may set them) and renamed over it;
+// then the folder is flushed, so that a save reported as done survives a power cut. On
+// any failure the target keeps its old bytes and the temporary file is removed.
+//
+// What the user's file is stays so: a symbolic link is followed and the file it names is
+// replaced, the link stays; a file the user may not write is not replaced; a file in a
+// folder that takes no new file is written in place, and if the new bytes cannot all be
+// written its old ones, held in memory, are written back. Something that is not a regular
+// file (a folder, a device, a pipe) is never replaced.
+// A new file gets the usual permissions (0666 less the umask).
 Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Reads a whole file.
-Expected<std::string> readWholeFile(const std::string& path);
+// Reads a whole regular file by its size, in one pass into one buffer. Refuses before
+// reading anything that is not a regular file (a folder, a device such as /dev/zero, a
+// pipe, which would never end or would block), and fails with a message when the memory
+// for the file cannot be had.
+Expected<FileBytes> readWholeFile(const std::string& path);
 
 } // namespace qx

@@ -33,12 +33,29 @@ void applyFunction(Block& b, FunctionCode code, const EditOptions& o) {
     b.Param2 = code.b3;
 }
 
+// The shape tool takes an item beyond the eight shapes as shape 0.
+int shapeToolItem(std::uint8_t item) {
+    return item > 7 ? 0 : item;
+}
+
 } // namespace
 
 BlockPosition clampToMap(const MapDocument& doc, BlockPosition p) {
     p.x = std::max(std::min(p.x, doc.MapWidth - 1), 0);
     p.y = std::max(std::min(p.y, doc.MapHeight - 1), 0);
     return p;
+}
+
+BlockRect rectBetween(BlockPosition a, BlockPosition b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+}
+
+BlockRect clipToMap(const MapDocument& doc, BlockRect rect) {
+    rect.left = std::max(rect.left, 0);
+    rect.top = std::max(rect.top, 0);
+    rect.right = std::min(rect.right, static_cast<int>(doc.MapWidth));
+    rect.bottom = std::min(rect.bottom, static_cast<int>(doc.MapHeight));
+    return rect.empty() ? BlockRect{} : rect;
 }
 
 std::uint8_t iconToolAttribute(std::uint8_t attribute, int icon, const Qxrked& state) {
@@ -56,33 +73,85 @@ std::uint8_t shapeToolAttribute(std::uint8_t attribute, int shape, bool foregrou
                                      foregroundBit(foreground));
 }
 
-bool applyTool(Qxrked& state, BlockPosition p) {
-    Block& b = state.doc.block(p.x, p.y);
+std::uint16_t toolDirtyBit(std::uint8_t toolMode) {
+    switch (toolMode) {
+    case tool::Icons:
+        return dirty::IconMap;
+    case tool::Shapes:
+        return dirty::BlockShapes;
+    case tool::Functions:
+        return dirty::Functions;
+    default:
+        return 0;
+    }
+}
+
+std::optional<Block> blockAfterTool(const Qxrked& state, Block b) {
     switch (state.ToolMode) {
     case tool::Icons:
         b.icon = state.CurrentItem;
         b.AttributeByte = iconToolAttribute(b.AttributeByte, state.CurrentItem, state);
-        state.doc.DirtyFlags |= dirty::IconMap;
-        return true;
+        return b;
     case tool::Shapes:
-        if (state.CurrentItem > 7)
-            state.CurrentItem = 0;
-        b.AttributeByte =
-            shapeToolAttribute(b.AttributeByte, state.CurrentItem, state.options.foreground);
-        state.doc.DirtyFlags |= dirty::BlockShapes;
-        return true;
+        b.AttributeByte = shapeToolAttribute(b.AttributeByte, shapeToolItem(state.CurrentItem),
+                                             state.options.foreground);
+        return b;
     case tool::Functions:
         if (!state.CurrentFunctionCode)
-            return false;
+            return std::nullopt;
         applyFunction(b, *state.CurrentFunctionCode, state.options);
-        state.doc.DirtyFlags |= dirty::Functions;
-        return true;
+        return b;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
+std::optional<Block> toolBlock(const Qxrked& state, BlockPosition p) {
+    // The caller's block may come from another map (a drag begun before the map was
+    // replaced); only the blocks of this one are written.
+    if (!state.doc.contains(p.x, p.y))
+        return std::nullopt;
+    return blockAfterTool(state, state.doc.block(p.x, p.y));
+}
+
+void settleToolItem(Qxrked& state) {
+    if (state.ToolMode == tool::Shapes)
+        state.CurrentItem = static_cast<std::uint8_t>(shapeToolItem(state.CurrentItem));
+}
+
+bool applyTool(Qxrked& state, BlockPosition p) {
+    if (!state.doc.contains(p.x, p.y))
+        return false;
+    settleToolItem(state);
+    const std::optional<Block> written = toolBlock(state, p);
+    if (!written)
+        return false;
+    state.doc.block(p.x, p.y) = *written;
+    state.doc.DirtyFlags |= toolDirtyBit(state.ToolMode);
+    return true;
+}
+
+std::uint16_t changedParts(const Block& before, const Block& after) {
+    constexpr std::uint8_t ShapesPart = static_cast<std::uint8_t>(~attribute::ActOnDown);
+    std::uint16_t bits = 0;
+    if (before.icon != after.icon)
+        bits |= dirty::IconMap;
+    if (((before.AttributeByte ^ after.AttributeByte) & ShapesPart) != 0)
+        bits |= dirty::BlockShapes;
+    if (((before.AttributeByte ^ after.AttributeByte) & attribute::ActOnDown) != 0 ||
+        before.FunctionByte != after.FunctionByte || before.Param1 != after.Param1 ||
+        before.Param2 != after.Param2)
+        bits |= dirty::Functions;
+    return bits;
+}
+
+Block clearedBlock(const Qxrked& state) {
+    return Block{0, static_cast<std::uint8_t>(2 * state.DefaultShapes[0]), 0, 0, 0};
+}
+
 void pickUp(Qxrked& state, BlockPosition p) {
+    if (!state.doc.contains(p.x, p.y))
+        return;
     const Block& b = state.doc.block(p.x, p.y);
     switch (state.ToolMode) {
     case tool::Icons:

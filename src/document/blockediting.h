@@ -1,6 +1,10 @@
 #pragma once
 
+#include "document/commands/editcommand.h"
 #include "document/qxrked.h"
+
+#include <cstdint>
+#include <optional>
 
 namespace qx {
 
@@ -14,14 +18,43 @@ struct BlockPosition {
 // above 0.
 BlockPosition clampToMap(const MapDocument& doc, BlockPosition p);
 
-// Writes the current tool's item into block p (inside the map) with the icon, shape or
-// function tool and marks its part of the document changed. Returns false when nothing
-// was written: the sprite tool, which is handled by the map view, and the function tool
-// before any function was chosen.
+// The rectangle whose opposite corner blocks are a and b, in whatever order.
+BlockRect rectBetween(BlockPosition a, BlockPosition b);
+// The part of `rect` that lies inside the map; empty when none does.
+BlockRect clipToMap(const MapDocument& doc, BlockRect rect);
+
+// Writes the current tool's item into block p with the icon, shape or function tool and
+// marks its part of the document changed. Returns false when nothing was written: a block
+// outside the map, the sprite tool, which is handled by the map view, and the function
+// tool before any function was chosen.
 bool applyTool(Qxrked& state, BlockPosition p);
 
-// The right button's pick-up with the icon, shape or function tool at block p (inside
-// the map). The function pick-up also sets the event options from the block.
+// The block that the current tool would make of block p, without writing it; nullopt
+// where applyTool writes nothing (a block outside the map among them). The shape tool takes an item
+// beyond the eight shapes as shape 0, as applyTool does after settling it.
+std::optional<Block> toolBlock(const Qxrked& state, BlockPosition p);
+// The same for a block that holds `before`.
+std::optional<Block> blockAfterTool(const Qxrked& state, Block before);
+// The DirtyFlags bit that the tool of `toolMode` sets on every block it writes, whether the
+// bytes change or not; 0 for the sprite tool. The icon tool sets only the icon map's bit,
+// although it writes the shape too.
+std::uint16_t toolDirtyBit(std::uint8_t toolMode);
+// The shape tool keeps an item beyond the eight shapes as 0 once it has used it: what
+// applyTool does to CurrentItem before it writes, for edits that write many blocks.
+void settleToolItem(Qxrked& state);
+
+// The DirtyFlags bits of the parts that differ between two blocks, for edits that write
+// whole blocks (paste, clear): the icon map for the icon; the block shapes for the
+// attribute byte but its act-on-down bit; the functions for the act-on-down bit, the
+// function byte and the parameters, which the function tool writes together.
+std::uint16_t changedParts(const Block& before, const Block& after);
+// What clearing a block leaves: icon 0 with its default shape, no foreground and no
+// function, as in a new map.
+Block clearedBlock(const Qxrked& state);
+
+// The right button's pick-up with the icon, shape or function tool at block p. The
+// function pick-up also sets the event options from the block. A block outside the map
+// picks nothing.
 void pickUp(Qxrked& state, BlockPosition p);
 
 // The attribute and function bytes that the tools write, for tests and tools.

@@ -58,8 +58,35 @@ frmParameters::frmParameters(frmMain& main, QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmParameters::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmParameters::cmdCancel_Click);
 
+    if (layout.copyChecks)
+        fitCheckBoxes();
     setTabOrderFromRows();
     txtParams.front()->setFocus();
+}
+
+// The check boxes were laid out for a narrow system font. With a wider one each becomes as
+// wide as its text, the second moves along after the first, and the dialog widens when
+// the second would pass its right margin; a check box that reaches under the buttons
+// moves below them. A font that fits the layout changes nothing.
+void frmParameters::fitCheckBoxes() {
+    QCheckBox* first = chkCopyParm[0];
+    QCheckBox* second = chkCopyParm[1];
+    const int gap = second->x() - first->geometry().right() - 1;
+    first->resize(std::max(first->width(), first->sizeHint().width()), first->height());
+    second->setGeometry(std::max(second->x(), first->geometry().right() + 1 + gap), second->y(),
+                        std::max(second->width(), second->sizeHint().width()), second->height());
+
+    const int rightMargin = width() - cmdOK->geometry().right() - 1;
+    QSize client = size();
+    client.setWidth(std::max(client.width(), second->geometry().right() + 1 + rightMargin));
+    const int belowButtons = cmdCancel->geometry().bottom() + 1;
+    if (second->geometry().right() >= cmdCancel->x() && second->y() < belowButtons) {
+        const int down = belowButtons - second->y();
+        for (QCheckBox* check : chkCopyParm)
+            check->move(check->x(), check->y() + down);
+        client.setHeight(client.height() + down);
+    }
+    setFixedSize(client);
 }
 
 void frmParameters::addRow(int row, const QString& caption) {
@@ -117,6 +144,8 @@ void frmParameters::centreInWorkspace() {
 }
 
 void frmParameters::cmdOK_Click() {
+    if (main_.state().placingPath())
+        return; // the tool stays the sprite tool until the path is finished
     qx::ParameterEntry entry;
     for (std::size_t row = 0; row < txtParams.size(); ++row)
         entry.texts[row] = txtParams[row]->text().toStdString();
@@ -146,6 +175,8 @@ void frmParameters::cmdOK_Click() {
 
 void frmParameters::cmdCancel_Click() {
     qx::Qxrked& state = main_.state();
+    if (state.placingPath())
+        return;
     state.CurrentItem = static_cast<std::uint8_t>(BlockCancel);
     state.ToolMode = static_cast<std::uint8_t>(ModeCancel);
     main_.refreshMapView();

@@ -31,6 +31,7 @@ protected:
 
 private:
     void addRow(int row, const QString& caption);
+    void fitCheckBoxes();
     void setTabOrderFromRows();
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -94,4 +94,11 @@ void ShowCurrentTool(frmMain& main) {
     default:
         break;
     }
+    main.fitToolBar();
+    main.shownTool = ShownTool::of(state);
+}
+
+void FollowCurrentTool(frmMain& main) {
+    if (main.shownTool != ShownTool::of(main.state()))
+        ShowCurrentTool(main);
 }

@@ -19,8 +19,8 @@ namespace {
 
 constexpr QSize ListSize(240, 120);
 
-QListWidget* makeList(const QString& name, QWidget* parent) {
-    auto* list = new QListWidget(parent);
+LineListWidget* makeList(const QString& name, QWidget* parent) {
+    auto* list = new LineListWidget(parent);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFixedSize(ListSize);
@@ -48,10 +48,9 @@ std::optional<int> selectedRow(const QListWidget& list) {
     return list.row(selected.first());
 }
 
-// Clearing also drops the selection and the current line, so a rebuilt list has none.
-void fill(QListWidget& list, const QStringList& lines) {
-    list.clear();
-    list.addItems(lines);
+// What a rebuilt list would have: no selected line and no current line.
+void dropSelection(QListWidget& list) {
+    list.selectionModel()->clear();
 }
 
 } // namespace
@@ -130,8 +129,23 @@ void frmSpriteEdit::UpdateView() {
     QStringList sprites;
     for (std::size_t i = 0; i < doc.ActiveSprites.size(); ++i)
         sprites << spriteLine(doc.ActiveSprites[i]);
-    fill(*lstSpriteTemplates, templates);
-    fill(*lstSprites, sprites);
+    lstSpriteTemplates->setLines(templates);
+    lstSprites->setLines(sprites);
+}
+
+// After a change the lists show what UpdateView would build, without building the lines
+// that stay as they were: with thousands of records a rebuild is what the user waits for.
+void frmSpriteEdit::dropSelections() {
+    dropSelection(*lstSpriteTemplates);
+    dropSelection(*lstSprites);
+}
+
+// Template lines from `first` on show their records again: after a removal their numbers
+// are one lower, after a swap their records changed places.
+void frmSpriteEdit::renumberTemplateLines(int first, int last) {
+    const qx::SpriteList& templates = main_.state().doc.SpriteTemplates;
+    for (int i = first; i <= last; ++i)
+        lstSpriteTemplates->setLine(i, templateLine(i, templates[static_cast<std::size_t>(i)]));
 }
 
 void frmSpriteEdit::warn(const QString& text) {
@@ -149,9 +163,15 @@ void frmSpriteEdit::Activate() {
         return;
     }
     qx::MapDocument& doc = main_.state().doc;
+    if (doc.ActiveSprites.full()) {
+        warn(QStringLiteral("This map already has 32767 active sprites, as many as a map can "
+                            "hold. Deactivate one before activating another."));
+        return;
+    }
     markChanged();
-    qx::activateTemplate(doc.SpriteTemplates, doc.ActiveSprites, *t);
-    UpdateView();
+    (void)qx::activateTemplate(doc.SpriteTemplates, doc.ActiveSprites, *t); // has room
+    dropSelections();
+    lstSprites->appendLine(spriteLine(doc.ActiveSprites[doc.ActiveSprites.size() - 1]));
     lstSprites->setCurrentRow(lstSprites->count() - 1);
 }
 
@@ -163,7 +183,8 @@ void frmSpriteEdit::Deactivate() {
     }
     markChanged();
     qx::removeRecord(main_.state().doc.ActiveSprites, *i);
-    UpdateView();
+    dropSelections();
+    lstSprites->removeLine(*i);
 }
 
 void frmSpriteEdit::Delete() {
@@ -174,7 +195,12 @@ void frmSpriteEdit::Delete() {
     }
     markChanged();
     qx::removeRecord(main_.state().doc.SpriteTemplates, *t);
-    UpdateView();
+    dropSelections();
+    // The lines keep their places and take the text of the record now at their number,
+    // and the last line goes: lines that moved would each be searched for in the list
+    // when their text is set, which costs as much as the list is long.
+    lstSpriteTemplates->removeLine(lstSpriteTemplates->count() - 1);
+    renumberTemplateLines(*t, lstSpriteTemplates->count() - 1);
 }
 
 void frmSpriteEdit::Swap() {
@@ -192,7 +218,9 @@ void frmSpriteEdit::Swap() {
         return;
     markChanged();
     qx::swapTemplates(main_.state().doc.SpriteTemplates, *t, *other);
-    UpdateView();
+    dropSelections();
+    renumberTemplateLines(*t, *t);
+    renumberTemplateLines(*other, *other);
 }
 
 std::optional<int> frmSpriteEdit::swapPartner(const QString& answer) {

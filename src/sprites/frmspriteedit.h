@@ -1,11 +1,12 @@
 #pragma once
 
+#include "dialogs/linelistwidget.h"
+
 #include <QDialog>
 #include <optional>
 
 class frmMain;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QString;
 namespace qx {
@@ -14,7 +15,8 @@ struct SpriteRecord;
 
 // The sprite template manager: lists the map's sprite templates and active sprites and
 // activates, deactivates, deletes and swaps them. Line i of each list is record i of its
-// list in the document; the dialog keeps no other state, so every change rebuilds both.
+// list in the document; the dialog keeps no other state. Every change leaves both lists
+// as UpdateView would build them, changing only the lines it must.
 class frmSpriteEdit : public QDialog {
     Q_OBJECT
 
@@ -31,9 +33,9 @@ public:
 
     // Controls, named as the user sees them referred to; owned by Qt.
     QLabel* lblSpriteTemplates = nullptr;
-    QListWidget* lstSpriteTemplates = nullptr;
+    LineListWidget* lstSpriteTemplates = nullptr;
     QLabel* lblSprites = nullptr;
-    QListWidget* lstSprites = nullptr;
+    LineListWidget* lstSprites = nullptr;
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdSwap = nullptr;
@@ -52,6 +54,8 @@ private:
     // The other template's number for a swap answer, or nullopt after telling the user
     // that it names no template.
     std::optional<int> swapPartner(const QString& answer);
+    void dropSelections();
+    void renumberTemplateLines(int first, int last);
     void warn(const QString& text);
     void markChanged();
 

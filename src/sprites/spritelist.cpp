@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace qx {
@@ -22,6 +23,31 @@ void SpriteList::appendNode(std::size_t i, PathNode node) {
     nodes_.insert(nodes_.begin() + entry.nodeOffset + entry.nodeCount, node);
     ++entry.nodeCount;
     moveLaterPaths(i + 1, 1);
+}
+
+void SpriteList::insert(std::size_t i, const SpriteRecord& record, std::span<const PathNode> path) {
+    if (i > entries_.size())
+        throw std::out_of_range("SpriteList::insert");
+    if (holds(path)) {
+        const std::vector<PathNode> copy(path.begin(), path.end());
+        insert(i, record, copy);
+        return;
+    }
+    const std::uint32_t offset =
+        i < entries_.size() ? entries_[i].nodeOffset : static_cast<std::uint32_t>(nodes_.size());
+    nodes_.insert(nodes_.begin() + offset, path.begin(), path.end());
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                    Entry{record, offset, static_cast<std::uint32_t>(path.size())});
+    moveLaterPaths(i + 1, static_cast<std::int64_t>(path.size()));
+}
+
+void SpriteList::removeLastNode(std::size_t i) {
+    Entry& entry = entries_.at(i);
+    if (entry.nodeCount == 0)
+        throw std::out_of_range("SpriteList::removeLastNode");
+    nodes_.erase(nodes_.begin() + entry.nodeOffset + entry.nodeCount - 1);
+    --entry.nodeCount;
+    moveLaterPaths(i + 1, -1);
 }
 
 void SpriteList::remove(std::size_t i) {

@@ -17,8 +17,15 @@ namespace qx {
 // Operations that take an index check it (std::out_of_range) unless they say otherwise.
 class SpriteList {
 public:
+    // Record numbers and counts are signed 16-bit values in the document and the map
+    // file, so the editor's operations let a list grow to this many records and no more.
+    static constexpr std::size_t MaxRecords = 32767;
+    // Node indexes are signed 16-bit as well, and the map file reader takes no longer path.
+    static constexpr std::size_t MaxNodes = 32767;
+
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    bool full() const { return entries_.size() >= MaxRecords; }
 
     // Record i, unchecked.
     SpriteRecord& operator[](std::size_t i) { return entries_[i].record; }
@@ -48,8 +55,12 @@ public:
         nodes_.resize(offset + nodeCount);
         return std::span(nodes_).subspan(offset);
     }
+    // Inserts a record with a copy of `path` before record i (i may be size()).
+    void insert(std::size_t i, const SpriteRecord& record, std::span<const PathNode> path);
     // Appends a node to the end of record i's path.
     void appendNode(std::size_t i, PathNode node);
+    // Removes the last node of record i's path, which must have one.
+    void removeLastNode(std::size_t i);
     // Removes record i and its path.
     void remove(std::size_t i);
     // Swaps records a and b, each keeping its own path.

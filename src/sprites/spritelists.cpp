@@ -10,8 +10,10 @@ std::int16_t pixels(int block) {
 }
 } // namespace
 
-void createTemplate(SpriteList& templates, std::int16_t& editingTemplate, int paletteItem,
+bool createTemplate(SpriteList& templates, std::int16_t& editingTemplate, int paletteItem,
                     int column, int row) {
+    if (templates.full())
+        return false;
     SpriteRecord record;
     record.Kind = static_cast<std::uint8_t>(paletteItem + 1);
     record.X = pixels(column);
@@ -20,25 +22,33 @@ void createTemplate(SpriteList& templates, std::int16_t& editingTemplate, int pa
     editingTemplate = paletteItemTakesPath(paletteItem)
                           ? static_cast<std::int16_t>(templates.size() - 1)
                           : std::int16_t{-1};
+    return true;
 }
 
-void addNode(SpriteList& templates, std::int16_t editingTemplate, int column, int row) {
+bool addNode(SpriteList& templates, std::int16_t editingTemplate, int column, int row) {
     const auto i = static_cast<std::size_t>(editingTemplate);
     SpriteRecord& record = templates.at(i);
+    if (templates.nodes(i).size() >= SpriteList::MaxNodes)
+        return false;
     if (!record.hasNodeStorage) {
         record.hasNodeStorage = true;
         record.nodeLowerBound = 0;
     }
     templates.appendNode(i, PathNode{pixels(column), pixels(row)});
+    return true;
 }
 
 void finishPath(std::int16_t& editingTemplate) {
     editingTemplate = -1;
 }
 
-void activateTemplate(const SpriteList& templates, SpriteList& active, int t) {
+bool activateTemplate(const SpriteList& templates, SpriteList& active, int t) {
     const auto i = static_cast<std::size_t>(t);
-    active.append(templates.at(i), templates.nodesAt(i));
+    const SpriteRecord& record = templates.at(i);
+    if (active.full())
+        return false;
+    active.append(record, templates.nodesAt(i));
+    return true;
 }
 
 void removeRecord(SpriteList& list, int i) {

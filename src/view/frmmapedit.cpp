@@ -6,6 +6,7 @@
 #include "document/dirtyflags.h"
 #include "document/numbertext.h"
 #include "document/typednumber.h"
+#include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "sprites/frmspriteedit.h"
 #include "sprites/spritelists.h"
@@ -36,6 +37,10 @@ constexpr int BlocksPerNotch = 3;
 
 constexpr char PathOpenWarning[] =
     "A sprite is currently being edited, please complete this sprite's path first";
+constexpr char TemplatesFull[] = "This map already has 32767 sprite templates, as many as a map "
+                                 "can hold. Delete one before creating another.";
+constexpr char PathFull[] = "This path now has 32767 places, as many as a path can hold. The "
+                            "sprite's path ends here.";
 
 // Whole pixels, halves to the even neighbour, kept in the 16-bit range of the pointer
 // variables.
@@ -116,6 +121,7 @@ QSize frmMapEdit::outerSize() const {
 }
 
 void frmMapEdit::DoResize() {
+    endDrag();
     watchFrame();
     const auto layout =
         MapViewLayout::forWindow(outerSize(), state_.doc.MapWidth, state_.doc.MapHeight);
@@ -191,6 +197,8 @@ void frmMapEdit::NewView() {
         if (sprites)
             drawTemplates();
     }
+    if (h != LastScrollX || v != LastScrollY)
+        restartDragLine();
     LastScrollX = h;
     LastScrollY = v;
     showChanges();
@@ -316,7 +324,7 @@ qx::BlockPosition frmMapEdit::pointerBlock() const {
 
 void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
     recordPointer(position);
-    if (buttons & Qt::LeftButton)
+    if ((buttons & Qt::LeftButton) && !dragEnded_)
         dragTo();
     const qx::BlockPosition b = pointerBlock();
     if ((buttons & Qt::RightButton) && state_.ToolMode == qx::tool::Icons &&
@@ -329,9 +337,13 @@ void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::Mo
     // the pointer even when no move came before it.
     recordPointer(position);
     if (button == Qt::LeftButton) {
+        leftHeld_ = true;
+        dragEnded_ = false;
         ChangeIcon();
-        if (state_.ToolMode != qx::tool::Sprites && state_.doc.hasMap())
+        if (state_.ToolMode != qx::tool::Sprites && state_.doc.hasMap()) {
             dragBlock_ = qx::clampToMap(state_.doc, pointerBlock());
+            dragBlockEdited_ = true;
+        }
     }
     if (button != Qt::RightButton || !state_.doc.hasMap())
         return;
@@ -341,8 +353,27 @@ void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::Mo
 }
 
 void frmMapEdit::pointerReleased(Qt::MouseButton, Qt::MouseButtons buttons) {
-    if (!(buttons & Qt::LeftButton))
-        dragBlock_.reset();
+    if (buttons & Qt::LeftButton)
+        return;
+    dragBlock_.reset();
+    leftHeld_ = false;
+    dragEnded_ = false;
+}
+
+void frmMapEdit::endDrag() {
+    dragBlock_.reset();
+    if (leftHeld_)
+        dragEnded_ = true;
+}
+
+// A scroll moves the map under a pointer that stays put: the line goes on from the
+// block now under the pointer, not across the blocks between it and the one edited
+// before the scroll, which the pointer never crossed.
+void frmMapEdit::restartDragLine() {
+    if (!dragBlock_)
+        return;
+    dragBlock_ = qx::clampToMap(state_.doc, pointerBlock());
+    dragBlockEdited_ = false;
 }
 
 // A left-button move. With the icon, shape and function tools every block on the line
@@ -356,13 +387,16 @@ void frmMapEdit::dragTo() {
         ChangeIcon();
     } else {
         const LineWalk line(QPoint(dragBlock_->x, dragBlock_->y), QPoint(to.x, to.y));
-        for (int i = line.steps() == 0 ? 0 : 1; i <= line.steps(); ++i) {
+        const int first = line.steps() == 0 || !dragBlockEdited_ ? 0 : 1;
+        for (int i = first; i <= line.steps(); ++i) {
             const QPoint p = line.point(i);
             editBlock({p.x(), p.y()});
         }
     }
-    if (state_.ToolMode != qx::tool::Sprites)
+    if (state_.ToolMode != qx::tool::Sprites) {
         dragBlock_ = to;
+        dragBlockEdited_ = true;
+    }
 }
 
 void frmMapEdit::ChangeIcon() {
@@ -406,24 +440,35 @@ void frmMapEdit::pickUpAt(qx::BlockPosition p) {
 
 void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
     qx::SpriteList& templates = state_.doc.SpriteTemplates;
-    state_.doc.DirtyFlags |= qx::dirty::Sprites;
     // The open path is always the last template; a number that names none (the list was
     // replaced under it) starts a new template instead of failing.
     if (state_.EditingTemplate >= static_cast<int>(templates.size()))
         state_.EditingTemplate = -1;
     Prompter& prompter = main_.prompter();
+    if (state_.EditingTemplate == -1 && templates.full()) {
+        prompter.tell(QString::fromLatin1(TemplatesFull), MessageIcon::Warning);
+        return;
+    }
+    state_.doc.DirtyFlags |= qx::dirty::Sprites;
     if (state_.EditingTemplate == -1) {
-        qx::createTemplate(templates, state_.EditingTemplate, state_.CurrentItem, p.x, p.y);
+        // Cannot fail: the list has room.
+        (void)qx::createTemplate(templates, state_.EditingTemplate, state_.CurrentItem, p.x, p.y);
         prompter.tell(QStringLiteral("Sprite template created. ") +
                           (state_.placingPath()
                                ? QStringLiteral("Accepting more nodes.")
                                : QStringLiteral("This sprite requires only a starting point.")),
                       MessageIcon::Information);
     } else {
-        qx::addNode(templates, state_.EditingTemplate, p.x, p.y);
-        if (prompter.askYesNo(QStringLiteral("Is this the last place that the sprite will move?"),
-                              MessageIcon::Question))
+        const bool added = qx::addNode(templates, state_.EditingTemplate, p.x, p.y);
+        if (!added || templates.nodes(state_.EditingTemplate).size() >= qx::SpriteList::MaxNodes) {
+            // A longer path could not be stored; it ends at its last place.
+            prompter.tell(QString::fromLatin1(PathFull), MessageIcon::Information);
             qx::finishPath(state_.EditingTemplate);
+        } else if (prompter.askYesNo(
+                       QStringLiteral("Is this the last place that the sprite will move?"),
+                       MessageIcon::Question)) {
+            qx::finishPath(state_.EditingTemplate);
+        }
     }
     main_.lblFuncDesc->setText(state_.placingPath()
                                    ? QStringLiteral("Click on next node for this sprite")
@@ -479,6 +524,10 @@ bool frmMapEdit::eventFilter(QObject* watched, QEvent* event) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
+    // Every repaint of the picture, also of a part that another window uncovered, brings
+    // the tool bar's indicator up to date; when it already is, the tool bar is left alone.
+    if (watched == picMap && event->type() == QEvent::Paint)
+        FollowCurrentTool(main_);
     if (watched == watchedFrame_) {
         if (event->type() == QEvent::Close && refuseClose()) {
             event->ignore();

@@ -23,7 +23,9 @@ class frmMapEdit : public QWidget {
 public:
     explicit frmMapEdit(frmMain& main, QWidget* parent = nullptr);
 
-    // Fits the picture and the scroll bars to the window and the map.
+    // Fits the picture and the scroll bars to the window and the map. A left-button drag
+    // in progress ends: its blocks belong to the map and the view it began on, and a New
+    // or Open fits the view to its new map here.
     void DoResize();
     // Full repaint: every visible block, the sprite templates in the sprite layer, and
     // the tool bar's indicator.
@@ -82,6 +84,8 @@ private:
     void recordPointer(QPointF position);
     qx::BlockPosition pointerBlock() const;
     void dragTo();
+    void endDrag();
+    void restartDragLine();
     void editBlock(qx::BlockPosition p);
     void pickUpAt(qx::BlockPosition p);
 
@@ -102,9 +106,15 @@ private:
     std::int16_t PointerX = 0;
     std::int16_t PointerY = 0;
 
-    // The block the left button last edited in the current drag, so that a fast move
-    // also edits the blocks it jumped over.
+    // The block a left-button move continues the drag from, so that a fast move also
+    // edits the blocks it jumped over: the block edited last, or after a scroll the block
+    // then under the pointer, not yet edited.
     std::optional<qx::BlockPosition> dragBlock_;
+    bool dragBlockEdited_ = true;
+    // The left button went down on the picture and has not come up yet; a drag ended
+    // before the release edits nothing more until the next press.
+    bool leftHeld_ = false;
+    bool dragEnded_ = false;
     QRect shown_;
     QRegion shownTemplates_;
     bool layingOut_ = false;

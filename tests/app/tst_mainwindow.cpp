@@ -21,11 +21,18 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <stop_token>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -79,14 +86,20 @@ private slots:
     void newMapSizes();
     void newKeepsRobotAndEmptiesTheRest();
     void newCancelEndsTheProgram();
+    void newDialogIsCentredByItsOuterSize();
     void confirmationBeforeLosingChanges();
     void saveWritesTheMapAndClearsDirtyFlags();
     void failedSaveKeepsTheOldFile();
     void cancelledSaveSaysSo();
     void openBadFileChangesNothing();
+    void openRefusesWhatIsNotAFile();
     void openCancelledShowsNothing();
     void openAfterSaveRestoresTheMap();
     void initViewPlacesTheWindowsAgain();
+    void initViewKeepsTheMapViewsSize_data();
+    void initViewKeepsTheMapViewsSize();
+    void viewMenuKeepsAMaximizedMapView_data();
+    void viewMenuKeepsAMaximizedMapView();
     void exitAsksAndEnds();
     void droppedFileOpensLikeOpen();
     void dropRefusedWhilePlacingAPath();
@@ -251,6 +264,18 @@ void MainWindowTest::newCancelEndsTheProgram() {
     QVERIFY(!e.state.doc.hasMap());
 }
 
+// The dialog is placed before it is shown, when it has no frame yet; once framed it is
+// centred again by its outer size.
+void MainWindowTest::newDialogIsCentredByItsOuterSize() {
+    ScriptedPrompter prompter;
+    frmInitialize dialog(prompter);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->geometry();
+    QTRY_VERIFY(qAbs(dialog.frameGeometry().center().y() - screen.center().y()) <= 1);
+    QVERIFY(qAbs(dialog.frameGeometry().center().x() - screen.center().x()) <= 1);
+}
+
 void MainWindowTest::confirmationBeforeLosingChanges() {
     Editor e;
     e.state.doc.makeNewMap(20, 20);
@@ -341,6 +366,40 @@ void MainWindowTest::openBadFileChangesNothing() {
     QCOMPARE(e.prompter.fileDialogs.back().title, QStringLiteral("Open Map"));
 }
 
+void MainWindowTest::openRefusesWhatIsNotAFile() {
+    Editor e;
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.qxm"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0666) == 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.qxm"));
+    QVERIFY(QDir().mkdir(folder));
+    // Should Open wait for a writer on the pipe, this one comes after a while, so that the
+    // test fails instead of hanging.
+    const std::jthread writer([pipe](std::stop_token stop) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    e.state.doc.makeNewMap(25, 25);
+    const qx::MapDocument before = e.state.doc;
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("it is a device, not a file")},
+        {folder, QStringLiteral("it is a folder, not a file")},
+        {pipe, QStringLiteral("it is a pipe (FIFO), not a file")},
+    };
+    for (const auto& [path, text] : cases) {
+        e.prompter.files.push_back(path);
+        e.main->Open();
+        QCOMPARE(e.prompter.lastMessage(),
+                 QStringLiteral("Cannot open \"%1\": %2").arg(path, text));
+        QCOMPARE(e.prompter.messages.back().icon, MessageIcon::Warning);
+        QVERIFY(e.state.doc == before);
+    }
+}
+
 void MainWindowTest::openCancelledShowsNothing() {
     Editor e;
     e.main->Open();
@@ -388,6 +447,93 @@ void MainWindowTest::initViewPlacesTheWindowsAgain() {
     QCOMPARE(sprites->pos(), QPoint(shapes->x(), functions->y() + functions->height()));
     for (QMdiSubWindow* frame : {blocks, shapes, map, functions, sprites})
         QVERIFY(frame->isVisible());
+}
+
+void MainWindowTest::initViewKeepsTheMapViewsSize_data() {
+    QTest::addColumn<bool>("open"); // the second map comes from Open, else from New
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("New, enlarged") << false << false;
+    QTest::newRow("New, maximized") << false << true;
+    QTest::newRow("Open, enlarged") << true << false;
+    QTest::newRow("Open, maximized") << true << true;
+}
+
+// A second New or Open puts the windows back in place but leaves the map view's size to
+// the user; only the first map shows the view at its designed size.
+void MainWindowTest::initViewKeepsTheMapViewsSize() {
+    QFETCH(bool, open);
+    QFETCH(bool, maximized);
+    Editor e;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("second.qxm"));
+    e.main->resize(1200, 900);
+    e.main->show();
+    e.state.doc.makeNewMap(120, 90);
+    e.prompter.files.push_back(path);
+    e.main->Save();
+
+    answerNewDialog("100", "100");
+    e.main->New();
+    QMdiSubWindow* map = e.main->frameOf(&e.main->mapEdit());
+    QCOMPARE(map->size(), QSize(312, 216));
+    map->move(40, 300);
+    if (maximized)
+        map->showMaximized();
+    else
+        map->resize(640, 420);
+    const QSize chosen = map->size();
+    const int viewWidth = e.state.ViewWidth;
+
+    if (open) {
+        e.prompter.files.push_back(path);
+        e.main->Open();
+        QCOMPARE(int(e.state.doc.MapWidth), 120);
+    } else {
+        answerNewDialog("200", "150");
+        e.main->New();
+        QCOMPARE(int(e.state.doc.MapWidth), 200);
+    }
+    QCOMPARE(map->isMaximized(), maximized);
+    QCOMPARE(map->size(), chosen);
+    QCOMPARE(int(e.state.ViewWidth), viewWidth);
+    QVERIFY(map->isVisible());
+    if (!maximized)
+        QCOMPARE(map->pos(), QPoint(0, e.main->frameOf(&e.main->blocks())->height()));
+}
+
+void MainWindowTest::viewMenuKeepsAMaximizedMapView_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Icons") << "mnuViewIcons";
+    QTest::newRow("Shapes") << "mnuViewShapes";
+    QTest::newRow("Functions") << "mnuViewFunctions";
+}
+
+void MainWindowTest::viewMenuKeepsAMaximizedMapView() {
+    QFETCH(QString, item);
+    Editor e;
+    e.main->resize(1200, 900);
+    e.main->show();
+    e.state.doc.makeNewMap(100, 100);
+    e.main->InitView();
+    QMdiSubWindow* map = e.main->frameOf(&e.main->mapEdit());
+    map->showMaximized();
+    e.main->workspace()->setActiveSubWindow(map);
+    const QSize maximizedSize = map->size();
+
+    e.main->findChild<QAction*>(item)->trigger();
+    QWidget* palette = item == QLatin1String("mnuViewIcons") ? &e.main->blocks()
+                       : item == QLatin1String("mnuViewShapes")
+                           ? static_cast<QWidget*>(&e.main->shapes())
+                           : &e.main->functions();
+    QMdiSubWindow* paletteFrame = e.main->frameOf(palette);
+    QVERIFY(map->isMaximized());
+    QCOMPARE(map->size(), maximizedSize);
+    QVERIFY(!paletteFrame->isMaximized());
+    QCOMPARE(paletteFrame->size(), paletteFrame->sizeHint());
+    QVERIFY(paletteFrame->isVisible());
+    // The palette stands in front of the map view.
+    const QList<QMdiSubWindow*> order = e.main->workspace()->subWindowList(QMdiArea::StackingOrder);
+    QVERIFY(order.indexOf(paletteFrame) > order.indexOf(map));
 }
 
 void MainWindowTest::exitAsksAndEnds() {

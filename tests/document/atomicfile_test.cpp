@@ -2,13 +2,20 @@
 // temporary file is left behind.
 
 #include "document/atomicfile.h"
+#include "support/addressspace.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -37,6 +44,28 @@ protected:
     static std::string readFile(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static struct stat statOf(const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st;
+    }
+    // Runs `check` in a child process as the unprivileged "nobody", in `groups` besides
+    // its own: root ignores permissions, nobody does not. True when `check` held.
+    static bool asNobody(const std::function<bool()>& check, std::vector<gid_t> groups = {}) {
+        const pid_t child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            groups.push_back(65534);
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 ||
+                ::setuid(65534) != 0)
+                ::_exit(3);
+            ::_exit(check() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
@@ -104,25 +133,240 @@ TEST_F(AtomicSave, FolderTheUserMayNotWriteKeepsTheOldFile) {
     const fs::path target = dir / "map.qxm";
     writeFile(target, "old bytes");
     ::chmod(dir.c_str(), 0755);
-    ::chmod(target.c_str(), 0666);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Root ignores permissions; the unprivileged "nobody" does not.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
+    ::chmod(target.c_str(), 0644);
+    // Neither the folder nor the file takes the user's bytes.
+    EXPECT_TRUE(asNobody([&] {
         const auto result = saveFileAtomically(target.string(), bytes(10));
-        ::_exit(!result.ok() && result.error().find("Permission denied") != std::string::npos ? 0
-                                                                                              : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return !result.ok() && result.error().find("Permission denied") != std::string::npos;
+    }));
     EXPECT_EQ(readFile(target), "old bytes");
     EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
 }
 
+TEST_F(AtomicSave, WritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs as root and drops to an unprivileged user";
+    const fs::path target = dir / "map.qxm";
+    ::chmod(dir.c_str(), 0755);
+    for (const std::size_t size : {std::size_t{10}, std::size_t{20000}, std::size_t{0}}) {
+        writeFile(target, std::string(5000, 'o'));
+        ::chmod(target.c_str(), 0666);
+        const struct stat before = statOf(target);
+        EXPECT_TRUE(asNobody([&] { return saveFileAtomically(target.string(), bytes(size)).ok(); }))
+            << size;
+        EXPECT_EQ(readFile(target), std::string(size, 'n')) << size;
+        const struct stat after = statOf(target);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file itself was written";
+        EXPECT_EQ(after.st_uid, 0u);
+        EXPECT_EQ(after.st_mode & 0777, 0666u);
+        EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+    }
+}
+
+TEST_F(AtomicSave, FullFilesystemInPlaceKeepsTheOldFile) {
+    if (::geteuid() != 0 || ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "needs to mount a small tmpfs and drop to an unprivileged user";
+    mounted = true;
+    const fs::path target = dir / "map.qxm";
+    writeFile(target, "old bytes");
+    ::chmod(dir.c_str(), 0755);
+    ::chmod(target.c_str(), 0666);
+    EXPECT_TRUE(asNobody([&] {
+        const auto result = saveFileAtomically(target.string(), bytes(256 * 1024));
+        return !result.ok() && result.error().find("No space left") != std::string::npos;
+    }));
+    EXPECT_EQ(readFile(target), "old bytes");
+    EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+}
+
+TEST_F(AtomicSave, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs as root and drops to an unprivileged user";
+    // The folder would let the user rename over the file; the file's own mode says no.
+    const fs::path target = dir / "map.qxm";
+    writeFile(target, "old bytes");
+    ::chmod(dir.c_str(), 0777);
+    ::chmod(target.c_str(), 0444);
+    ::chown(target.c_str(), 65534, 65534);
+    const struct stat before = statOf(target);
+    EXPECT_TRUE(asNobody([&] {
+        const auto result = saveFileAtomically(target.string(), bytes(10));
+        return !result.ok() && result.error().find("Cannot write") != std::string::npos &&
+               result.error().find("Permission denied") != std::string::npos;
+    }));
+    EXPECT_EQ(readFile(target), "old bytes");
+    EXPECT_EQ(statOf(target).st_ino, before.st_ino);
+    EXPECT_EQ(statOf(target).st_mode & 0777, 0444u);
+    EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+}
+
+TEST_F(AtomicSave, SymbolicLinksStayLinksAndTheFileTheyNameIsSaved) {
+    const fs::path other = dir / "maps";
+    fs::create_directories(other);
+    const fs::path real = other / "real.qxm";
+    fs::create_symlink("maps/real.qxm", dir / "link.qxm");   // relative to the link's folder
+    fs::create_symlink(dir / "link.qxm", dir / "chain.qxm"); // a link to a link
+    fs::create_symlink("maps/new.qxm", dir / "dangling.qxm");
+    struct Case {
+        const char* link;
+        fs::path file;
+    };
+    for (const Case& c : {Case{"link.qxm", real}, Case{"chain.qxm", real},
+                          Case{"dangling.qxm", other / "new.qxm"}}) {
+        writeFile(real, "old bytes");
+        ::chmod(real.c_str(), 0604);
+        ASSERT_TRUE(saveFileAtomically((dir / c.link).string(), bytes(12)).ok()) << c.link;
+        EXPECT_TRUE(fs::is_symlink(dir / c.link)) << c.link;
+        EXPECT_EQ(readFile(c.file), std::string(12, 'n')) << c.link;
+        EXPECT_EQ(statOf(real).st_mode & 0777, 0604u) << c.link;
+    }
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"chain.qxm", "dangling.qxm", "link.qxm", "maps"}));
+    std::vector<std::string> inside;
+    for (const auto& e : fs::directory_iterator(other))
+        inside.push_back(e.path().filename().string());
+    std::sort(inside.begin(), inside.end());
+    EXPECT_EQ(inside, (std::vector<std::string>{"new.qxm", "real.qxm"}));
+
+    fs::create_symlink("loop.qxm", dir / "loop.qxm");
+    EXPECT_FALSE(saveFileAtomically((dir / "loop.qxm").string(), bytes(12)).ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "loop.qxm"));
+}
+
+TEST_F(AtomicSave, OwnerAndGroupAreKeptWhereTheUserMaySetThem) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs as root and drops to an unprivileged user";
+    const fs::path target = dir / "map.qxm";
+    ::chmod(dir.c_str(), 0777);
+
+    // Root may give the new file to anyone.
+    writeFile(target, "old bytes");
+    ::chown(target.c_str(), 1234, 4321);
+    ::chmod(target.c_str(), 0640);
+    ASSERT_TRUE(saveFileAtomically(target.string(), bytes(10)).ok());
+    EXPECT_EQ(statOf(target).st_uid, 1234u);
+    EXPECT_EQ(statOf(target).st_gid, 4321u);
+    EXPECT_EQ(statOf(target).st_mode & 0777, 0640u);
+
+    // A user may keep the group, being in it, but not another user's ownership; the save
+    // goes on regardless.
+    ::chown(target.c_str(), 0, 4321);
+    ::chmod(target.c_str(), 0666);
+    EXPECT_TRUE(
+        asNobody([&] { return saveFileAtomically(target.string(), bytes(11)).ok(); }, {4321}));
+    EXPECT_EQ(readFile(target), std::string(11, 'n'));
+    EXPECT_EQ(statOf(target).st_uid, 65534u);
+    EXPECT_EQ(statOf(target).st_gid, 4321u);
+    EXPECT_EQ(statOf(target).st_mode & 0777, 0666u);
+
+    // Not in the group: the user's own group, and still saved.
+    ::chown(target.c_str(), 0, 4321);
+    EXPECT_TRUE(asNobody([&] { return saveFileAtomically(target.string(), bytes(12)).ok(); }));
+    EXPECT_EQ(readFile(target), std::string(12, 'n'));
+    EXPECT_EQ(statOf(target).st_gid, 65534u);
+    EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+}
+
+TEST_F(AtomicSave, WhatIsNotARegularFileIsNotReplaced) {
+    const fs::path fifo = dir / "pipe.qxm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const auto result = saveFileAtomically(fifo.string(), bytes(10));
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("Cannot replace"), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find("not a file"), std::string::npos) << result.error();
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(entries(), std::vector<std::string>{"pipe.qxm"});
+}
+
 TEST(ReadWholeFile, ReadsBytesAndReportsMissingFiles) {
     EXPECT_FALSE(qx::readWholeFile("/nonexistent/qx/map.qxm").ok());
+}
+
+namespace {
+
+// Runs `check` in a child process and gives its exit status, or -1 when it has not ended
+// within `seconds` (it is then killed): a read that blocks or never ends fails the test
+// instead of hanging it.
+int exitStatusWithin(int seconds, const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+        ::_exit(check() ? 0 : 1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST_F(AtomicSave, ReadWholeFileGivesEveryByte) {
+    std::string content(300000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 % 256);
+    writeFile(dir / "map.qxm", content);
+    writeFile(dir / "empty.qxm", "");
+    const auto read = qx::readWholeFile((dir / "map.qxm").string());
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->text(), content);
+    const auto empty = qx::readWholeFile((dir / "empty.qxm").string());
+    ASSERT_TRUE(empty.ok()) << empty.error();
+    EXPECT_EQ(empty->size(), 0u);
+}
+
+TEST_F(AtomicSave, ReadWholeFileRefusesAtOnceWhatIsNotAFile) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.qxm").c_str(), 0666), 0);
+    fs::create_directories(dir / "folder.qxm");
+    fs::create_symlink("/dev/zero", dir / "zero.qxm");
+    struct Case {
+        std::string path;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/zero", "it is a device, not a file"},
+        {(dir / "zero.qxm").string(), "it is a device, not a file"},
+        {(dir / "folder.qxm").string(), "it is a folder, not a file"},
+        {(dir / "pipe.qxm").string(), "it is a pipe (FIFO), not a file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exitStatusWithin(20,
+                                   [&] {
+                                       const auto read = qx::readWholeFile(c.path);
+                                       return !read.ok() && read.error() == "Cannot open \"" +
+                                                                                c.path +
+                                                                                "\": " + c.text;
+                                   }),
+                  0)
+            << c.path;
+    }
+}
+
+TEST_F(AtomicSave, ReadWholeFileFailsWithAMessageWhenMemoryCannotBeHad) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    const fs::path big = dir / "big.qxm";
+    constexpr std::size_t Size = 64 << 20;
+    writeFile(big, "");
+    ASSERT_EQ(::truncate(big.c_str(), Size), 0); // sparse: takes no disk
+    EXPECT_EQ(exitStatusWithin(60,
+                               [&] {
+                                   // Room for all the program has now, but not for the file.
+                                   if (!qx::test::limitAddressSpace(Size / 2))
+                                       return false;
+                                   const auto read = qx::readWholeFile(big.string());
+                                   return !read.ok() && read.error() == "Cannot read \"" +
+                                                                            big.string() +
+                                                                            "\": not enough memory";
+                               }),
+              0);
+#endif
 }

@@ -1,6 +1,7 @@
 #include "document/blockediting.h"
 #include "document/defaultshapes.h"
 #include "document/dirtyflags.h"
+#include "document/toolwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,85 @@ TEST_F(BlockEditing, ClampKeepsPositionsInsideTheMap) {
     EXPECT_EQ(clampToMap(s.doc, {-1, -5}), (BlockPosition{0, 0}));
     EXPECT_EQ(clampToMap(s.doc, {30, 99}), (BlockPosition{29, 19}));
     EXPECT_EQ(clampToMap(s.doc, {4, 7}), (BlockPosition{4, 7}));
+}
+
+TEST_F(BlockEditing, BlocksOutsideTheMapAreNeitherWrittenNorPickedUp) {
+    // A drag begun on a larger map hands on blocks beyond this one's edges; a block
+    // there lies in memory after the layers, or wraps into another row.
+    const BlockPosition outside[] = {{-1, 0}, {0, -1}, {30, 0}, {0, 20}, {29, 20}, {254, 254}};
+    s.CurrentFunctionCode = FunctionCode{112, 3, 9};
+    s.CurrentItem = 9;
+    s.doc.block(0, 1) = Block{77, 22, 121, 3, 9};
+    const MapDocument before = s.doc;
+    for (const std::uint8_t mode : {tool::Icons, tool::Shapes, tool::Functions, tool::Sprites}) {
+        s.ToolMode = mode;
+        for (const BlockPosition p : outside) {
+            EXPECT_FALSE(applyTool(s, p)) << int{mode} << ": " << p.x << ", " << p.y;
+            pickUp(s, p);
+        }
+    }
+    EXPECT_TRUE(s.doc == before);
+    EXPECT_EQ(s.CurrentItem, 9);
+    EXPECT_EQ(s.CurrentFunctionCode, (FunctionCode{112, 3, 9}));
+
+    // A document without a map has no block at all.
+    Qxrked empty;
+    empty.CurrentItem = 3;
+    EXPECT_FALSE(applyTool(empty, {0, 0}));
+    pickUp(empty, {0, 0});
+    EXPECT_EQ(empty.doc.DirtyFlags, 0);
+    EXPECT_EQ(empty.CurrentItem, 3);
+}
+
+// toolBlock is what applyTool writes, without writing it; the tool writer of a fill gives
+// the same for every attribute byte a block may hold.
+TEST_F(BlockEditing, ToolBlockAndToolWriterGiveWhatApplyToolWrites) {
+    struct Case {
+        std::uint8_t toolMode;
+        std::uint8_t item;
+        std::optional<FunctionCode> code;
+    };
+    const Case cases[] = {{tool::Icons, 24, {}},
+                          {tool::Icons, 200, {}},
+                          {tool::Shapes, 6, {}},
+                          {tool::Shapes, 9, {}},
+                          {tool::Functions, 13, FunctionCode{121, 3, 9}}};
+    for (const Case& c : cases) {
+        for (int options = 0; options < 4; ++options) {
+            s.ToolMode = c.toolMode;
+            s.CurrentItem = c.item;
+            s.CurrentFunctionCode = c.code;
+            s.options.foreground = (options & 1) != 0;
+            s.options.actOnDown = (options & 2) != 0;
+            s.options.actOnFire = (options & 2) != 0;
+            settleToolItem(s);
+            const auto write = ToolWriter::forTool(s);
+            ASSERT_TRUE(write.has_value());
+            EXPECT_EQ(write->dirtyBit(), toolDirtyBit(c.toolMode));
+            for (int a = 0; a < 256; ++a) {
+                block() = Block{77, static_cast<std::uint8_t>(a), 0x35, 11, 12};
+                const Block before = block();
+                const std::optional<Block> predicted = toolBlock(s, {5, 6});
+                EXPECT_EQ(block(), before); // nothing written
+                ASSERT_TRUE(apply());
+                ASSERT_EQ(predicted, block()) << int(c.toolMode) << " " << a;
+                EXPECT_EQ((*write)(before), block()) << int(c.toolMode) << " " << a;
+            }
+        }
+    }
+}
+
+TEST_F(BlockEditing, NoToolBlockWhereTheToolWritesNothing) {
+    s.ToolMode = tool::Functions;
+    EXPECT_EQ(toolBlock(s, {5, 6}), std::nullopt);
+    EXPECT_FALSE(ToolWriter::forTool(s).has_value());
+    s.ToolMode = tool::Sprites;
+    EXPECT_EQ(toolBlock(s, {5, 6}), std::nullopt);
+    EXPECT_EQ(toolDirtyBit(tool::Sprites), 0);
+}
+
+TEST_F(BlockEditing, RectanglesBetweenCornersAndClippedToTheMap) {
+    EXPECT_EQ(rectBetween({7, 2}, {3, 9}), (BlockRect{3, 2, 8, 10}));
+    EXPECT_EQ(clipToMap(s.doc, BlockRect{-4, 15, 40, 25}), (BlockRect{0, 15, 30, 20}));
+    EXPECT_TRUE(clipToMap(s.doc, BlockRect{30, 0, 35, 5}).empty());
 }

@@ -1,17 +1,24 @@
 #include "app/frmmain.h"
 #include "app/twips.h"
+#include "document/mapfile.h"
 #include "document/qxrked.h"
 #include "functions/frmparameters.h"
 #include "functions/functioncatalogue.h"
+#include "palettes/frmfunctions.h"
+#include "palettes/frmsprites.h"
 #include "support/scriptedprompter.h"
+#include "view/frmmapedit.h"
+#include "view/mapviewfixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -36,6 +43,16 @@ QString codeText(const std::optional<FunctionCode>& code) {
     return QStringLiteral("%1,%2,%3").arg(code->b1).arg(code->b2).arg(code->b3);
 }
 
+// A click on a palette, sent as the window system sends it.
+void clickPalette(QWidget& palette, QPoint at) {
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), QPointF(palette.mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&palette, &event);
+    }
+}
+
 } // namespace
 
 class TestParameters : public QObject {
@@ -46,6 +63,8 @@ private slots:
     void cleanup();
 
     void hasTheDesignedControls();
+    void copyCheckBoxesShowTheirWholeTexts();
+    void copyCheckBoxesKeepTheirPlacesInANarrowFont();
     void rowsAndCaptionsPerFunction_data();
     void rowsAndCaptionsPerFunction();
     void isCentredInTheWorkspace();
@@ -60,6 +79,8 @@ private slots:
     void okShowsTheNewCodeInTheToolBarAtOnce();
     void enterPressesOkAndEscapeCancel();
     void eachOpeningStartsEmpty();
+    void aPathBeingPlacedKeepsTheSpriteTool_data();
+    void aPathBeingPlacedKeepsTheSpriteTool();
 
 private:
     frmParameters& open(int index, int blockCancel = 0, int modeCancel = qx::tool::Functions);
@@ -161,6 +182,39 @@ void TestParameters::hasTheDesignedControls() {
     QVERIFY(!check(0)->isChecked() && !check(1)->isChecked());
 }
 
+// In the system font the two texts are wider than their designed places; the check boxes
+// grow to fit them, side by side, clear of the buttons and inside the dialog.
+void TestParameters::copyCheckBoxesShowTheirWholeTexts() {
+    frmParameters& dialog = open(17);
+    QCheckBox* first = check(0);
+    QCheckBox* second = check(1);
+    for (QCheckBox* box : {first, second}) {
+        QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+        QVERIFY(dialog.rect().contains(box->geometry()));
+        QVERIFY(box->geometry().top() >= fromTwips(960));
+        for (const char* other : {"cmdOK", "cmdCancel", "txtParams0", "lblParams0"})
+            QVERIFY2(!box->geometry().intersects(child<QWidget>(dialog, other)->geometry()), other);
+    }
+    QCOMPARE(first->x(), fromTwips(120));
+    QVERIFY(first->geometry().right() < second->x());
+    QCOMPARE(first->y(), second->y());
+    QVERIFY(dialog.width() >= fromTwips(5760) && dialog.height() >= fromTwips(1365));
+    // The workspace frame takes the dialog's size.
+    QVERIFY(main_->frameOf(&dialog)->contentsRect().width() >= dialog.width());
+}
+
+void TestParameters::copyCheckBoxesKeepTheirPlacesInANarrowFont() {
+    const QFont systemFont = QApplication::font();
+    QFont narrow = systemFont;
+    narrow.setPixelSize(7);
+    QApplication::setFont(narrow);
+    frmParameters& dialog = open(20);
+    QApplication::setFont(systemFont);
+    QCOMPARE(check(0)->geometry(), twipsRect(120, 960, 2415, 255));
+    QCOMPARE(check(1)->geometry(), twipsRect(2640, 960, 1935, 255));
+    QCOMPARE(dialog.size(), QSize(fromTwips(5760), fromTwips(1365)));
+}
+
 void TestParameters::rowsAndCaptionsPerFunction_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("captions");
@@ -199,6 +253,9 @@ void TestParameters::rowsAndCaptionsPerFunction() {
         const QString text = QStringLiteral("txtParams%1").arg(row);
         if (row < captions.size()) {
             QCOMPARE(child<QLabel>(dialog, label)->text(), captions[row]);
+            // The caption is not cut off in the system font.
+            QVERIFY(child<QLabel>(dialog, label)->sizeHint().width() <=
+                    child<QLabel>(dialog, label)->width());
             QVERIFY(child<QLineEdit>(dialog, text)->isVisible());
             QCOMPARE(child<QLineEdit>(dialog, text)->y(), fromTwips(120 + 360 * row));
         } else {
@@ -425,6 +482,85 @@ void TestParameters::eachOpeningStartsEmpty() {
     QVERIFY(field(0)->text().isEmpty());
     QVERIFY(!check(0)->isChecked());
     QVERIFY(!check(1)->isChecked());
+}
+
+void TestParameters::aPathBeingPlacedKeepsTheSpriteTool_data() {
+    QTest::addColumn<QString>("route");
+    // "reachable": the dialog's frame enabled again by some other way; its buttons must
+    // still leave the tool alone.
+    for (const char* route :
+         {"OK", "Cancel", "Enter", "Escape", "reachable OK", "reachable Cancel", "closed frame"})
+        QTest::newRow(route) << QString::fromLatin1(route);
+}
+
+// The parameters dialog stays open while the user picks the Platform sprite and places
+// its start; no way out of the dialog may take the sprite tool away before the path ends.
+void TestParameters::aPathBeingPlacedKeepsTheSpriteTool() {
+    QFETCH(QString, route);
+    state_->doc.makeNewMap(30, 30);
+    state_->doc.DirtyFlags = 0;
+    main_->InitView();
+    open(5, 14, qx::tool::Icons);
+    type({"3", "4"});
+    frmMapEdit& view = main_->mapEdit();
+    clickPalette(main_->sprites(), QPoint(26, 8)); // Platform
+    QCOMPARE(int(state_->CurrentItem), 1);
+    viewtest::click(view, 3, 7);
+    QCOMPARE(int(state_->EditingTemplate), 0);
+    QMdiSubWindow* frame = main_->frameOf(dialog_);
+    QVERIFY(frame && !frame->isEnabled());
+
+    auto* ok = child<QPushButton>(*dialog_, "cmdOK");
+    auto* cancel = child<QPushButton>(*dialog_, "cmdCancel");
+    if (route.startsWith(QLatin1String("reachable")))
+        frame->setEnabled(true);
+    if (route.endsWith(QLatin1String("OK")))
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else if (route.endsWith(QLatin1String("Cancel")))
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    else if (route == QLatin1String("Enter"))
+        QTest::keyClick(field(0), Qt::Key_Return);
+    else if (route == QLatin1String("Escape"))
+        QTest::keyClick(field(0), Qt::Key_Escape);
+    else
+        frame->close();
+    QCOMPARE(int(state_->ToolMode), int(qx::tool::Sprites));
+    QCOMPARE(int(state_->CurrentItem), 1);
+    QCOMPARE(codeText(state_->CurrentFunctionCode), codeText(EarlierCode));
+    QCOMPARE(int(state_->EditingTemplate), 0);
+    QVERIFY(!main_->mnuFile->menuAction()->isEnabled());
+
+    // The next click still adds a node, and Yes ends the path and unlocks everything.
+    prompter_->answers.push_back(MessageAnswer::Yes);
+    viewtest::click(view, 10, 7);
+    QCOMPARE(int(state_->EditingTemplate), -1);
+    QVERIFY(main_->mnuFile->menuAction()->isEnabled());
+    QVERIFY(main_->frameOf(&main_->functions())->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (route != QLatin1String("closed frame"))
+        QVERIFY(main_->frameOf(dialog_)->isEnabled());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("path.qxm"));
+    prompter_->files.push_back(path);
+    main_->mnuSave->trigger();
+    QCOMPARE(state_->doc.DirtyFlags, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto read = qx::readMapFile(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
+        qx::MapDocument{});
+    QVERIFY(read.ok());
+    const qx::SpriteList& templates = read->SpriteTemplates;
+    QCOMPARE(templates.size(), std::size_t(1));
+    QCOMPARE(int(templates.at(0).Kind), 2);
+    QCOMPARE(int(templates.at(0).X), 48);
+    QCOMPARE(int(templates.at(0).Y), 112);
+    const auto nodes = templates.nodesAt(0);
+    QCOMPARE(nodes.size(), std::size_t(1));
+    QCOMPARE(int(nodes[0].X), 160);
+    QCOMPARE(int(nodes[0].Y), 112);
 }
 
 QTEST_MAIN(TestParameters)

@@ -3,9 +3,11 @@
 #include "functions/functioncatalogue.h"
 #include "palettes/artwork.h"
 #include "palettes/crisppixmap.h"
+#include "app/positionlabel.h"
 #include "palettes/currenttool.h"
 #include "palettetestsupport.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -43,6 +45,8 @@ private slots:
     void spriteTool();
     void spriteItemBeyondSheetIsReset();
     void otherModeShowsNothing();
+    void longDescriptionTakesTheBarsFreeWidth();
+    void narrowWindowShowsTheDescriptionInItsToolTip();
     void crispPixmapRepeatsPixels();
 };
 
@@ -246,6 +250,79 @@ void tst_currenttool::spriteItemBeyondSheetIsReset() {
     editor.state.CurrentItem = 11;
     ShowCurrentTool(editor.main);
     QCOMPARE(int(editor.state.CurrentItem), 11);
+}
+
+namespace {
+
+const QString LongestDescription =
+    QStringLiteral("Copy/move block away from robot distance 63 stop if solid stop if icon<>0");
+
+void showLongestDescription(Editor& editor) {
+    editor.state.ToolMode = qx::tool::Functions;
+    editor.state.CurrentItem = 21;
+    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 11, 255);
+    ShowCurrentTool(editor.main);
+    QCOMPARE(editor.main.lblFuncDesc->text(), LongestDescription);
+}
+
+} // namespace
+
+void tst_currenttool::longDescriptionTakesTheBarsFreeWidth() {
+    Editor editor;
+    editor.main.resize(1000, 700);
+    editor.main.show();
+    QLabel* description = editor.main.lblFuncDesc;
+    QWidget* position = editor.main.lblXY;
+    const QRect descriptionPlace = description->geometry();
+    const QRect positionPlace = position->geometry();
+
+    showLongestDescription(editor);
+    QVERIFY(description->width() >= description->sizeHint().width());
+    QVERIFY(description->width() > descriptionPlace.width());
+    QCOMPARE(description->x(), descriptionPlace.x());
+    QVERIFY(position->x() > description->geometry().right());
+    QVERIFY(position->geometry().right() < editor.main.Picture1->width());
+    QCOMPARE(position->width(), positionPlace.width());
+    QCOMPARE(description->toolTip(), LongestDescription);
+
+    // A description that fits puts both labels back in their places, whether it comes from
+    // ShowCurrentTool or straight from the map view.
+    editor.state.CurrentItem = 26;
+    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 16, 0);
+    ShowCurrentTool(editor.main);
+    QCOMPARE(description->geometry(), descriptionPlace);
+    QCOMPARE(position->geometry(), positionPlace);
+    QCOMPARE(description->toolTip(), QStringLiteral("End game"));
+
+    showLongestDescription(editor);
+    description->setText(QStringLiteral("Click on next node for this sprite"));
+    QCoreApplication::sendPostedEvents(editor.main.Picture1, QEvent::LayoutRequest);
+    QCOMPARE(description->geometry(), descriptionPlace);
+    QCOMPARE(position->geometry(), positionPlace);
+}
+
+void tst_currenttool::narrowWindowShowsTheDescriptionInItsToolTip() {
+    Editor editor;
+    editor.main.resize(1000, 700);
+    editor.main.show();
+    QLabel* description = editor.main.lblFuncDesc;
+    QWidget* position = editor.main.lblXY;
+    const int positionEnd = position->geometry().right();
+    showLongestDescription(editor);
+    const int wideWidth = description->width();
+
+    // Narrower than the text needs: the label shrinks with the bar, never below its
+    // place, and lblXY stays clear of it.
+    const int narrowBar = positionEnd + 40;
+    editor.main.resize(narrowBar, 700);
+    QTRY_COMPARE(editor.main.Picture1->width(), narrowBar);
+    QVERIFY(description->width() < wideWidth);
+    QVERIFY(description->width() < description->sizeHint().width());
+    QVERIFY(position->x() > description->geometry().right());
+    QCOMPARE(description->toolTip(), LongestDescription);
+
+    editor.main.resize(1000, 700);
+    QTRY_COMPARE(description->width(), wideWidth);
 }
 
 void tst_currenttool::otherModeShowsNothing() {

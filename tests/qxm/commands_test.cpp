@@ -1,11 +1,15 @@
 #include "documentjson.h"
 #include "qxmtestsupport.h"
+#include "support/addressspace.h"
 #include "support/mapbuilder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qxm;
 using namespace qxm::test;
+using qx::test::limitAddressSpace;
 
 namespace {
 
@@ -168,4 +172,72 @@ TEST(QxmCommands, VersionAndHelp) {
         EXPECT_TRUE(contains(own.out, std::string("Usage: qxm ") + name)) << name;
         EXPECT_EQ(runQxm({"help", name}).out, own.out);
     }
+}
+
+TEST(QxmCommands, InputLargerThanTheMemoryFailsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // A legal map of about 25 MB: 192 templates of 32767 path nodes. It is made in a child
+    // process, so that the memory this one has freed does not give the children below room
+    // beyond their limit.
+    TempDir dir;
+    const pid_t maker = ::fork();
+    ASSERT_GE(maker, 0);
+    if (maker == 0) {
+        qx::MapDocument doc;
+        doc.makeNewMap(20, 20);
+        for (int i = 0; i < 192; ++i)
+            doc.SpriteTemplates.appendWithNodes({2, 16, 16, true, 0}, 32767);
+        writeFile(dir.file("big.qxm"), save(doc));
+        writeFile(dir.file("big.json"), documentToJson(doc));
+        ::_exit(0);
+    }
+    ::waitpid(maker, nullptr, 0);
+    const std::size_t size = std::filesystem::file_size(dir.file("big.qxm"));
+    ASSERT_GT(size, 24u << 20);
+    const std::size_t jsonSize = std::filesystem::file_size(dir.file("big.json"));
+    const std::string out = dir.file("out.qxm");
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t room; // address space beyond what the process has mapped
+        int status;
+        std::string err;
+    };
+    const std::string memory = "\": not enough memory\n";
+    const Case cases[] = {
+        // The file does not fit.
+        {{"info", dir.file("big.qxm")},
+         size / 2,
+         2,
+         "qxm: Cannot read \"" + dir.file("big.qxm") + memory},
+        // The file fits, what is built from it does not.
+        {{"info", dir.file("big.qxm")},
+         size * 3 / 2,
+         2,
+         "qxm: Cannot read \"" + dir.file("big.qxm") + memory},
+        {{"info", dir.file("big.qxm")}, size * 4, 0, ""},
+        {{"build", dir.file("big.json"), "-o", out},
+         jsonSize * 3 / 2,
+         2,
+         "qxm: Cannot read \"" + dir.file("big.json") + memory},
+        // The document fits, its JSON does not.
+        {{"dump", dir.file("big.qxm")}, size * 3, 2, "qxm: not enough memory\n"},
+    };
+    for (const auto& c : cases) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!limitAddressSpace(c.room))
+                ::_exit(3);
+            const RunResult run = runQxm(c.args);
+            ::_exit(run.status == c.status && run.err == c.err ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << c.args[0] << " with " << c.room << " bytes of room";
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+#endif
 }

@@ -111,6 +111,25 @@ TEST(JsonReader, RefusesNestingDeeperThanItsLimit) {
     EXPECT_NE(deep.error().find("nested too deeply"), std::string::npos);
 }
 
+TEST(JsonReader, ArraysAndObjectsOfChangingLengthsAtOneDepth) {
+    // The reader gives each array the room the last one at its depth needed; lengths that
+    // change, empty ones between, and a long one before short ones must read the same.
+    std::string longArray = "[";
+    for (int i = 0; i < 1000; ++i)
+        longArray += (i ? ", " : "") + std::to_string(i);
+    longArray += "]";
+    const std::string text = "[[1, 2, 3, 4, 5], [], [7], " + longArray +
+                             R"(, [8, [9, 10]], [], {"a": [1], "b": {}}, {}, {"c": 2}, [[]]])";
+    auto v = parseJson(text);
+    ASSERT_TRUE(v.ok()) << v.error();
+    EXPECT_EQ(compact(*v), text);
+    const auto& items = v->asArray();
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items[3].asArray().size(), 1000u);
+    EXPECT_EQ(items[3].asArray()[999].asNumber().integer, 999);
+    EXPECT_LE(items[4].asArray().capacity(), 4u) << "a short array after a long one";
+}
+
 TEST(JsonWriter, EscapesQuotesBackslashesAndEveryControlCharacter) {
     EXPECT_EQ(qxm::json::quoted("say \"hi\" \\ me"), R"("say \"hi\" \\ me")");
     EXPECT_EQ(qxm::json::quoted(std::string("\0\n\x1F\x7F", 4)), R"("\u0000\u000A\u001F\u007F")");

@@ -121,3 +121,70 @@ TEST(FailingSave, KeepsTheOldFileAndLeavesNoTemporaryFile) {
         EXPECT_TRUE(strayFiles(dir).empty()) << f.inject;
     }
 }
+
+TEST(FailingSave, InPlaceWritesTheOldBytesBack) {
+    if (!haveStrace() || ::geteuid() != 0)
+        GTEST_SKIP() << "needs strace, and root to drop to an unprivileged user";
+    TempDir dir;
+    // The folder takes no new file from "nobody", the map takes its bytes: the save
+    // writes the map itself, and a failure after its new bytes are written puts the old
+    // ones back.
+    const Bytes oldMap = save(variedDocument(40, 30, 1));
+    writeFile(dir.file("new.json"), qxm::documentToJson(variedDocument(60, 50, 3)));
+    ::chmod(dir.file("").c_str(), 0755);
+    struct Failure {
+        const char* inject;
+        const char* text;
+    };
+    const Failure failures[] = {
+        {"fsync:error=EIO:when=1", "Input/output error"},
+        {"fsync:error=EIO", "its old contents could not be written back"},
+        {"fallocate:error=ENOSPC", "No space left on device"},
+    };
+    for (const auto& f : failures) {
+        writeFile(dir.file("map.qxm"), oldMap);
+        ::chmod(dir.file("map.qxm").c_str(), 0666);
+        const std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ") +
+                                    "strace -qq -o /dev/null -f -e inject=" + f.inject +
+                                    " setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                                    QXM_PROGRAM + " build '" + dir.file("new.json") + "' -o '" +
+                                    dir.file("map.qxm") + "' 2>'" + dir.file("stderr") + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2) << f.inject;
+        EXPECT_NE(readFile(dir.file("stderr")).find(f.text), std::string::npos)
+            << f.inject << ": " << readFile(dir.file("stderr"));
+        EXPECT_EQ(readFile(dir.file("map.qxm")), asString(oldMap)) << f.inject;
+        EXPECT_TRUE(strayFiles(dir).empty()) << f.inject;
+    }
+}
+
+TEST(FinishedSave, FlushesTheFolderAfterTheRename) {
+    if (!haveStrace())
+        GTEST_SKIP() << "needs strace to see the system calls";
+    TempDir dir;
+    writeFile(dir.file("new.json"), qxm::documentToJson(variedDocument(20, 20, 3)));
+    const std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ") +
+                                "strace -qq -f -o '" + dir.file("trace") +
+                                "' -e trace=openat,rename,fsync " + QXM_PROGRAM + " build '" +
+                                dir.file("new.json") + "' -o '" + dir.file("map.qxm") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // openat(AT_FDCWD, "/tmp/qxm-test-1", O_RDONLY|O_CLOEXEC|O_DIRECTORY) = 5, then fsync(5)
+    std::istringstream trace(readFile(dir.file("trace")));
+    std::string line;
+    bool renamed = false;
+    std::string folderFd;
+    bool synced = false;
+    const std::string folder = "\"" + dir.path().string() + "\"";
+    while (std::getline(trace, line)) {
+        if (line.find("rename(") != std::string::npos && line.find("= 0") != std::string::npos)
+            renamed = true;
+        else if (renamed && line.find(folder) != std::string::npos &&
+                 line.find("O_DIRECTORY") != std::string::npos)
+            folderFd = line.substr(line.rfind("= ") + 2);
+        else if (!folderFd.empty() && line.find("fsync(" + folderFd + ")") != std::string::npos)
+            synced = line.find("= 0") != std::string::npos;
+    }
+    EXPECT_TRUE(renamed);
+    EXPECT_FALSE(folderFd.empty()) << readFile(dir.file("trace"));
+    EXPECT_TRUE(synced) << readFile(dir.file("trace"));
+}

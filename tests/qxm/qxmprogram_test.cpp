@@ -8,6 +8,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace qxm::test;
@@ -21,11 +22,12 @@ std::string shellQuoted(const std::string& s) {
     return out + "'";
 }
 
-// Runs qxm with `args`, its standard output and error caught in files of `dir`.
-RunResult runProgram(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = shellQuoted(QXM_PROGRAM);
+// Runs the program and arguments `args`, its standard output and error caught in files of
+// `dir`.
+RunResult runCommand(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string command;
     for (const auto& a : args)
-        command += " " + shellQuoted(a);
+        command += shellQuoted(a) + " ";
     command += " >" + shellQuoted(dir.file("stdout")) + " 2>" + shellQuoted(dir.file("stderr"));
     const int status = std::system(command.c_str());
     RunResult run;
@@ -33,6 +35,12 @@ RunResult runProgram(const TempDir& dir, const std::vector<std::string>& args) {
     run.out = readFile(dir.file("stdout"));
     run.err = readFile(dir.file("stderr"));
     return run;
+}
+
+// Runs qxm with `args`.
+RunResult runProgram(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), QXM_PROGRAM);
+    return runCommand(dir, args);
 }
 
 QImage scaledRender(const qx::MapDocument& doc, std::uint8_t layer, bool highlight, int scale) {
@@ -138,4 +146,40 @@ TEST(QxmProgram, RendersTheLargestMap) {
     ASSERT_EQ(run.status, 0) << run.err;
     const QImage png(QString::fromStdString(dir.file("big.png")));
     EXPECT_EQ(png.size(), QSize(4080, 4080));
+}
+
+TEST(QxmProgram, EverySubcommandRefusesAtOnceWhatIsNotAFile) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.qxm").c_str(), 0666), 0);
+    std::filesystem::create_directories(dir.file("folder.qxm"));
+    struct Input {
+        std::string path;
+        std::string text;
+    };
+    const Input inputs[] = {
+        {"/dev/zero", "it is a device, not a file"},
+        {dir.file("folder.qxm"), "it is a folder, not a file"},
+        {dir.file("pipe.qxm"), "it is a pipe (FIFO), not a file"},
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump"},
+        {"check"},
+        {"functions"},
+        {"info"},
+        {"render", "-o", dir.file("out.png")},
+        {"build", "-o", dir.file("out.qxm")},
+    };
+    for (const auto& input : inputs) {
+        for (auto args : commands) {
+            args.insert(args.begin() + 1, input.path);
+            // A reader that blocks on the pipe or reads the device for ever is stopped.
+            args.insert(args.begin(), {"timeout", "20", QXM_PROGRAM});
+            const RunResult run = runCommand(dir, args);
+            EXPECT_EQ(run.status, 2) << args[3] << " " << input.path;
+            EXPECT_EQ(run.err, "qxm: Cannot open \"" + input.path + "\": " + input.text + "\n")
+                << args[3];
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.qxm")));
 }

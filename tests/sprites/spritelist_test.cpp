@@ -132,3 +132,24 @@ TEST(SpriteList, RandomEditsMatchAListOfSeparatePaths) {
             ASSERT_EQ(spriteAt(list, i), model[i]) << "step " << step << ", record " << i;
     }
 }
+
+TEST(SpriteList, InsertAndRemoveLastNodeUndoRemoveAndAppendNode) {
+    const SpriteList original = spriteList({blob, platform, plasma, looped});
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        SpriteList list = original;
+        const SpriteRecord record = list[i];
+        const auto nodes = list.nodes(i);
+        const std::vector<PathNode> path(nodes.begin(), nodes.end());
+        list.remove(i);
+        list.insert(i, record, path);
+        EXPECT_EQ(list, original) << "record " << i;
+    }
+    SpriteList list = original;
+    list.appendNode(1, {7, 7});
+    list.removeLastNode(1);
+    EXPECT_EQ(list, original);
+    list.insert(list.size(), blob.record, list.nodes(1)); // a path of the list itself
+    EXPECT_EQ(list.nodes(4).size(), 3u);
+    EXPECT_THROW(list.insert(9, blob.record, {}), std::out_of_range);
+    EXPECT_THROW(list.removeLastNode(0), std::out_of_range);
+}

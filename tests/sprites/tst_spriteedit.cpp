@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <initializer_list>
 #include <optional>
+#include <random>
 
 using qx::PathNode;
 using qx::SpriteList;
@@ -82,6 +83,7 @@ private slots:
     void lineFormats();
     void openerSelectionIsUsed();
     void activatingTwiceGivesTwoEqualSprites();
+    void activatingStopsAt32767ActiveSprites();
     void deletingTemplateRenumbersAndKeepsSprites();
     void deletingOnlyTemplateEmptiesList();
     void deactivateRemovesSelectedSprite();
@@ -91,6 +93,7 @@ private slots:
     void swapWithoutAnswerChangesNothing();
     void closing_data();
     void closing();
+    void everyChangeShowsWhatARebuildShows();
 };
 
 void SpriteEditTest::windowAndControls() {
@@ -262,6 +265,38 @@ void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
     QCOMPARE(e.doc().SpriteTemplates, spriteList({record(1, 80, 48), plasma}));
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
     QVERIFY(e.prompter.messages.empty());
+}
+
+void SpriteEditTest::activatingStopsAt32767ActiveSprites() {
+    Editor e;
+    const SpriteWithPath plasma = record(10, 32, 144, {{48, 144}});
+    e.doc().SpriteTemplates = spriteList({plasma});
+    e.doc().ActiveSprites.resize(SpriteList::MaxRecords);
+    const SpriteList full = e.doc().ActiveSprites;
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdCreate);
+
+    QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+    QCOMPARE(e.prompter.lastMessage(),
+             QStringLiteral("This map already has 32767 active sprites, as many as a map can "
+                            "hold. Deactivate one before activating another."));
+    QCOMPARE(e.prompter.messages.back().icon, MessageIcon::Warning);
+    QVERIFY(e.doc().ActiveSprites == full);
+    QCOMPARE(e.doc().DirtyFlags, 0);
+    QCOMPARE(dialog.lstSprites->count(), 32767);
+    QCOMPARE(selectedRows(dialog.lstSpriteTemplates), QList<int>{0});
+
+    // With one place free the same template goes in as sprite 32766.
+    dialog.lstSprites->setCurrentRow(0);
+    click(dialog.cmdDeactivate);
+    dialog.lstSpriteTemplates->setCurrentRow(0);
+    click(dialog.cmdCreate);
+    QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+    QCOMPARE(spriteAt(e.doc().ActiveSprites, 32766), plasma);
+    QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{32766});
 }
 
 void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
@@ -456,6 +491,61 @@ void SpriteEditTest::closing() {
     QCOMPARE(e.doc().SpriteTemplates, distinctTemplates(2));
     QCOMPARE(e.doc().ActiveSprites, spriteList({spriteAt(distinctTemplates(2), 0)}));
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+}
+
+void SpriteEditTest::everyChangeShowsWhatARebuildShows() {
+    // Each change updates only the lines it must; the lists must then read as a dialog
+    // opened afresh on the same document, with the selections that a full rebuild
+    // leaves: none, or the new active sprite after Activate.
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(14);
+    e.doc().ActiveSprites = spriteList({record(4, 16, 0), record(10, 0, 16, {{16, 16}})});
+    frmSpriteEdit dialog(e.main, &e.main);
+    dialog.show();
+    std::mt19937 random(5);
+    const auto pick = [&](int count) {
+        return std::uniform_int_distribution<int>(-1, count)(random);
+    };
+    QPushButton* const buttons[] = {dialog.cmdCreate, dialog.cmdDeactivate, dialog.cmdDelete,
+                                    dialog.cmdSwap};
+    for (int step = 0; step < 300; ++step) {
+        // Now and then a line that does not exist, so that nothing is selected.
+        dialog.lstSpriteTemplates->setCurrentRow(pick(dialog.lstSpriteTemplates->count()));
+        dialog.lstSprites->setCurrentRow(pick(dialog.lstSprites->count()));
+        e.prompter.inputs = {QString::number(pick(dialog.lstSpriteTemplates->count()))};
+        e.prompter.messages.clear();
+        QPushButton* button = buttons[std::uniform_int_distribution<int>(0, 3)(random)];
+        const QList<int> templatesBefore = selectedRows(dialog.lstSpriteTemplates);
+        const QList<int> spritesBefore = selectedRows(dialog.lstSprites);
+        const int currentBefore = dialog.lstSprites->currentRow();
+        e.doc().DirtyFlags = 0;
+        click(button);
+        const bool changed = e.doc().DirtyFlags != 0;
+
+        const frmSpriteEdit rebuilt(e.main, &e.main);
+        const QString where = QStringLiteral("step %1, %2").arg(step).arg(button->objectName());
+        QVERIFY2(lines(dialog.lstSpriteTemplates) == lines(rebuilt.lstSpriteTemplates),
+                 qPrintable(where));
+        QVERIFY2(lines(dialog.lstSprites) == lines(rebuilt.lstSprites), qPrintable(where));
+        // A refused action leaves the selections alone; a change drops them, and
+        // Activate selects the new active sprite.
+        const bool activated = changed && button == dialog.cmdCreate;
+        const int lastSprite = dialog.lstSprites->count() - 1;
+        QCOMPARE(selectedRows(dialog.lstSpriteTemplates), changed ? QList<int>{} : templatesBefore);
+        QCOMPARE(selectedRows(dialog.lstSprites), activated ? QList<int>{lastSprite}
+                                                  : changed ? QList<int>{}
+                                                            : spritesBefore);
+        QCOMPARE(dialog.lstSprites->currentRow(), activated ? lastSprite
+                                                  : changed ? -1
+                                                            : currentBefore);
+        if (changed)
+            QCOMPARE(dialog.lstSpriteTemplates->currentRow(), -1);
+        // Refill the lists now and then, so that every button keeps finding lines.
+        if (dialog.lstSpriteTemplates->count() < 3 || dialog.lstSprites->count() < 2) {
+            e.doc().SpriteTemplates = distinctTemplates(14);
+            dialog.UpdateView();
+        }
+    }
 }
 
 QTEST_MAIN(SpriteEditTest)

@@ -1,5 +1,8 @@
+#include "app/frminitialize.h"
 #include "app/positionlabel.h"
 #include "document/dirtyflags.h"
+#include "document/mapfile.h"
+#include "functions/functioncatalogue.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
@@ -11,9 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 #include <functional>
 #include <set>
@@ -60,6 +67,28 @@ bool menusEnabled(const frmMain& main) {
            main.mnuOptions->menuAction()->isEnabled();
 }
 
+// The blocks in which two documents of the same size differ.
+std::set<std::pair<int, int>> changedBlocks(const qx::MapDocument& before,
+                                            const qx::MapDocument& after) {
+    std::set<std::pair<int, int>> changed;
+    for (int y = 0; y < after.MapHeight; ++y)
+        for (int x = 0; x < after.MapWidth; ++x)
+            if (!(after.block(x, y) == before.block(x, y)))
+                changed.insert({x, y});
+    return changed;
+}
+
+// Answers the New dialog once it is shown, with a map of the given size.
+void answerNewDialog(int width, int height) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<frmInitialize*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->txtWidth->setText(QString::number(width));
+        dialog->txtHeight->setText(QString::number(height));
+        dialog->cmdOK->click();
+    });
+}
+
 } // namespace
 
 class TestMapEditing : public QObject {
@@ -88,6 +117,13 @@ private slots:
     void rightClickWhilePathIsOpen();
     void rightClickOpensTheManagerOnTheLastTemplate();
     void viewCannotCloseWhilePathIsOpen();
+    void template32768IsRefused();
+    void pathEndsAtItsNode32767();
+    void dragAcrossAScroll_data();
+    void dragAcrossAScroll();
+    void dragAcrossANewMap_data();
+    void dragAcrossANewMap();
+    void toolBarFollowsEveryRepaint();
 };
 
 void TestMapEditing::pointerPositionAndText_data() {
@@ -524,6 +560,213 @@ void TestMapEditing::viewCannotCloseWhilePathIsOpen() {
     editor.main.InitView();
     QVERIFY(!editor.frame()->isHidden());
     QVERIFY(!editor.view().isHidden());
+}
+
+void TestMapEditing::template32768IsRefused() {
+    Editor editor(30, 20);
+    editor.state.ToolMode = qx::tool::Sprites;
+    editor.state.CurrentItem = 1; // a path kind, whose number the editor keeps in 16 bits
+    qx::SpriteList& templates = editor.state.doc.SpriteTemplates;
+    templates.resize(qx::SpriteList::MaxRecords);
+    editor.view().refresh();
+    const qx::MapDocument before = editor.state.doc;
+    const QString refusal =
+        QStringLiteral("This map already has 32767 sprite templates, as many as a map can hold. "
+                       "Delete one before creating another.");
+
+    click(editor.view(), 3, 7);
+    press(editor.view(), blockCentre(4, 7), Qt::LeftButton);
+    move(editor.view(), blockCentre(5, 7), Qt::LeftButton);
+    release(editor.view(), blockCentre(5, 7), Qt::LeftButton);
+
+    QCOMPARE(editor.prompter.messages.size(), std::size_t{3});
+    for (const AskedMessage& m : editor.prompter.messages) {
+        QCOMPARE(m.text, refusal);
+        QCOMPARE(m.icon, MessageIcon::Warning);
+    }
+    QVERIFY(editor.state.doc == before);
+    QCOMPARE(editor.state.EditingTemplate, -1);
+    QCOMPARE(editor.main.lblFuncDesc->text(),
+             QStringLiteral("Click to create new sprite template"));
+    QVERIFY(palettesEnabled(editor.main));
+    QVERIFY(menusEnabled(editor.main));
+
+    // The editor goes on: with one template deleted the next click creates template
+    // 32766, and its path is placed and finished as any other.
+    templates.remove(0);
+    editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
+    click(editor.view(), 3, 7);
+    QCOMPARE(editor.prompter.lastMessage(),
+             QStringLiteral("Sprite template created. Accepting more nodes."));
+    QCOMPARE(editor.state.EditingTemplate, 32766);
+    click(editor.view(), 6, 7);
+    QCOMPARE(editor.state.EditingTemplate, -1);
+    const qx::test::SpriteWithPath t = qx::test::spriteAt(templates, 32766);
+    QCOMPARE((QList<int>{t.record.Kind, t.record.X, t.record.Y}), (QList<int>{2, 48, 112}));
+    QVERIFY((t.path == std::vector<qx::PathNode>{{96, 112}}));
+    QVERIFY(menusEnabled(editor.main));
+}
+
+void TestMapEditing::pathEndsAtItsNode32767() {
+    Editor editor(30, 20);
+    editor.state.ToolMode = qx::tool::Sprites;
+    editor.state.CurrentItem = 1;
+    editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No};
+    click(editor.view(), 3, 7);
+    click(editor.view(), 4, 7);
+    // The path being placed has grown to one node short of what a path can hold.
+    qx::SpriteList& templates = editor.state.doc.SpriteTemplates;
+    const qx::test::SpriteWithPath started = qx::test::spriteAt(templates, 0);
+    std::vector<qx::PathNode> path(qx::SpriteList::MaxNodes - 1, started.path.front());
+    templates.clear();
+    templates.append(started.record, path);
+    editor.prompter.messages.clear();
+
+    click(editor.view(), 9, 2);
+
+    // No question: the path is complete with the node just placed.
+    QCOMPARE(editor.prompter.messages.size(), std::size_t{1});
+    QCOMPARE(editor.prompter.lastMessage(),
+             QStringLiteral("This path now has 32767 places, as many as a path can hold. The "
+                            "sprite's path ends here."));
+    QCOMPARE(editor.prompter.messages.back().icon, MessageIcon::Information);
+    QCOMPARE(editor.state.EditingTemplate, -1);
+    QCOMPARE(templates.nodes(0).size(), qx::SpriteList::MaxNodes);
+    QVERIFY((templates.nodes(0).back() == qx::PathNode{144, 32}));
+    QCOMPARE(editor.main.lblFuncDesc->text(),
+             QStringLiteral("Click to create new sprite template"));
+    QVERIFY(palettesEnabled(editor.main));
+    QVERIFY(menusEnabled(editor.main));
+}
+
+void TestMapEditing::dragAcrossAScroll_data() {
+    QTest::addColumn<QString>("scroll");
+    QTest::newRow("ctrl+end") << "ctrl+end";
+    QTest::newRow("page down") << "page down";
+    QTest::newRow("wheel") << "wheel";
+}
+
+void TestMapEditing::dragAcrossAScroll() {
+    QFETCH(QString, scroll);
+    Editor editor(100, 100, {400, 300});
+    editor.state.CurrentItem = 5;
+    editor.scrollTo(10, 10);
+    frmMapEdit& view = editor.view();
+    const qx::MapDocument before = editor.state.doc;
+
+    press(view, blockCentre(2, 2), Qt::LeftButton);
+    if (scroll == QLatin1String("ctrl+end")) {
+        QTest::keyClick(view.picMap, Qt::Key_End, Qt::ControlModifier);
+    } else if (scroll == QLatin1String("page down")) {
+        QTest::keyClick(view.picMap, Qt::Key_PageDown);
+    } else {
+        const QPointF at = blockCentre(2, 2);
+        QWheelEvent event(at, view.picMap->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.picMap, &event);
+    }
+    const int h = view.HScroll->value();
+    const int v = view.VScroll->value();
+    QVERIFY(QPoint(h, v) != QPoint(10, 10));
+    move(view, blockCentre(3, 2), Qt::LeftButton);
+    move(view, blockCentre(3, 4), Qt::LeftButton);
+    release(view, blockCentre(3, 4), Qt::LeftButton);
+
+    // The block pressed, then the line from the block under the pointer after the scroll;
+    // none of the blocks between the two.
+    const std::set<std::pair<int, int>> expected{
+        {12, 12}, {h + 2, v + 2}, {h + 3, v + 2}, {h + 3, v + 3}, {h + 3, v + 4}};
+    QCOMPARE(changedBlocks(before, editor.state.doc), expected);
+    const QImage shown = editor.image();
+    QCOMPARE(shown, editor.fullRepaint());
+}
+
+void TestMapEditing::dragAcrossANewMap_data() {
+    QTest::addColumn<bool>("open");
+    QTest::newRow("New") << false;
+    QTest::newRow("Open") << true;
+}
+
+void TestMapEditing::dragAcrossANewMap() {
+    QFETCH(bool, open);
+    Editor editor(100, 100, {400, 300});
+    editor.state.CurrentItem = 5;
+    editor.scrollTo(60, 60);
+    frmMapEdit& view = editor.view();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.qxm"));
+    qx::MapDocument small;
+    small.makeNewMap(20, 20);
+    const auto bytes = qx::writeMapFile(small);
+    QVERIFY(bytes.ok());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes->data()), qint64(bytes->size()));
+    file.close();
+
+    // The left button goes down far beyond the smaller map's edges and stays down while
+    // the map is replaced.
+    press(view, blockCentre(3, 3), Qt::LeftButton);
+    QCOMPARE(int{editor.state.doc.IconMap(63, 63)}, 5);
+    editor.prompter.answers = {MessageAnswer::Ok}; // drop the edit
+    if (open) {
+        editor.prompter.files.push_back(path);
+        editor.main.Open();
+    } else {
+        answerNewDialog(20, 20);
+        editor.main.New();
+    }
+    QCOMPARE(int{editor.state.doc.MapWidth}, 20);
+    const qx::MapDocument fresh = editor.state.doc;
+
+    // The drag has ended with its map: moves with the button still held edit nothing.
+    move(view, blockCentre(4, 5), Qt::LeftButton);
+    move(view, blockCentre(10, 2), Qt::LeftButton);
+    move(view, blockCentre(30, 30), Qt::LeftButton);
+    release(view, blockCentre(30, 30), Qt::LeftButton);
+    QVERIFY(editor.state.doc == fresh);
+
+    // The next drag edits the new map.
+    press(view, blockCentre(1, 1), Qt::LeftButton);
+    move(view, blockCentre(3, 1), Qt::LeftButton);
+    release(view, blockCentre(3, 1), Qt::LeftButton);
+    const int h = view.HScroll->value();
+    const int v = view.VScroll->value();
+    QCOMPARE(changedBlocks(fresh, editor.state.doc),
+             (std::set<std::pair<int, int>>{{h + 1, v + 1}, {h + 2, v + 1}, {h + 3, v + 1}}));
+    const QImage shown = editor.image();
+    QCOMPARE(shown, editor.fullRepaint());
+}
+
+void TestMapEditing::toolBarFollowsEveryRepaint() {
+    Editor editor(30, 30);
+    editor.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.main));
+    frmMapEdit& view = editor.view();
+    QVERIFY(view.picMap->isVisible());
+
+    // The tool changed without the tool bar being told, as a function with parameters
+    // chosen in the palette does; a repaint of the view, as when a window that covered
+    // it goes away, shows the new tool.
+    const qx::FunctionCode code = qx::MakeFunctionCode(112, 3, 9);
+    editor.state.ToolMode = qx::tool::Functions;
+    editor.state.CurrentItem = 13;
+    editor.state.CurrentFunctionCode = code;
+    view.picMap->repaint(QRect(0, 0, 20, 20));
+    QCOMPARE(editor.main.lblFuncDesc->text(),
+             QString::fromStdString(qx::functionDescription(13, code)));
+
+    // Nothing changed since: a repaint leaves the tool bar alone.
+    editor.main.lblFuncDesc->setText(QStringLiteral("left alone"));
+    view.picMap->repaint();
+    QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("left alone"));
+
+    // An item too large for the tool is reset by the repaint, as by the editor's own.
+    editor.state.ToolMode = qx::tool::Shapes;
+    editor.state.CurrentItem = 9;
+    view.picMap->repaint();
+    QCOMPARE(int{editor.state.CurrentItem}, 0);
+    QCOMPARE(editor.main.imgCurBlock->toolTip(), QStringLiteral("Empty"));
 }
 
 QTEST_MAIN(TestMapEditing)

@@ -3,6 +3,7 @@
 #include "documentjson.h"
 #include "documentjsonkeys.h"
 
+#include "json/jsonpath.h"
 #include "json/jsonreader.h"
 #include <cstdio>
 #include <limits>
@@ -14,6 +15,7 @@ namespace qxm {
 
 namespace {
 
+using json::JsonPath;
 using json::JsonValue;
 using qx::Expected;
 using qx::Failure;
@@ -31,41 +33,37 @@ constexpr Range I16{std::numeric_limits<std::int16_t>::min(),
 constexpr Range I32{std::numeric_limits<std::int32_t>::min(),
                     std::numeric_limits<std::int32_t>::max()};
 
-// Paths read as JavaScript would address the value: rows[3][7][1], robot.Lives.
-std::string member(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-std::string element(const std::string& path, std::size_t index) {
-    return path + "[" + std::to_string(index) + "]";
+const JsonPath TopLevel;
+
+Failure at(const JsonPath& path, const std::string& what) {
+    return Failure{(path.isTop() ? std::string("the top level") : path.text()) + ": " + what};
 }
 
-Failure at(const std::string& path, const std::string& what) {
-    return Failure{(path.empty() ? std::string("the top level") : path) + ": " + what};
-}
-
-Failure wrongType(const JsonValue& v, const std::string& path, std::string_view expected) {
+Failure wrongType(const JsonValue& v, const JsonPath& path, std::string_view expected) {
     return at(path, "expected " + std::string(expected) + ", found " +
                         std::string(json::typeName(v.type())));
 }
 
-Expected<const JsonValue::Array*> arrayAt(const JsonValue& v, const std::string& path) {
+Expected<const JsonValue::Array*> arrayAt(const JsonValue& v, const JsonPath& path) {
     if (v.type() != JsonValue::Type::Array)
         return wrongType(v, path, "an array");
     return &v.asArray();
 }
 
-Expected<const JsonValue::Array*> arrayOfLength(const JsonValue& v, const std::string& path,
-                                                std::size_t length, const std::string& what) {
+Expected<const JsonValue::Array*> arrayOfLength(const JsonValue& v, const JsonPath& path,
+                                                std::size_t length, std::string_view what) {
     auto items = arrayAt(v, path);
     if (items && (*items)->size() != length)
-        return at(path, std::to_string((*items)->size()) + what);
+        return at(path, std::to_string((*items)->size()) + std::string(what));
     return items;
 }
 
-Expected<std::int64_t> integerAt(const JsonValue& v, const std::string& path, Range range) {
+Expected<std::int64_t> integerAt(const JsonValue& v, const JsonPath& path, Range range) {
     if (v.type() != JsonValue::Type::Number)
         return wrongType(v, path, "a whole number");
     const auto& n = v.asNumber();
+    if (n.integer && *n.integer >= range.low && *n.integer <= range.high)
+        return *n.integer;
     const bool whole = n.text.find_first_of(".eE") == std::string::npos;
     if (!whole)
         return at(path, "expected a whole number, found " + n.text);
@@ -76,7 +74,7 @@ Expected<std::int64_t> integerAt(const JsonValue& v, const std::string& path, Ra
 }
 
 // An object whose keys are all among `allowed`.
-std::optional<Failure> checkObject(const JsonValue& v, const std::string& path,
+std::optional<Failure> checkObject(const JsonValue& v, const JsonPath& path,
                                    std::span<const std::string_view> allowed) {
     if (v.type() != JsonValue::Type::Object)
         return wrongType(v, path, "an object");
@@ -85,29 +83,29 @@ std::optional<Failure> checkObject(const JsonValue& v, const std::string& path,
         for (auto key : allowed)
             known = known || m.key == key;
         if (!known)
-            return at(member(path, m.key), "unknown key");
+            return at(path.member(m.key), "unknown key");
     }
     return std::nullopt;
 }
 
-Expected<const JsonValue*> required(const JsonValue& object, const std::string& path,
+Expected<const JsonValue*> required(const JsonValue& object, const JsonPath& path,
                                     std::string_view key) {
     if (const JsonValue* v = object.find(key))
         return v;
-    return at(member(path, key), "missing");
+    return at(path.member(key), "missing");
 }
 
-Expected<std::int64_t> integerMember(const JsonValue& object, const std::string& path,
+Expected<std::int64_t> integerMember(const JsonValue& object, const JsonPath& path,
                                      std::string_view key, Range range) {
     auto v = required(object, path, key);
     if (!v)
         return Failure{v.error()};
-    return integerAt(**v, member(path, key), range);
+    return integerAt(**v, path.member(key), range);
 }
 
 // --- blocks ---
 
-std::optional<Failure> readBlock(const JsonValue& v, const std::string& path, qx::Block& block) {
+std::optional<Failure> readBlock(const JsonValue& v, const JsonPath& path, qx::Block& block) {
     auto values = arrayOfLength(
         v, path, 5, " values; a block has 5: icon, attribute, function, param1, param2");
     if (!values)
@@ -115,7 +113,7 @@ std::optional<Failure> readBlock(const JsonValue& v, const std::string& path, qx
     std::uint8_t* fields[] = {&block.icon, &block.AttributeByte, &block.FunctionByte, &block.Param1,
                               &block.Param2};
     for (std::size_t i = 0; i < 5; ++i) {
-        auto n = integerAt((**values)[i], element(path, i), U8);
+        auto n = integerAt((**values)[i], path.element(i), U8);
         if (!n)
             return Failure{n.error()};
         *fields[i] = static_cast<std::uint8_t>(*n);
@@ -124,16 +122,16 @@ std::optional<Failure> readBlock(const JsonValue& v, const std::string& path, qx
 }
 
 std::optional<Failure> readRows(const JsonValue& root, qx::MapDocument& doc) {
-    auto width = integerMember(root, "", keys::Width, MapSide);
+    auto width = integerMember(root, TopLevel, keys::Width, MapSide);
     if (!width)
         return Failure{width.error()};
-    auto height = integerMember(root, "", keys::Height, MapSide);
+    auto height = integerMember(root, TopLevel, keys::Height, MapSide);
     if (!height)
         return Failure{height.error()};
     doc.resizeLayers(static_cast<std::uint8_t>(*width), static_cast<std::uint8_t>(*height));
 
-    const std::string path(keys::Rows);
-    auto rowsValue = required(root, "", keys::Rows);
+    const JsonPath path = TopLevel.member(keys::Rows);
+    auto rowsValue = required(root, TopLevel, keys::Rows);
     if (!rowsValue)
         return Failure{rowsValue.error()};
     auto rows = arrayOfLength(**rowsValue, path, doc.MapHeight,
@@ -141,13 +139,13 @@ std::optional<Failure> readRows(const JsonValue& root, qx::MapDocument& doc) {
     if (!rows)
         return Failure{rows.error()};
     for (int y = 0; y < doc.MapHeight; ++y) {
-        const std::string rowPath = element(path, y);
+        const JsonPath rowPath = path.element(y);
         auto row = arrayOfLength((**rows)[y], rowPath, doc.MapWidth,
                                  " blocks, but the width is " + std::to_string(doc.MapWidth));
         if (!row)
             return Failure{row.error()};
         for (int x = 0; x < doc.MapWidth; ++x)
-            if (auto failure = readBlock((**row)[x], element(rowPath, x), doc.block(x, y)))
+            if (auto failure = readBlock((**row)[x], rowPath.element(x), doc.block(x, y)))
                 return failure;
     }
     return std::nullopt;
@@ -172,8 +170,8 @@ std::string firstForeignCharacter(std::string_view utf8) {
 }
 
 std::optional<Failure> readMessages(const JsonValue& root, qx::MapDocument& doc) {
-    const std::string path(keys::Messages);
-    auto value = required(root, "", keys::Messages);
+    const JsonPath path = TopLevel.member(keys::Messages);
+    auto value = required(root, TopLevel, keys::Messages);
     if (!value)
         return Failure{value.error()};
     auto texts = arrayOfLength(**value, path, qx::MessageCount, " texts; a map has exactly 256");
@@ -181,7 +179,7 @@ std::optional<Failure> readMessages(const JsonValue& root, qx::MapDocument& doc)
         return Failure{texts.error()};
     for (int i = 0; i < qx::MessageCount; ++i) {
         const JsonValue& text = (**texts)[i];
-        const std::string textPath = element(path, i);
+        const JsonPath textPath = path.element(i);
         if (text.type() != JsonValue::Type::String)
             return wrongType(text, textPath, "a string");
         auto bytes = qx::utf8ToBytes(text.asString());
@@ -198,7 +196,7 @@ std::optional<Failure> readMessages(const JsonValue& root, qx::MapDocument& doc)
 
 // --- sprites ---
 
-std::optional<Failure> readNodes(const JsonValue& v, const std::string& path, qx::SpriteRecord& r,
+std::optional<Failure> readNodes(const JsonValue& v, const JsonPath& path, qx::SpriteRecord& r,
                                  std::vector<qx::PathNode>& out) {
     auto nodes = arrayAt(v, path);
     if (!nodes)
@@ -208,14 +206,14 @@ std::optional<Failure> readNodes(const JsonValue& v, const std::string& path, qx
     r.hasNodeStorage = true;
     out.resize((*nodes)->size());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::string nodePath = element(path, i);
+        const JsonPath nodePath = path.element(i);
         auto pair = arrayOfLength((**nodes)[i], nodePath, 2, " values; a node is [x, y]");
         if (!pair)
             return Failure{pair.error()};
-        auto x = integerAt((**pair)[0], element(nodePath, 0), I16);
+        auto x = integerAt((**pair)[0], nodePath.element(0), I16);
         if (!x)
             return Failure{x.error()};
-        auto y = integerAt((**pair)[1], element(nodePath, 1), I16);
+        auto y = integerAt((**pair)[1], nodePath.element(1), I16);
         if (!y)
             return Failure{y.error()};
         out[i] = qx::PathNode{static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y)};
@@ -223,8 +221,7 @@ std::optional<Failure> readNodes(const JsonValue& v, const std::string& path, qx
     return std::nullopt;
 }
 
-std::optional<Failure> readSprite(const JsonValue& v, const std::string& path,
-                                  qx::SpriteList& list) {
+std::optional<Failure> readSprite(const JsonValue& v, const JsonPath& path, qx::SpriteList& list) {
     qx::SpriteRecord r;
     std::vector<qx::PathNode> nodes;
     if (auto failure = checkObject(v, path, keys::Sprite))
@@ -246,12 +243,12 @@ std::optional<Failure> readSprite(const JsonValue& v, const std::string& path,
     if (!nodesValue)
         return Failure{nodesValue.error()};
     if (!(*nodesValue)->isNull())
-        if (auto failure = readNodes(**nodesValue, member(path, keys::Nodes), r, nodes))
+        if (auto failure = readNodes(**nodesValue, path.member(keys::Nodes), r, nodes))
             return failure;
     if (v.find(keys::Lower)) {
         // A list without storage has no bounds; its lower index would be lost.
         if (!r.hasNodeStorage)
-            return at(member(path, keys::Lower), "given, but \"nodes\" is null");
+            return at(path.member(keys::Lower), "given, but \"nodes\" is null");
         auto lower = integerMember(v, path, keys::Lower, I32);
         if (!lower)
             return Failure{lower.error()};
@@ -263,8 +260,8 @@ std::optional<Failure> readSprite(const JsonValue& v, const std::string& path,
 
 std::optional<Failure> readSprites(const JsonValue& root, std::string_view key,
                                    qx::SpriteList& list) {
-    const std::string path(key);
-    auto value = required(root, "", key);
+    const JsonPath path = TopLevel.member(key);
+    auto value = required(root, TopLevel, key);
     if (!value)
         return Failure{value.error()};
     auto records = arrayAt(**value, path);
@@ -275,7 +272,7 @@ std::optional<Failure> readSprites(const JsonValue& root, std::string_view key,
                   std::to_string((*records)->size()) + " records; a list holds at most 32767");
     list.clear();
     for (std::size_t i = 0; i < (*records)->size(); ++i)
-        if (auto failure = readSprite((**records)[i], element(path, i), list))
+        if (auto failure = readSprite((**records)[i], path.element(i), list))
             return failure;
     return std::nullopt;
 }
@@ -283,8 +280,8 @@ std::optional<Failure> readSprites(const JsonValue& root, std::string_view key,
 // --- robot ---
 
 std::optional<Failure> readRobot(const JsonValue& root, qx::RobotStats& robot) {
-    const std::string path(keys::Robot);
-    auto value = required(root, "", keys::Robot);
+    const JsonPath path = TopLevel.member(keys::Robot);
+    auto value = required(root, TopLevel, keys::Robot);
     if (!value)
         return Failure{value.error()};
     if (auto failure = checkObject(**value, path, qx::RobotStats::FieldNames))
@@ -301,7 +298,7 @@ std::optional<Failure> readRobot(const JsonValue& root, qx::RobotStats& robot) {
 } // namespace
 
 Expected<qx::MapDocument> documentFromJson(const JsonValue& root) {
-    if (auto failure = checkObject(root, "", keys::Document))
+    if (auto failure = checkObject(root, TopLevel, keys::Document))
         return *failure;
     qx::MapDocument doc;
     if (auto failure = readRows(root, doc))

@@ -1,11 +1,13 @@
 #include "qxmcommands.h"
 
 #include "document/atomicfile.h"
+#include "document/memoryfailure.h"
 #include "documentjson.h"
 #include "functionlist.h"
 #include "mapcheck.h"
 #include "mapinfo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -64,13 +66,15 @@ is neither created nor changed.
   -o, --output OUT.qxm   the map file to write (required)
 )";
 
-qx::Expected<std::string> readInput(const std::string& path, Console& console) {
+qx::Expected<qx::FileBytes> readInput(const std::string& path, Console& console) {
     if (path != "-")
         return qx::readWholeFile(path);
     std::string text{std::istreambuf_iterator<char>(console.in), std::istreambuf_iterator<char>()};
     if (console.in.bad())
         return qx::Failure{"Cannot read standard input"};
-    return text;
+    qx::FileBytes bytes(text.size());
+    std::copy(text.begin(), text.end(), bytes.data());
+    return bytes;
 }
 
 int runBuild(const CommandLine& line, Console& console) {
@@ -80,12 +84,18 @@ int runBuild(const CommandLine& line, Console& console) {
         return exitcode::Failure;
     }
     const std::string& input = line.operands()[0];
-    auto text = readInput(input, console);
-    if (!text)
-        return fail(console, text.error());
-    auto doc = documentFromJsonText(*text);
+    const std::string inputName = input == "-" ? "standard input" : input;
+    auto doc = qx::catchMemoryFailure(inputName, [&]() -> qx::Expected<qx::MapDocument> {
+        const auto text = readInput(input, console);
+        if (!text)
+            return qx::Failure{text.error()};
+        auto parsed = documentFromJsonText(text->text());
+        if (!parsed)
+            return qx::Failure{inputName + ": " + parsed.error()};
+        return parsed;
+    });
     if (!doc)
-        return fail(console, (input == "-" ? "standard input" : input) + ": " + doc.error());
+        return fail(console, doc.error());
     auto bytes = qx::writeMapFile(*doc);
     if (!bytes)
         return fail(console, bytes.error());
@@ -176,23 +186,25 @@ int runInfo(const CommandLine& line, Console& console) {
 } // namespace
 
 qx::Expected<LoadedMap> loadMap(const std::string& path, std::ostream& err) {
-    auto bytes = qx::readWholeFile(path);
-    if (!bytes)
-        return qx::Failure{bytes.error()};
-    LoadedMap map;
-    map.fileSize = static_cast<std::int64_t>(bytes->size());
-    qx::MapReadOptions options;
-    options.chunks = &map.chunks;
-    options.confirmNewerVersion = [&] {
-        // The editor asks; qxm has nobody to ask, so it goes on as after OK.
-        err << "qxm: " << fullPath(path) << " may require a newer version.\n";
-        return true;
-    };
-    auto doc = qx::readMapFile(asBytes(*bytes), qx::MapDocument{}, options);
-    if (!doc)
-        return qx::Failure{path + ": " + doc.error()};
-    map.doc = std::move(*doc);
-    return map;
+    return qx::catchMemoryFailure(path, [&]() -> qx::Expected<LoadedMap> {
+        const auto bytes = qx::readWholeFile(path);
+        if (!bytes)
+            return qx::Failure{bytes.error()};
+        LoadedMap map;
+        map.fileSize = static_cast<std::int64_t>(bytes->size());
+        qx::MapReadOptions options;
+        options.chunks = &map.chunks;
+        options.confirmNewerVersion = [&] {
+            // The editor asks; qxm has nobody to ask, so it goes on as after OK.
+            err << "qxm: " << fullPath(path) << " may require a newer version.\n";
+            return true;
+        };
+        auto doc = qx::readMapFile(bytes->bytes(), qx::MapDocument{}, options);
+        if (!doc)
+            return qx::Failure{path + ": " + doc.error()};
+        map.doc = std::move(*doc);
+        return map;
+    });
 }
 
 qx::Expected<qx::Saved> writeOutput(const std::optional<std::string>& path, std::string_view bytes,

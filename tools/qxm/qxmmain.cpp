@@ -3,7 +3,9 @@
 #include "qxmcommands.h"
 
 #include <algorithm>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 namespace qxm {
 
@@ -51,7 +53,14 @@ int runSubcommand(const Subcommand& s, std::span<const std::string> args, Consol
         return usageError(console, s.name,
                           "unexpected argument \"" +
                               line->operands()[static_cast<std::size_t>(s.operands)] + "\"");
-    return s.run(*line, console);
+    try {
+        return s.run(*line, console);
+    } catch (const std::bad_alloc&) {
+        // Whatever a legal but huge map needs beyond reading it (its JSON, its picture).
+        return fail(console, "not enough memory");
+    } catch (const std::length_error&) {
+        return fail(console, "not enough memory");
+    }
 }
 
 } // namespace

@@ -4,112 +4,125 @@
 
 #include <charconv>
 #include <optional>
+#include <vector>
 
 namespace qxm::json {
 
 namespace {
 
-// Recursive-descent reader. Each routine either produces its value and moves past it,
-// or records the first failure and gives up.
+// Recursive-descent reader. Each routine either stores its value in `out` and moves past
+// it, or records the first failure and gives false. Values are made where they are kept,
+// so a number is not moved from routine to routine on its way into its array.
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text) : text_(text) {}
+    explicit JsonReader(std::string_view text)
+        : text_(text), lastArraySize_(MaxJsonDepth + 2), lastObjectSize_(MaxJsonDepth + 2) {}
 
     qx::Expected<JsonValue> readDocument() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF")
             pos_ = 3;
         skipBlanks();
-        auto value = readValue(0);
-        if (!value)
+        JsonValue value;
+        if (!readValue(0, value))
             return fail();
         skipBlanks();
         if (pos_ < text_.size())
             return failAt("unexpected text after the end of the JSON value");
-        return std::move(*value);
+        return value;
     }
 
 private:
-    std::optional<JsonValue> readValue(int depth) {
+    bool readValue(int depth, JsonValue& out) {
         if (pos_ >= text_.size())
-            return error("unexpected end of the text, expected a value");
+            return failed("unexpected end of the text, expected a value");
         switch (text_[pos_]) {
         case '{':
-            return readObject(depth + 1);
+            return readObject(depth + 1, out);
         case '[':
-            return readArray(depth + 1);
+            return readArray(depth + 1, out);
         case '"': {
             auto s = readString();
             if (!s)
-                return std::nullopt;
-            return JsonValue::string(std::move(*s));
+                return false;
+            out = JsonValue::string(std::move(*s));
+            return true;
         }
         case 't':
-            return readWord("true", JsonValue::boolean(true));
+            return readWord("true", JsonValue::boolean(true), out);
         case 'f':
-            return readWord("false", JsonValue::boolean(false));
+            return readWord("false", JsonValue::boolean(false), out);
         case 'n':
-            return readWord("null", JsonValue());
+            return readWord("null", JsonValue(), out);
         default:
-            return readNumber();
+            return readNumber(out);
         }
     }
 
-    std::optional<JsonValue> readObject(int depth) {
+    bool readObject(int depth, JsonValue& out) {
         if (depth > MaxJsonDepth)
-            return error("arrays and objects are nested too deeply");
+            return failed("arrays and objects are nested too deeply");
         ++pos_; // '{'
-        JsonValue::Object members;
+        auto& members = out.setObject();
+        auto& expected = lastObjectSize_.at(static_cast<std::size_t>(depth));
         skipBlanks();
-        if (take('}'))
-            return JsonValue::object(std::move(members));
+        if (take('}')) {
+            expected = 0;
+            return true;
+        }
+        members.reserve(expected);
         for (;;) {
             skipBlanks();
             if (pos_ >= text_.size() || text_[pos_] != '"')
-                return error("expected a key in double quotes");
+                return failed("expected a key in double quotes");
             const std::size_t keyAt = pos_;
             auto key = readString();
             if (!key)
-                return std::nullopt;
+                return false;
             for (const auto& m : members)
                 if (m.key == *key) {
                     pos_ = keyAt;
-                    return error("duplicate key \"" + *key + "\"");
+                    return failed("duplicate key \"" + *key + "\"");
                 }
             skipBlanks();
             if (!take(':'))
-                return error("expected ':' after the key");
+                return failed("expected ':' after the key");
             skipBlanks();
-            auto value = readValue(depth);
-            if (!value)
-                return std::nullopt;
-            members.push_back({std::move(*key), std::move(*value)});
+            auto& member = members.emplace_back(JsonValue::Member{std::move(*key), {}});
+            if (!readValue(depth, member.value))
+                return false;
             skipBlanks();
-            if (take('}'))
-                return JsonValue::object(std::move(members));
+            if (take('}')) {
+                keepRoomFor(members, expected);
+                return true;
+            }
             if (!take(','))
-                return error("expected ',' or '}'");
+                return failed("expected ',' or '}'");
         }
     }
 
-    std::optional<JsonValue> readArray(int depth) {
+    bool readArray(int depth, JsonValue& out) {
         if (depth > MaxJsonDepth)
-            return error("arrays and objects are nested too deeply");
+            return failed("arrays and objects are nested too deeply");
         ++pos_; // '['
-        JsonValue::Array items;
+        auto& items = out.setArray();
+        auto& expected = lastArraySize_.at(static_cast<std::size_t>(depth));
         skipBlanks();
-        if (take(']'))
-            return JsonValue::array(std::move(items));
+        if (take(']')) {
+            expected = 0;
+            return true;
+        }
+        items.reserve(expected);
         for (;;) {
             skipBlanks();
-            auto value = readValue(depth);
-            if (!value)
-                return std::nullopt;
-            items.push_back(std::move(*value));
+            if (!readValue(depth, items.emplace_back()))
+                return false;
             skipBlanks();
-            if (take(']'))
-                return JsonValue::array(std::move(items));
+            if (take(']')) {
+                keepRoomFor(items, expected);
+                return true;
+            }
             if (!take(','))
-                return error("expected ',' or ']'");
+                return failed("expected ',' or ']'");
         }
     }
 
@@ -144,7 +157,7 @@ private:
     bool readEscape(std::string& out) {
         ++pos_; // backslash
         if (pos_ >= text_.size()) {
-            error("unterminated string");
+            failed("unterminated string");
             return false;
         }
         const char e = text_[pos_++];
@@ -173,7 +186,7 @@ private:
             return readUnicodeEscape(out);
         default:
             --pos_;
-            error(std::string("unknown escape \\") + e);
+            failed(std::string("unknown escape \\") + e);
             return false;
         }
     }
@@ -204,7 +217,7 @@ private:
 
     bool badSurrogate(std::size_t at) {
         pos_ = at;
-        error("a \\u escape names half of a surrogate pair without the other half");
+        failed("a \\u escape names half of a surrogate pair without the other half");
         return false;
     }
 
@@ -228,19 +241,19 @@ private:
         return value;
     }
 
-    std::optional<JsonValue> readNumber() {
+    bool readNumber(JsonValue& out) {
         const std::size_t start = pos_;
         take('-');
         if (!take('0')) {
             if (!isDigit(peek()))
-                return error(pos_ == start ? "expected a value" : "expected a digit after '-'");
+                return failed(pos_ == start ? "expected a value" : "expected a digit after '-'");
             skipDigits();
         }
         bool whole = true;
         if (take('.')) {
             whole = false;
             if (!isDigit(peek()))
-                return error("expected a digit after the decimal point");
+                return failed("expected a digit after the decimal point");
             skipDigits();
         }
         if (take('e') || take('E')) {
@@ -248,24 +261,36 @@ private:
             if (!take('+'))
                 take('-');
             if (!isDigit(peek()))
-                return error("expected a digit in the exponent");
+                return failed("expected a digit in the exponent");
             skipDigits();
         }
-        JsonValue::Number n{std::string(text_.substr(start, pos_ - start)), std::nullopt};
+        const std::string_view text = text_.substr(start, pos_ - start);
+        std::optional<std::int64_t> integer;
         if (whole) {
             std::int64_t v = 0;
-            const auto [end, ec] = std::from_chars(n.text.data(), n.text.data() + n.text.size(), v);
-            if (ec == std::errc() && end == n.text.data() + n.text.size())
-                n.integer = v;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc() && end == text.data() + text.size())
+                integer = v;
         }
-        return JsonValue::number(std::move(n));
+        out.setNumber(text, integer);
+        return true;
     }
 
-    std::optional<JsonValue> readWord(std::string_view word, JsonValue value) {
+    bool readWord(std::string_view word, JsonValue value, JsonValue& out) {
         if (text_.substr(pos_, word.size()) != word)
-            return error("expected a value");
+            return failed("expected a value");
         pos_ += word.size();
-        return value;
+        out = std::move(value);
+        return true;
+    }
+
+    // A finished array or object: the next one at its depth gets room for as many items.
+    // One given far more room than it used gives the rest back, so that a long array
+    // followed by short ones cannot make each short one hold the long one's memory.
+    template <typename T> static void keepRoomFor(std::vector<T>& items, std::size_t& expected) {
+        expected = items.size();
+        if (items.capacity() > 2 * items.size())
+            items.shrink_to_fit();
     }
 
     char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
@@ -295,10 +320,14 @@ private:
     }
 
     // Records the first failure, at the current position.
-    template <typename T = JsonValue> std::optional<T> error(const std::string& what) {
+    template <typename T> std::optional<T> error(const std::string& what) {
         if (!failure_)
             failure_ = where() + what;
         return std::nullopt;
+    }
+    bool failed(const std::string& what) {
+        error<bool>(what);
+        return false;
     }
 
     std::string where() const {
@@ -321,6 +350,12 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    // The JSON of a map is regular: the arrays at one depth mostly have one length (a
+    // block's five values, a node's two, a row's blocks). So an array or object is read
+    // straight into its place, given room for as many items as the last one at its depth
+    // had: about one allocation each, and no value moved. Sized for every depth up front.
+    std::vector<std::size_t> lastArraySize_;
+    std::vector<std::size_t> lastObjectSize_;
     std::optional<std::string> failure_;
 };
 

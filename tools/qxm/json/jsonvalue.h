@@ -42,6 +42,12 @@ public:
     static JsonValue array(Array items);
     static JsonValue object(Object members);
 
+    // Make this value a number written `text`, an empty array or an empty object, in
+    // place: the reader's way of filling arrays without moving each value into them.
+    void setNumber(std::string_view text, std::optional<std::int64_t> integer);
+    Array& setArray();
+    Object& setObject();
+
     Type type() const { return static_cast<Type>(value_.index()); }
     bool isNull() const { return type() == Type::Null; }
 
@@ -77,6 +83,15 @@ inline JsonValue::JsonValue(JsonValue&&) noexcept = default;
 inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
 inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
 inline JsonValue::JsonValue(Storage value) : value_(std::move(value)) {}
+inline void JsonValue::setNumber(std::string_view text, std::optional<std::int64_t> integer) {
+    value_.emplace<Number>(Number{std::string(text), integer});
+}
+inline JsonValue::Array& JsonValue::setArray() {
+    return value_.emplace<Array>();
+}
+inline JsonValue::Object& JsonValue::setObject() {
+    return value_.emplace<Object>();
+}
 
 // "null", "a boolean", "a number", "a string", "an array" or "an object", for messages.
 std::string_view typeName(JsonValue::Type type);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "document/blockcode.h"
+#include "document/commands/editcommand.h"
+#include "document/expected.h"
+#include "document/mapdocument.h"
+#include "sprites/spritelist.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qx {
+
+// A rectangle of whole blocks taken from a map, with the templates that start inside it:
+// what Copy puts on the clipboard and Paste stamps into a map. Template positions and
+// their paths are relative to the region's top left corner, in map pixels, so that the
+// region can be placed anywhere, in this map or another.
+class BlockRegion {
+public:
+    // The clipboard format of the serialised form.
+    static constexpr const char* MimeType = "application/x-quarrix-block-region";
+    // The serialised form: "QXBR", u16 version, u8 width, u8 height, the blocks row by row
+    // as the map file stores them (icon, attribute, function, parameter 1, parameter 2),
+    // u16 template count and each template as u8 kind, i16 x, i16 y, u8 node storage
+    // (0 or 1), i32 lower node index, u16 node count and the nodes as i16 x, i16 y; all
+    // little-endian, and nothing after the last template.
+    static constexpr std::uint16_t FormatVersion = 1;
+
+    BlockRegion() = default;
+    // The blocks of `rect` that lie inside the map, and the templates whose start block
+    // (see SpriteRecord::column) lies in that part, in their order in the map.
+    static BlockRegion copy(const MapDocument& doc, BlockRect rect);
+    // The numbers of the templates whose start block lies in `rect`, ascending.
+    static std::vector<std::size_t> templatesStartingIn(const SpriteList& templates,
+                                                        BlockRect rect);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return blocks_.empty(); }
+    // Block (x, y) of the region, from its top left corner; unchecked.
+    const Block& block(int x, int y) const {
+        return blocks_[static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x)];
+    }
+    const SpriteList& templates() const { return templates_; }
+
+    // The region as a map of its own size holding its blocks and templates, and nothing
+    // else: for the text forms of a map, which a region can so be given in. Copying the
+    // whole of that map gives the region back.
+    MapDocument asDocument() const;
+
+    std::vector<std::uint8_t> serialise() const;
+    // Reads what serialise wrote. The bytes come from the clipboard, written by any
+    // program: every count and field is checked and anything else is refused.
+    static Expected<BlockRegion> deserialise(std::span<const std::uint8_t> bytes);
+
+    friend bool operator==(const BlockRegion&, const BlockRegion&) = default;
+
+private:
+    std::uint8_t width_ = 0;
+    std::uint8_t height_ = 0;
+    std::vector<Block> blocks_; // row by row
+    SpriteList templates_;
+};
+
+// A position moved by `by` map pixels, held within the range a map file stores.
+std::int16_t movedPosition(std::int32_t position, std::int32_t by);
+
+} // namespace qx

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "document/commands/editcommand.h"
+
+#include <memory>
+#include <vector>
+
+namespace qx {
+
+// Several commands that undo as one step: applied in order and reverted in the opposite
+// order, so each finds the document as it left it. A paste writes blocks and adds
+// templates; a cut clears blocks and removes templates.
+class CompositeCommand : public EditCommand {
+public:
+    explicit CompositeCommand(std::vector<std::unique_ptr<EditCommand>> parts);
+
+    void apply(Qxrked& state) override;
+    void revert(Qxrked& state) override;
+    std::uint16_t dirtyBits() const override;
+    DocumentChange change() const override;
+    std::size_t cost() const override;
+
+    const std::vector<std::unique_ptr<EditCommand>>& parts() const { return parts_; }
+
+private:
+    std::vector<std::unique_ptr<EditCommand>> parts_;
+};
+
+} // namespace qx

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "document/qxrked.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace qx {
+
+// A rectangle of blocks, right and bottom exclusive; empty when it holds no block.
+struct BlockRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    // The smallest rectangle holding this one and block (x, y).
+    BlockRect including(int x, int y) const {
+        if (empty())
+            return {x, y, x + 1, y + 1};
+        return {std::min(left, x), std::min(top, y), std::max(right, x + 1),
+                std::max(bottom, y + 1)};
+    }
+    BlockRect united(const BlockRect& other) const {
+        if (other.empty())
+            return *this;
+        if (empty())
+            return other;
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
+    friend bool operator==(const BlockRect&, const BlockRect&) = default;
+};
+
+// What an edit changed, so that the windows showing those parts can catch up.
+struct DocumentChange {
+    BlockRect blocks;
+    bool templates = false;
+    bool activeSprites = false;
+    int message = -1; // the message changed, or -1
+    bool robotStats = false;
+    bool editingTemplate = false; // a sprite path opened or closed
+
+    DocumentChange& operator|=(const DocumentChange& other) {
+        blocks = blocks.united(other.blocks);
+        templates = templates || other.templates;
+        activeSprites = activeSprites || other.activeSprites;
+        message = other.message >= 0 ? other.message : message;
+        robotStats = robotStats || other.robotStats;
+        editingTemplate = editingTemplate || other.editingTemplate;
+        return *this;
+    }
+};
+
+// One undoable step. A command is made with the state it will give the document and
+// holds, once applied, the state it replaced; undoing and redoing trade the two again, so
+// a command keeps one copy of the bytes it changes, never two.
+//
+// `apply` runs first, on the document the command was made for; after that `revert` and
+// `apply` alternate. Neither sets DirtyFlags: the history works them out from the
+// commands' bits.
+class EditCommand {
+public:
+    virtual ~EditCommand() = default;
+
+    virtual void apply(Qxrked& state) = 0;
+    virtual void revert(Qxrked& state) = 0;
+
+    // The DirtyFlags bits of the parts this command changes.
+    virtual std::uint16_t dirtyBits() const = 0;
+    // What applying or reverting changes.
+    virtual DocumentChange change() const = 0;
+    // The bytes the command keeps, for the history's bound.
+    virtual std::size_t cost() const = 0;
+
+    // Takes `next`, applied just after this command, into this one, so that the two undo
+    // as one step; false when they do not belong together. Only asked while this command
+    // is the newest step and still open (see EditHistory::seal).
+    virtual bool mergeWith(EditCommand& next) {
+        (void)next;
+        return false;
+    }
+    // Called once the command can no longer take others in: it may drop what it kept
+    // only for merging.
+    virtual void sealed() {}
+};
+
+} // namespace qx

@@ -1,0 +1,154 @@
+#include "document/commands/paintblockscommand.h"
+#include "document/commands/setmessagecommand.h"
+#include "document/commands/setrobotstatscommand.h"
+#include "document/dirtyflags.h"
+#include "document/edithistory.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace qx;
+
+namespace {
+
+class History : public ::testing::Test {
+protected:
+    void SetUp() override { s.doc.makeNewMap(20, 20); }
+
+    void paint(int x, std::uint16_t bits = dirty::IconMap) {
+        history.push(s, std::make_unique<PaintBlocksCommand>(x, 0, Block{9, 0, 0, 0, 0}, bits));
+        history.seal();
+    }
+    void message(const char* text) {
+        history.push(s, std::make_unique<SetMessageCommand>(0, text));
+        history.seal();
+    }
+    void robot() {
+        RobotStats stats = s.doc.RobotStats;
+        ++stats[RobotStats::Lives];
+        history.push(s, std::make_unique<SetRobotStatsCommand>(stats));
+        history.seal();
+    }
+
+    Qxrked s;
+    EditHistory history;
+};
+
+} // namespace
+
+TEST_F(History, FlagsAreTheBitsOfTheStepsSinceTheSave) {
+    paint(0);
+    message("a");
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::IconMap | dirty::Messages);
+    history.markClean();
+    s.doc.DirtyFlags = history.dirtyFlags();
+    EXPECT_EQ(s.doc.DirtyFlags, 0);
+
+    robot();
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::RobotStatistics);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, 0) << "back at the save";
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::Messages) << "before the save";
+    history.redo(s);
+    history.redo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::RobotStatistics);
+}
+
+TEST_F(History, AnEditThatRestoresTheSavedBytesStillSetsItsBit) {
+    message("a");
+    history.markClean();
+    message("b");
+    message("a");
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::Messages);
+}
+
+TEST_F(History, ASaveAmongUndoneStepsThatAreDroppedIsNeverReachedAgain) {
+    paint(0);
+    message("saved");
+    history.markClean();
+    history.undo(s); // the message step, past the save
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::Messages);
+    robot(); // drops the undone message step
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::Messages | dirty::RobotStatistics);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::Messages);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::Messages | dirty::IconMap);
+}
+
+TEST_F(History, AStepEndingAtTheSaveTakesNoMerge) {
+    history.push(s, std::make_unique<SetMessageCommand>(0, "a"));
+    history.markClean();
+    history.push(s, std::make_unique<SetMessageCommand>(0, "ab"));
+    EXPECT_EQ(history.stepCount(), 2u);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, 0);
+    EXPECT_EQ(s.doc.MessageTable[0], "a");
+}
+
+TEST_F(History, StickyBitsLastUntilTheSave) {
+    history.markDirty(dirty::RobotStatistics);
+    EXPECT_EQ(history.dirtyFlags(), dirty::RobotStatistics);
+    paint(0);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::RobotStatistics);
+    history.markClean();
+    EXPECT_EQ(history.dirtyFlags(), 0);
+}
+
+TEST_F(History, ClearForgetsEverythingAndIsClean) {
+    paint(0);
+    paint(1);
+    history.clear();
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_EQ(history.dirtyFlags(), 0);
+    EXPECT_EQ(history.cost(), 0u);
+}
+
+TEST_F(History, MarkCleanWithFlagsKeepsThemAtThatPoint) {
+    history.markClean(dirty::Sprites | dirty::Messages);
+    paint(0);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::Sprites | dirty::Messages);
+}
+
+TEST(HistoryBound, DropsTheOldestStepsAndKeepsTheirBits) {
+    Qxrked s;
+    s.doc.makeNewMap(255, 255);
+    // Steps of the whole map each: a few hundred kilobytes apiece.
+    EditHistory history(std::size_t{2} << 20);
+    for (int round = 0; round < 12; ++round) {
+        std::vector<PaintBlocksCommand::Item> items;
+        for (int y = 0; y < 255; ++y)
+            for (int x = 0; x < 255; ++x)
+                items.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                 Block{static_cast<std::uint8_t>(round + 1), 0, 0, 0, 0}});
+        const std::uint16_t bits = round == 0 ? dirty::BlockShapes : dirty::IconMap;
+        history.push(s, std::make_unique<PaintBlocksCommand>(std::move(items), bits));
+        history.seal();
+        EXPECT_LE(history.cost(), std::size_t{2} << 20);
+    }
+    EXPECT_LT(history.stepCount(), 12u);
+    EXPECT_GE(history.stepCount(), 2u);
+    while (history.canUndo())
+        history.undo(s);
+    // The oldest kept step's state, not the first: the steps before it are gone, and so is
+    // the way back to the clean map; the first step's bit is still known.
+    EXPECT_EQ(s.doc.block(0, 0).icon, 12 - history.stepCount());
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::BlockShapes | dirty::IconMap);
+}
+
+TEST(HistoryBound, KeepsTheNewestStepHoweverLarge) {
+    Qxrked s;
+    s.doc.makeNewMap(255, 255);
+    EditHistory history(1000);
+    std::vector<PaintBlocksCommand::Item> items;
+    for (int x = 0; x < 255; ++x)
+        items.push_back({static_cast<std::uint8_t>(x), 0, Block{1, 0, 0, 0, 0}});
+    history.push(s, std::make_unique<PaintBlocksCommand>(std::move(items), dirty::IconMap));
+    EXPECT_EQ(history.stepCount(), 1u);
+    history.undo(s);
+    EXPECT_EQ(s.doc.block(0, 0).icon, 0);
+}

@@ -1,0 +1,282 @@
+#include "document/blockregion.h"
+#include "document/commands/addtemplatescommand.h"
+#include "document/commands/removetemplatescommand.h"
+#include "document/defaultshapes.h"
+#include "document/dirtyflags.h"
+#include "document/edithistory.h"
+#include "document/floodfill.h"
+#include "document/mapfile.h"
+#include "document/rectanglefill.h"
+#include "document/regionedits.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+using namespace qx;
+
+namespace {
+
+SpriteRecord record(int kind, int x, int y, bool nodeStorage = false) {
+    SpriteRecord r;
+    r.Kind = static_cast<std::uint8_t>(kind);
+    r.X = static_cast<std::int16_t>(x);
+    r.Y = static_cast<std::int16_t>(y);
+    r.hasNodeStorage = nodeStorage;
+    return r;
+}
+
+// A 30 x 20 map with blocks that differ in every byte, and templates: 0 at block (2, 3),
+// 1 at (4, 4) with a path, 2 at (20, 10), 3 at (3, 5) with a path.
+Qxrked sampleState() {
+    Qxrked s;
+    s.doc.makeNewMap(30, 20);
+    s.DefaultShapes = DefaultShapesTable;
+    for (std::size_t i = 0; i < s.doc.blocks.size(); ++i)
+        s.doc.blocks[i] =
+            Block{static_cast<std::uint8_t>(i % 160), static_cast<std::uint8_t>(i * 5),
+                  static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i), 7};
+    s.doc.SpriteTemplates.append(record(1, 16 * 2, 16 * 3));
+    const PathNode path[] = {{16 * 4, 16 * 1}, {16 * 9, 16 * 1}};
+    s.doc.SpriteTemplates.append(record(2, 16 * 4 + 3, 16 * 4 + 9, true), path);
+    s.doc.SpriteTemplates.append(record(10, 16 * 20, 16 * 10));
+    const PathNode lift[] = {{16 * 3, 16 * 8}};
+    s.doc.SpriteTemplates.append(record(3, 16 * 3, 16 * 5, true), lift);
+    s.doc.MessageTable.set(1, "kept");
+    return s;
+}
+
+std::vector<std::uint8_t> fileBytes(const Qxrked& s) {
+    return writeMapFile(s.doc).value();
+}
+
+BlockRect corridor() {
+    return BlockRect{2, 3, 6, 6}; // templates 0, 1 and 3 start inside
+}
+
+} // namespace
+
+TEST(PasteRegion, StampsTheBlocksAndMovesTheTemplatesWithThem) {
+    Qxrked s = sampleState();
+    const BlockRegion region = BlockRegion::copy(s.doc, corridor());
+    const Qxrked before = s;
+    EditHistory history;
+    history.push(s, pasteRegion(s, region, {12, 10}));
+
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool stamped = x >= 12 && x < 16 && y >= 10 && y < 13;
+            EXPECT_EQ(s.doc.block(x, y),
+                      stamped ? before.doc.block(x - 10, y - 7) : before.doc.block(x, y))
+                << x << ", " << y;
+        }
+    const SpriteList& t = s.doc.SpriteTemplates;
+    ASSERT_EQ(t.size(), 7u);
+    EXPECT_EQ(t[4], record(1, 16 * 12, 16 * 10));
+    EXPECT_EQ(t[5], record(2, 16 * 14 + 3, 16 * 11 + 9, true));
+    ASSERT_EQ(t.nodes(5).size(), 2u);
+    EXPECT_EQ(t.nodes(5)[0], (PathNode{16 * 14, 16 * 8}));
+    EXPECT_EQ(t.nodes(5)[1], (PathNode{16 * 19, 16 * 8}));
+    EXPECT_EQ(t[6], record(3, 16 * 13, 16 * 12, true));
+    EXPECT_EQ(t.nodes(6)[0], (PathNode{16 * 13, 16 * 15}));
+    EXPECT_EQ(s.doc.DirtyFlags,
+              dirty::IconMap | dirty::BlockShapes | dirty::Functions | dirty::Sprites);
+}
+
+// A paste past the right and bottom edges writes what lands in the map, and the templates
+// whose start falls off the map stay behind with their blocks.
+TEST(PasteRegion, IsClippedAtTheEdgesOfTheMap) {
+    Qxrked s = sampleState();
+    const BlockRegion region = BlockRegion::copy(s.doc, corridor());
+    const Qxrked before = s;
+    EditHistory history;
+    history.push(s, pasteRegion(s, region, {27, 18}));
+    EXPECT_EQ(s.doc.block(27, 18), before.doc.block(2, 3));
+    EXPECT_EQ(s.doc.block(29, 19), before.doc.block(4, 4));
+    EXPECT_EQ(s.doc.block(26, 18), before.doc.block(26, 18));
+    ASSERT_EQ(s.doc.SpriteTemplates.size(), 6u); // templates 0 and 1, not 3 at row 20
+    EXPECT_EQ(s.doc.SpriteTemplates[4], record(1, 16 * 27, 16 * 18));
+    EXPECT_EQ(s.doc.SpriteTemplates[5].column(), 29);
+
+    history.push(s, pasteRegion(s, region, {-2, -1}));
+    EXPECT_EQ(s.doc.block(0, 0), before.doc.block(4, 4));
+    EXPECT_EQ(s.doc.block(1, 1), before.doc.block(5, 5));
+    ASSERT_EQ(s.doc.SpriteTemplates.size(), 7u); // template 1; 3 falls off the left edge
+    EXPECT_EQ(s.doc.SpriteTemplates[6], record(2, 3, 9, true));
+
+    EXPECT_EQ(pasteRegion(s, region, {30, 0}), nullptr);
+    EXPECT_EQ(pasteRegion(s, region, {-4, 0}), nullptr);
+}
+
+TEST(PasteRegion, ASecondEditorGetsTheSameBlocksThroughTheSerialisedForm) {
+    Qxrked first = sampleState();
+    const auto bytes = BlockRegion::copy(first.doc, corridor()).serialise();
+    Qxrked second = sampleState();
+    second.doc.SpriteTemplates.clear();
+    const auto region = BlockRegion::deserialise(bytes);
+    ASSERT_TRUE(region.ok()) << region.error();
+    EditHistory history;
+    history.push(second, pasteRegion(second, *region, {2, 3}));
+    EXPECT_EQ(second.doc.blocks, first.doc.blocks);
+    ASSERT_EQ(second.doc.SpriteTemplates.size(), 3u);
+    EXPECT_EQ(second.doc.SpriteTemplates[1], first.doc.SpriteTemplates[1]);
+    EXPECT_TRUE(std::ranges::equal(second.doc.SpriteTemplates.nodes(2),
+                                   first.doc.SpriteTemplates.nodes(3)));
+}
+
+TEST(PasteRegion, OntoItselfChangesNothing) {
+    Qxrked s = sampleState();
+    s.doc.SpriteTemplates.clear();
+    const BlockRegion region = BlockRegion::copy(s.doc, corridor());
+    EXPECT_EQ(pasteRegion(s, region, {2, 3}), nullptr);
+}
+
+// The DirtyFlags bits of a paste are those of the parts whose bytes change.
+TEST(PasteRegion, SetsTheBitsOfThePartsItChanges) {
+    struct Case {
+        Block pasted;
+        std::uint16_t bits;
+    };
+    const Block base{9, 0x40, 0x71, 3, 4};
+    const Case cases[] = {
+        {Block{8, 0x40, 0x71, 3, 4}, dirty::IconMap},
+        {Block{9, 0x42, 0x71, 3, 4}, dirty::BlockShapes},
+        {Block{9, 0x50, 0x71, 3, 4}, dirty::BlockShapes}, // foreground
+        {Block{9, 0x41, 0x71, 3, 4}, dirty::BlockShapes}, // a bit the editor does not use
+        {Block{9, 0x60, 0x71, 3, 4}, dirty::Functions},   // act on down
+        {Block{9, 0x40, 0x72, 3, 4}, dirty::Functions},
+        {Block{9, 0x40, 0x71, 3, 5}, dirty::Functions},
+        {Block{8, 0x02, 0x00, 0, 0}, dirty::IconMap | dirty::BlockShapes | dirty::Functions},
+    };
+    for (const Case& c : cases) {
+        Qxrked target;
+        target.doc.makeNewMap(20, 20);
+        std::fill(target.doc.blocks.begin(), target.doc.blocks.end(), base);
+        Qxrked source = target;
+        source.doc.block(0, 0) = c.pasted;
+        const auto paste = pasteRegion(target, BlockRegion::copy(source.doc, {0, 0, 2, 2}), {5, 5});
+        ASSERT_NE(paste, nullptr);
+        EXPECT_EQ(paste->dirtyBits(), c.bits);
+        EXPECT_EQ(paste->change().blocks, (BlockRect{5, 5, 6, 6}));
+    }
+}
+
+TEST(ClearRegion, LeavesNewMapBlocksAndRemovesTheTemplatesStartingInside) {
+    Qxrked s = sampleState();
+    const Qxrked before = s;
+    EditHistory history;
+    history.push(s, clearRegion(s, corridor()));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool cleared = x >= 2 && x < 6 && y >= 3 && y < 6;
+            EXPECT_EQ(s.doc.block(x, y), cleared ? Block{} : before.doc.block(x, y));
+        }
+    ASSERT_EQ(s.doc.SpriteTemplates.size(), 1u);
+    EXPECT_EQ(s.doc.SpriteTemplates[0], before.doc.SpriteTemplates[2]);
+    EXPECT_EQ(s.doc.DirtyFlags,
+              dirty::IconMap | dirty::BlockShapes | dirty::Functions | dirty::Sprites);
+
+    history.undo(s);
+    EXPECT_EQ(s.doc, before.doc); // the templates back at their numbers, paths and all
+}
+
+TEST(ClearRegion, OfClearBlocksChangesNothing) {
+    Qxrked s = sampleState();
+    std::fill(s.doc.blocks.begin(), s.doc.blocks.end(), clearedBlock(s));
+    EXPECT_EQ(clearRegion(s, BlockRect{6, 6, 12, 12}), nullptr);
+    EXPECT_EQ(clearRegion(s, BlockRect{30, 0, 40, 5}), nullptr);
+    EXPECT_NE(clearRegion(s, BlockRect{0, 0, 5, 5}), nullptr); // template 0
+}
+
+TEST(RemoveTemplates, PutsThemBackAtTheirNumbersWhateverTheOrderGiven) {
+    Qxrked s = sampleState();
+    const Qxrked before = s;
+    RemoveTemplatesCommand remove({3, 0, 3, 1});
+    remove.apply(s);
+    ASSERT_EQ(s.doc.SpriteTemplates.size(), 1u);
+    EXPECT_EQ(s.doc.SpriteTemplates[0], before.doc.SpriteTemplates[2]);
+    remove.revert(s);
+    EXPECT_EQ(s.doc, before.doc);
+    const std::size_t cost = remove.cost();
+    remove.apply(s);
+    EXPECT_EQ(remove.cost(), cost); // the history's count stays right either way
+}
+
+namespace {
+
+struct StepCase {
+    const char* name;
+    std::function<std::unique_ptr<EditCommand>(Qxrked&)> make;
+    std::uint16_t bits;
+};
+
+class EachRegionStep : public ::testing::TestWithParam<StepCase> {};
+
+} // namespace
+
+// Applying, undoing and redoing each step gives the document after it, the one before it
+// and the one after it again, byte for byte as Save writes them, with the flags of the
+// parts the step changes.
+TEST_P(EachRegionStep, UndoAndRedoGiveTheSameBytes) {
+    const StepCase& c = GetParam();
+    Qxrked s = sampleState();
+    EditHistory history;
+    auto command = c.make(s);
+    ASSERT_NE(command, nullptr);
+    const auto before = fileBytes(s);
+    history.push(s, std::move(command));
+    const auto after = fileBytes(s);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(s.doc.DirtyFlags, c.bits);
+
+    for (int round = 0; round < 2; ++round) {
+        history.undo(s);
+        EXPECT_EQ(fileBytes(s), before);
+        EXPECT_EQ(s.doc.DirtyFlags, 0);
+        history.redo(s);
+        EXPECT_EQ(fileBytes(s), after);
+        EXPECT_EQ(s.doc.DirtyFlags, c.bits);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EachRegionStep,
+    ::testing::Values(
+        StepCase{"RectangleFill",
+                 [](Qxrked& s) {
+                     s.CurrentItem = 24;
+                     return std::unique_ptr<EditCommand>(rectangleFill(s, {1, 1, 29, 19}));
+                 },
+                 dirty::IconMap},
+        StepCase{"FloodFill",
+                 [](Qxrked& s) {
+                     s.ToolMode = tool::Functions;
+                     s.CurrentFunctionCode = FunctionCode{0x30, 1, 2};
+                     std::fill(s.doc.blocks.begin(), s.doc.blocks.begin() + 200, Block{});
+                     return std::unique_ptr<EditCommand>(floodFill(s, {0, 0}));
+                 },
+                 dirty::Functions},
+        StepCase{"Paste",
+                 [](Qxrked& s) {
+                     return pasteRegion(s, BlockRegion::copy(s.doc, corridor()), {20, 15});
+                 },
+                 dirty::IconMap | dirty::BlockShapes | dirty::Functions | dirty::Sprites},
+        StepCase{"PasteOfBlocksOnly",
+                 [](Qxrked& s) {
+                     return pasteRegion(s, BlockRegion::copy(s.doc, {10, 10, 15, 15}), {0, 10});
+                 },
+                 dirty::IconMap | dirty::BlockShapes | dirty::Functions},
+        StepCase{"Clear", [](Qxrked& s) { return clearRegion(s, corridor()); },
+                 dirty::IconMap | dirty::BlockShapes | dirty::Functions | dirty::Sprites},
+        StepCase{
+            "RemoveTemplates",
+            [](Qxrked&) {
+                return std::make_unique<RemoveTemplatesCommand>(std::vector<std::size_t>{1, 3});
+            },
+            dirty::Sprites},
+        StepCase{
+            "AddTemplates",
+            [](Qxrked& s) { return std::make_unique<AddTemplatesCommand>(s.doc.SpriteTemplates); },
+            dirty::Sprites}),
+    [](const auto& info) { return std::string(info.param.name); });
