@@ -123,10 +123,17 @@ QSize frmMapEdit::outerSize() const {
 void frmMapEdit::DoResize() {
     endDrag();
     watchFrame();
-    const auto layout =
-        MapViewLayout::forWindow(outerSize(), state_.doc.MapWidth, state_.doc.MapHeight);
+    // A window too small to lay out (minimized, or shrunk below the least size) keeps the
+    // layout of its last usable size, but for the map it now shows: a New or Open while
+    // it is minimized must not leave the old map's scroll ranges behind.
+    QSize outer = outerSize();
+    if (outer.width() < MapViewLayout::MinimumWindowSize ||
+        outer.height() < MapViewLayout::MinimumWindowSize)
+        outer = laidOutSize_;
+    const auto layout = MapViewLayout::forWindow(outer, state_.doc.MapWidth, state_.doc.MapHeight);
     if (!layout)
         return;
+    laidOutSize_ = outer;
     {
         // A new picture size is painted once, after the scroll bars have their new ranges.
         QScopedValueRollback<bool> laying(layingOut_, true);

@@ -119,5 +119,7 @@ private:
     QRegion shownTemplates_;
     bool layingOut_ = false;
     bool pictureResized_ = false;
+    // The window's last size that was large enough to lay out, at first the designed one.
+    QSize laidOutSize_{312, 216};
     QPoint wheelRest_;
 };

@@ -251,7 +251,7 @@ void RandomUseTest::randomUse() {
     const int steps = static_cast<int>(environmentNumber("QX_RANDOM_STEPS", 60));
     const std::uint32_t first = qEnvironmentVariableIsSet("QX_RANDOM_SEED")
                                     ? qEnvironmentVariable("QX_RANDOM_SEED").toUInt()
-                                    : 1;
+                                    : std::random_device()() & 0x7FFFFFFF;
     qInfo("random use for %g s from seed %u (QX_RANDOM_SEED=%u repeats it)", seconds, first, first);
     const Outcome outcome = runChild({QStringLiteral("--run-seeds"), QString::number(first),
                                       QString::number(seconds), QString::number(steps)},
