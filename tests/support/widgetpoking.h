@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <random>
 #include <vector>
@@ -38,17 +39,19 @@ inline void clickAt(QWidget* widget, QPointF at, Qt::MouseButton button) {
     sendMouse(alive, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
 }
 
-inline void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = {},
-                     const QString& text = {}) {
+// A key pressed and released as the window system delivers it: shortcuts first, then the
+// widget.
+inline void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = {}) {
     QPointer<QWidget> alive(widget);
     if (!alive)
         return;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(alive, &press);
-    if (!alive)
-        return;
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(alive, &release);
+    // With the key's text given, so that QTest need not know every key's character.
+    const QString text = key >= Qt::Key_A && key <= Qt::Key_Z && !(modifiers & Qt::ControlModifier)
+                             ? QString(QChar(key)).toLower()
+                             : QString();
+    QTest::sendKeyEvent(QTest::Press, alive, static_cast<Qt::Key>(key), text, modifiers);
+    if (alive)
+        QTest::sendKeyEvent(QTest::Release, alive, static_cast<Qt::Key>(key), text, modifiers);
 }
 
 inline QPointF somewhereIn(const QWidget* widget, std::mt19937& random) {
@@ -70,10 +73,13 @@ inline std::vector<QWidget*> controlsIn(QWidget* root) {
 }
 
 inline int randomKey(std::mt19937& random) {
+    // The editing keys with Ctrl as well, for the shortcuts of the windows.
     static const int keys[] = {Qt::Key_Return, Qt::Key_Enter,     Qt::Key_Escape,   Qt::Key_Tab,
                                Qt::Key_Space,  Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_Up,
                                Qt::Key_Down,   Qt::Key_Left,      Qt::Key_Right,    Qt::Key_Home,
-                               Qt::Key_End,    Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_A};
+                               Qt::Key_End,    Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_A,
+                               Qt::Key_C,      Qt::Key_V,         Qt::Key_X,        Qt::Key_Y,
+                               Qt::Key_Z,      Qt::Key_Insert,    Qt::Key_F2,       Qt::Key_F10};
     return keys[randomBetween(random, 0, std::size(keys) - 1)];
 }
 
@@ -87,7 +93,6 @@ inline Qt::KeyboardModifiers randomModifiers(std::mt19937& random) {
 }
 
 inline QString pokeLineEdit(QLineEdit* box, std::mt19937& random) {
-    QPointer<QLineEdit> alive(box);
     const QString text = oddText(random);
     box->setFocus();
     switch (randomBetween(random, 0, 3)) {
@@ -100,11 +105,11 @@ inline QString pokeLineEdit(QLineEdit* box, std::mt19937& random) {
         box->insert(text);
         return QStringLiteral("paste into %1: %2").arg(box->objectName(), text.left(40));
     case 2:
-        // Typed one key at a time.
+        // Typed one character at a time (any character, which QTest's typing would not
+        // take).
         for (QChar c : text.left(12)) {
-            pressKey(alive, 0, {}, QString(c));
-            if (!alive)
-                break;
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box, &press);
         }
         return QStringLiteral("type into %1: %2").arg(box->objectName(), text.left(12));
     default:
