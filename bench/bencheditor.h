@@ -13,17 +13,18 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <utility>
 
 class BenchEditor {
 public:
     static constexpr int ViewColumns = 120;
     static constexpr int ViewRows = 68;
 
-    BenchEditor() {
+    explicit BenchEditor(qx::MapDocument doc = largestMap()) {
         main.setQuitHandler([] {});
         main.resize(2200, 1400);
         main.show();
-        state.doc = largestMap();
+        state.doc = std::move(doc);
         main.InitView();
         // The layout gives a drawing area of whole blocks: outer width W makes
         // (W - 40) / 16 columns, outer height H makes (H - 70) / 16 rows.

@@ -11,12 +11,15 @@
 #include "paintmeter.h"
 #include "pairedtiming.h"
 #include "palettes/artwork.h"
+#include "spreadtemplates.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -302,15 +305,17 @@ void BM_Drag100Blocks(benchmark::State& state) {
         dragOnce();
         if (tool == qx::tool::Sprites) {
             // Every move of the sprite tool adds to the templates; each drag starts from the
-            // same list.
+            // same list, drawn (and indexed) afresh.
             state.PauseTiming();
             editor().state.doc.SpriteTemplates = templates;
             editor().state.EditingTemplate = -1;
             editor().main.EnableStuff(true);
+            repaintFully();
             state.ResumeTiming();
         }
     }
     editor().state.doc.SpriteTemplates = templates;
+    repaintFully();
     reportPaint(state, meter);
     state.counters["per_block"] =
         benchmark::Counter(static_cast<double>(state.iterations() * DragBlocks),
@@ -326,6 +331,140 @@ void BM_ShowCurrentTool(benchmark::State& state) {
         BenchEditor::settle();
     }
     state.SetLabel(layerName(tool));
+}
+
+// ---- The sprite layer at the list's limit ----------------------------------------------
+
+// The sprite tool on 32767 templates of N spread nodes on the largest map, against the
+// same density of templates on a map just larger than the view: the same view of both
+// should cost the same. Each pair of editors is made once, when first used.
+struct SpriteMaps {
+    std::unique_ptr<BenchEditor> small;
+    std::unique_ptr<BenchEditor> large;
+};
+std::map<int, SpriteMaps> theSpriteMaps;
+
+// The small map leaves SmallMargin blocks around the view at its middle scroll values.
+constexpr int SmallMargin = 4;
+
+void showSprites(BenchEditor& e, int h, int v) {
+    e.state.ToolMode = qx::tool::Sprites;
+    e.state.EditingTemplate = -1;
+    e.state.CurrentItem = 0; // a one-point template
+    e.view().HScroll->setValue(h);
+    e.view().VScroll->setValue(v);
+    e.view().refresh();
+    BenchEditor::settle();
+}
+
+// A negative count of nodes scatters them over the whole map.
+SpriteMaps& spriteMaps(int nodes) {
+    SpriteMaps& maps = theSpriteMaps[nodes];
+    if (!maps.large) {
+        const auto paths =
+            nodes < 0 ? spreadtemplates::Paths::Scattered : spreadtemplates::Paths::Wandering;
+        maps.small = std::make_unique<BenchEditor>(spreadtemplates::smallWithTemplates(
+            Columns + 2 * SmallMargin, Rows + 2 * SmallMargin, std::abs(nodes), paths));
+        maps.large = std::make_unique<BenchEditor>(
+            spreadtemplates::largestWithTemplates(std::abs(nodes), paths));
+        showSprites(*maps.small, SmallMargin, SmallMargin);
+        showSprites(*maps.large, MiddleH, MiddleV);
+    }
+    return maps;
+}
+
+void labelSpriteMaps(benchmark::State& state, int nodes) {
+    state.SetLabel(std::to_string(spreadtemplates::MostTemplates) + " x " +
+                   std::to_string(std::abs(nodes)) + (nodes < 0 ? " scattered nodes" : " nodes") +
+                   " / same density on " + std::to_string(Columns + 2 * SmallMargin) + " x " +
+                   std::to_string(Rows + 2 * SmallMargin));
+}
+
+void repaintOf(BenchEditor& e) {
+    e.view().refresh();
+    BenchEditor::settle();
+}
+
+// Full repaints of the sprite layer, the small map's timed as the limit.
+void BM_PairedSpriteLayerRepaint(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    SpriteMaps& maps = spriteMaps(nodes);
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([&] { repaintOf(*maps.small); });
+        timing.figure([&] { repaintOf(*maps.large); });
+    }
+    timing.report(state);
+    labelSpriteMaps(state, nodes);
+}
+
+// One step of a scroll bar, forward and back in turn, with the sprite tool.
+void BM_PairedSpriteLayerScroll(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    const bool column = state.range(1) == Column;
+    SpriteMaps& maps = spriteMaps(nodes);
+    const auto stepOf = [column](BenchEditor& e, int middle, int step) {
+        QScrollBar* bar = column ? e.view().HScroll : e.view().VScroll;
+        bar->setValue(middle + (step > 0 ? 1 : 0));
+        BenchEditor::settle();
+    };
+    PairedTiming timing;
+    int step = 1;
+    for (auto _ : state) {
+        timing.limit([&] { stepOf(*maps.small, SmallMargin, step); });
+        timing.figure([&] { stepOf(*maps.large, column ? MiddleH : MiddleV, step); });
+        step = -step;
+    }
+    timing.report(state);
+    labelSpriteMaps(state, nodes);
+}
+
+// A click of the sprite tool that places a one-point template, each on another block of
+// the view, as the designer adds templates one after the other.
+void BM_PairedSpriteLayerEdit(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    SpriteMaps& maps = spriteMaps(nodes);
+    const auto clickOn = [](BenchEditor& e, int block) {
+        const QPoint at((block % Columns) * 16 + 8, (block / Columns % Rows) * 16 + 8);
+        MapPicture& picture = e.picture();
+        const QPointF local =
+            QPointF(at) + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, local, picture.mapToGlobal(local), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(&picture, &event);
+        }
+        BenchEditor::settle();
+    };
+    PairedTiming timing;
+    int block = 0;
+    for (auto _ : state) {
+        // Blocks far apart one after the other: 37 is prime to the view's blocks.
+        block = (block + 37) % (Columns * Rows);
+        timing.limit([&] { clickOn(*maps.small, block); });
+        timing.figure([&] { clickOn(*maps.large, block); });
+    }
+    timing.report(state);
+    labelSpriteMaps(state, nodes);
+}
+
+// What closing the template manager costs after it reordered two templates: the view's
+// full repaint over a changed list, which indexes the templates anew.
+void BM_PairedSpriteLayerAfterManager(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    SpriteMaps& maps = spriteMaps(nodes);
+    const auto reorderAndRepaint = [](BenchEditor& e) {
+        e.state.doc.SpriteTemplates.swap(0, 1);
+        repaintOf(e);
+    };
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([&] { reorderAndRepaint(*maps.small); });
+        timing.figure([&] { reorderAndRepaint(*maps.large); });
+    }
+    timing.report(state);
+    labelSpriteMaps(state, nodes);
 }
 
 } // namespace
@@ -346,8 +485,28 @@ BENCHMARK(BM_PairedScrollOneLine)->Arg(Column)->Arg(Row)->Unit(benchmark::kMilli
 BENCHMARK(BM_ScrollBarStep)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag100Blocks)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowCurrentTool)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+// -100: the nodes scattered over the whole map.
+BENCHMARK(BM_PairedSpriteLayerRepaint)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(-100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedSpriteLayerScroll)
+    ->ArgsProduct({{100, 1000}, {Column, Row}})
+    ->Unit(benchmark::kMillisecond);
+// Every click adds a template to both maps: a fixed count keeps the lists near their size.
+BENCHMARK(BM_PairedSpriteLayerEdit)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedSpriteLayerAfterManager)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runGuiBenchmarks(
-        argc, argv, [] { theEditor = std::make_unique<BenchEditor>(); }, [] { theEditor.reset(); });
+        argc, argv, [] { theEditor = std::make_unique<BenchEditor>(); },
+        [] {
+            theSpriteMaps.clear();
+            theEditor.reset();
+        });
 }

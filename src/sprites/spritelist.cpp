@@ -1,11 +1,47 @@
 #include "sprites/spritelist.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <utility>
 
 namespace qx {
+
+std::uint64_t SpriteList::freshStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+SpriteList::SpriteList(const SpriteList& other) : entries_(other.entries_), nodes_(other.nodes_) {}
+
+SpriteList::SpriteList(SpriteList&& other) noexcept
+    : entries_(std::move(other.entries_)), nodes_(std::move(other.nodes_)) {
+    other.entries_.clear();
+    other.nodes_.clear();
+    other.restamp();
+}
+
+SpriteList& SpriteList::operator=(const SpriteList& other) {
+    if (this != &other) {
+        entries_ = other.entries_;
+        nodes_ = other.nodes_;
+        restamp();
+    }
+    return *this;
+}
+
+SpriteList& SpriteList::operator=(SpriteList&& other) noexcept {
+    if (this != &other) {
+        entries_ = std::move(other.entries_);
+        nodes_ = std::move(other.nodes_);
+        other.entries_.clear();
+        other.nodes_.clear();
+        restamp();
+        other.restamp();
+    }
+    return *this;
+}
 
 void SpriteList::append(const SpriteRecord& record, std::span<const PathNode> path) {
     if (holds(path)) {
@@ -22,6 +58,8 @@ void SpriteList::appendNode(std::size_t i, PathNode node) {
     Entry& entry = entries_.at(i);
     nodes_.insert(nodes_.begin() + entry.nodeOffset + entry.nodeCount, node);
     ++entry.nodeCount;
+    if (i + 1 < entries_.size())
+        restamp();
     moveLaterPaths(i + 1, 1);
 }
 
@@ -39,6 +77,8 @@ void SpriteList::insert(std::size_t i, const SpriteRecord& record, std::span<con
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i),
                     Entry{record, offset, static_cast<std::uint32_t>(path.size())});
     moveLaterPaths(i + 1, static_cast<std::int64_t>(path.size()));
+    if (i + 1 < entries_.size())
+        restamp();
 }
 
 void SpriteList::removeLastNode(std::size_t i) {
@@ -48,6 +88,7 @@ void SpriteList::removeLastNode(std::size_t i) {
     nodes_.erase(nodes_.begin() + entry.nodeOffset + entry.nodeCount - 1);
     --entry.nodeCount;
     moveLaterPaths(i + 1, -1);
+    restamp();
 }
 
 void SpriteList::remove(std::size_t i) {
@@ -56,6 +97,7 @@ void SpriteList::remove(std::size_t i) {
     nodes_.erase(first, first + removed.nodeCount);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     moveLaterPaths(i, -static_cast<std::int64_t>(removed.nodeCount));
+    restamp();
 }
 
 void SpriteList::swap(std::size_t a, std::size_t b) {
@@ -63,6 +105,7 @@ void SpriteList::swap(std::size_t a, std::size_t b) {
     (void)entries_.at(b);
     if (a == b)
         return;
+    restamp();
     const auto [low, high] = std::minmax(a, b);
     Entry& first = entries_[low];
     Entry& second = entries_[high];
@@ -85,12 +128,14 @@ void SpriteList::swap(std::size_t a, std::size_t b) {
 void SpriteList::clear() {
     entries_.clear();
     nodes_.clear();
+    restamp();
 }
 
 void SpriteList::resize(std::size_t count) {
     if (count < entries_.size()) {
         nodes_.resize(entries_[count].nodeOffset);
         entries_.resize(count);
+        restamp();
         return;
     }
     entries_.resize(count, Entry{SpriteRecord{}, static_cast<std::uint32_t>(nodes_.size()), 0});

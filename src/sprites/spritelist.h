@@ -22,6 +22,13 @@ public:
     static constexpr std::size_t MaxRecords = 32767;
     // Node indexes are signed 16-bit as well, and the map file reader takes no longer path.
     static constexpr std::size_t MaxNodes = 32767;
+    SpriteList() = default;
+    // A copy or a move gives the lists involved new layout stamps.
+    SpriteList(const SpriteList& other);
+    SpriteList(SpriteList&& other) noexcept;
+    SpriteList& operator=(const SpriteList& other);
+    SpriteList& operator=(SpriteList&& other) noexcept;
+    ~SpriteList() = default;
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -71,7 +78,20 @@ public:
     void resize(std::size_t count);
     void reserve(std::size_t records, std::size_t nodes);
 
-    friend bool operator==(const SpriteList&, const SpriteList&) = default;
+    // Changes whenever a record or a node already in the list may have moved, gone or been
+    // replaced: remove, swap, clear, a shrinking resize, a node added to a record other
+    // than the last, a copy or a move. Appending records at the end, or nodes to the last
+    // record, leaves it as it is. No two lists of the program are ever given the same
+    // stamp, so a list whose stamp is as it was holds the same records in the same places
+    // as then, each with the same path or that path with nodes appended to the last one.
+    // Changes to a record's own fields through operator[] or at() leave it alone: whoever
+    // relies on the stamp compares those fields itself.
+    std::uint64_t layoutStamp() const { return layoutStamp_; }
+
+    // Records and paths; the stamps are left out.
+    friend bool operator==(const SpriteList& a, const SpriteList& b) {
+        return a.entries_ == b.entries_ && a.nodes_ == b.nodes_;
+    }
 
 private:
     struct Entry {
@@ -84,9 +104,12 @@ private:
 
     bool holds(std::span<const PathNode> path) const;
     void moveLaterPaths(std::size_t from, std::int64_t change);
+    void restamp() { layoutStamp_ = freshStamp(); }
+    static std::uint64_t freshStamp();
 
     std::vector<Entry> entries_;
     std::vector<PathNode> nodes_;
+    std::uint64_t layoutStamp_ = freshStamp();
 };
 
 } // namespace qx

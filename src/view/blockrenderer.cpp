@@ -48,7 +48,7 @@ Picture functionPicture(int index) {
     return whole(art.unknownFunction);
 }
 
-Picture spritePicture(int kind) {
+Picture templatePicture(int kind) {
     const Artwork::Opaque& art = Artwork::instance().opaque;
     if (kind >= 1 && kind <= 12 && art.sprites.hasCell(kind - 1))
         return cellOf(art.sprites, kind - 1);
@@ -341,7 +341,7 @@ void BlockRenderer::drawSprites(QImage& target, QPoint origin, const qx::SpriteL
         const qx::SpriteRecord& t = templates[i];
         // A kind without a picture (only found in map files) shows the unknown marker, so
         // that the designer can find the template and its path and remove it.
-        const Picture picture = spritePicture(t.Kind);
+        const Picture picture = templatePicture(t.Kind);
         const QPoint start = origin + QPoint(t.X, t.Y);
         copyPicture(target, start, *picture.image, picture.rect);
         QPoint current = start + centre;
@@ -351,6 +351,11 @@ void BlockRenderer::drawSprites(QImage& target, QPoint origin, const qx::SpriteL
             current = next;
         }
     }
+}
+
+BlockRenderer::SpritePicture BlockRenderer::spritePicture(std::uint8_t kind) {
+    const Picture picture = templatePicture(kind);
+    return {picture.image, picture.rect};
 }
 
 QRect BlockRenderer::spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,

@@ -33,6 +33,12 @@ public:
 
     // Draws every sprite template with its path, map pixel (0, 0) at `origin` of `target`.
     static void drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates);
+    // The picture a template of `kind` shows: the image and the part of it copied.
+    struct SpritePicture {
+        const QImage* image;
+        QRect rect;
+    };
+    static SpritePicture spritePicture(std::uint8_t kind);
     // Every pixel drawSprites may draw for one template: its picture and its path.
     static QRect spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
                               std::span<const qx::PathNode> path);

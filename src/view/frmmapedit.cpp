@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -173,8 +174,12 @@ void frmMapEdit::refresh() {
         image.fill(Qt::black);
     drawBlocks(viewBlocks(), scroll);
     // The whole image is shown below, so the templates' own boxes are not collected.
-    if (state_.ToolMode == qx::tool::Sprites)
-        BlockRenderer::drawSprites(image, -Block * scroll, state_.doc.SpriteTemplates);
+    staleTemplates_ = QRegion();
+    if (state_.ToolMode == qx::tool::Sprites) {
+        const qx::SpriteList& templates = state_.doc.SpriteTemplates;
+        templateIndex_.sync(templates);
+        templateIndex_.draw(image, -Block * scroll, image.rect(), templates);
+    }
     shown_ = image.rect();
     showChanges();
 }
@@ -187,22 +192,24 @@ void frmMapEdit::NewView() {
     picMap->scrollImage(dx, dy);
     picMap->scrollArea(dx, dy);
     const bool sprites = state_.ToolMode == qx::tool::Sprites;
-    // Each strip includes the line of blocks at the old edge.
+    staleTemplates_.translate(dx, dy);
+    if (sprites && (h != LastScrollX || v != LastScrollY))
+        drawTemplates();
+    // Each strip includes the line of blocks at the old edge; the templates are drawn
+    // over each strip only, as the moved pixels show them already.
     if (h != LastScrollX) {
-        if (h < LastScrollX)
-            paintColumns(LastScrollX, h, -1);
-        else
-            paintColumns(LastScrollX + state_.ViewWidth - 1, h + state_.ViewWidth - 1, 1);
+        const QRect strip = h < LastScrollX ? paintColumns(LastScrollX, h, -1)
+                                            : paintColumns(LastScrollX + state_.ViewWidth - 1,
+                                                           h + state_.ViewWidth - 1, 1);
         if (sprites)
-            drawTemplates();
+            drawTemplatesIn(strip);
     }
     if (v != LastScrollY) {
-        if (v < LastScrollY)
-            paintRows(LastScrollY, v, -1);
-        else
-            paintRows(LastScrollY + state_.ViewHeight - 1, v + state_.ViewHeight - 1, 1);
+        const QRect strip = v < LastScrollY ? paintRows(LastScrollY, v, -1)
+                                            : paintRows(LastScrollY + state_.ViewHeight - 1,
+                                                        v + state_.ViewHeight - 1, 1);
         if (sprites)
-            drawTemplates();
+            drawTemplatesIn(strip);
     }
     if (h != LastScrollX || v != LastScrollY)
         restartDragLine();
@@ -211,16 +218,18 @@ void frmMapEdit::NewView() {
     showChanges();
 }
 
-void frmMapEdit::paintColumns(int from, int to, int step) {
+QRect frmMapEdit::paintColumns(int from, int to, int step) {
     const QRect view = viewBlocks();
     const int left = step > 0 ? from : to;
-    drawBlocks(QRect(left, view.top(), std::abs(to - from) + 1, view.height()), view.topLeft());
+    return drawBlocks(QRect(left, view.top(), std::abs(to - from) + 1, view.height()),
+                      view.topLeft());
 }
 
-void frmMapEdit::paintRows(int from, int to, int step) {
+QRect frmMapEdit::paintRows(int from, int to, int step) {
     const QRect view = viewBlocks();
     const int top = step > 0 ? from : to;
-    drawBlocks(QRect(view.left(), top, view.width(), std::abs(to - from) + 1), view.topLeft());
+    return drawBlocks(QRect(view.left(), top, view.width(), std::abs(to - from) + 1),
+                      view.topLeft());
 }
 
 QRect frmMapEdit::viewBlocks() const {
@@ -230,11 +239,11 @@ QRect frmMapEdit::viewBlocks() const {
 // The blocks of `blocks` that the view shows, the view's top-left block at `scroll`; the
 // same pixels as drawBlock for each, with the scroll values and the image's pixels
 // fetched once for all of them.
-void frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
+QRect frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
     const QRect view(scroll, QSize(state_.ViewWidth, state_.ViewHeight));
     const QRect drawn = blocks & view & QRect(0, 0, state_.doc.MapWidth, state_.doc.MapHeight);
     if (drawn.isEmpty())
-        return;
+        return {};
     const QPoint topLeft = (drawn.topLeft() - scroll) * Block;
     const QRect pixels(topLeft, drawn.size() * Block);
     // Each piece of the turned image draws the blocks that reach into it.
@@ -249,6 +258,7 @@ void frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
             state_.doc, blocksInPiece, state_.ToolMode, state_.options.highlightForeground);
     });
     shown_ |= pixels;
+    return pixels;
 }
 
 void frmMapEdit::PaintBlock(int AbsX, int AbsY, bool SupressSprites) {
@@ -281,30 +291,58 @@ void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
     });
     // With the sprite tool an edited block shows the templates at once; its foreground
     // mark then lies over them.
-    if (withSprites && state_.ToolMode == qx::tool::Sprites)
-        drawTemplates();
-    if (drawn && state_.options.highlightForeground && block.foreground())
+    const bool sprites = state_.ToolMode == qx::tool::Sprites;
+    if (sprites) {
+        staleTemplates_ |= pixels;
+        if (withSprites)
+            drawTemplates();
+    }
+    if (drawn && state_.options.highlightForeground && block.foreground()) {
         picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
             BlockRenderer::drawForegroundMark(piece, pixels.topLeft() - offset);
         });
+        if (sprites)
+            staleTemplates_ |= pixels;
+    }
     shown_ |= pixels;
 }
 
+void frmMapEdit::drawTemplatesIn(const QRect& area) {
+    const QRect drawn = area & picMap->image().rect();
+    if (drawn.isEmpty())
+        return;
+    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
+    const QPoint origin(-Block * HScroll->value(), -Block * VScroll->value());
+    picMap->drawInView(drawn, [&](QImage& piece, QPoint offset) {
+        templateIndex_.draw(piece, origin - offset, drawn.translated(-offset), templates);
+    });
+    shownTemplates_ |= drawn;
+}
+
+// Drawing the templates again over pixels that show them changes nothing, so only what
+// was added to them since, and the stale pixels, are drawn. Anything else that changed
+// in the list (the index is then rebuilt) draws every template over the whole area.
 void frmMapEdit::drawTemplates() {
+    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
+    const std::uint32_t firstNew = templateIndex_.sync(templates);
+    const QRegion stale = std::exchange(staleTemplates_, QRegion());
+    for (const QRect& rect : stale)
+        drawTemplatesIn(rect);
+    if (firstNew >= templateIndex_.itemCount())
+        return;
     const QRect area = picMap->image().rect();
+    if (firstNew == 0) {
+        drawTemplatesIn(area);
+        return;
+    }
+    // What was added lies after every other item: drawn over the rest, where it lies.
     const QPoint origin(-Block * HScroll->value(), -Block * VScroll->value());
     picMap->drawInView(area, [&](QImage& piece, QPoint offset) {
-        BlockRenderer::drawSprites(piece, origin - offset, state_.doc.SpriteTemplates);
+        templateIndex_.draw(piece, origin - offset, piece.rect(), templates, firstNew);
     });
-    // Drawing the templates again changes only their own pixels (and restores those a
-    // foreground mark drawn over them had changed).
-    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-    for (std::size_t i = 0; i < templates.size(); ++i) {
-        const QRect bounds =
-            BlockRenderer::spriteBounds(origin, templates[i], templates.nodes(i)) & area;
-        if (!bounds.isEmpty())
-            shownTemplates_ |= bounds;
-    }
+    for (const QRect& bounds : templateIndex_.itemBounds(templates, firstNew))
+        if (const QRect shown = bounds.translated(origin) & area; !shown.isEmpty())
+            shownTemplates_ |= shown;
 }
 
 void frmMapEdit::showChanges() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/blockediting.h"
+#include "view/spriteindex.h"
 
 #include <QPointer>
 #include <QRect>
@@ -71,11 +72,17 @@ private:
     void drawBlock(int x, int y, bool withSprites);
     // The blocks the view shows at the current scroll values.
     QRect viewBlocks() const;
-    void drawBlocks(QRect blocks, QPoint scroll);
+    // Each returns the drawing-area pixels it drew.
+    QRect drawBlocks(QRect blocks, QPoint scroll);
+    QRect paintColumns(int from, int to, int step);
+    QRect paintRows(int from, int to, int step);
+    // The sprite layer, drawn through templateIndex_: the templates' pixels in one
+    // rectangle of the drawing area over what it holds (the index brought up to date
+    // before); and, bringing the index up to date, what the templates added since they
+    // were last drawn, wherever it lies, together with the pixels of staleTemplates_.
+    void drawTemplatesIn(const QRect& area);
     void drawTemplates();
     void showChanges();
-    void paintColumns(int from, int to, int step);
-    void paintRows(int from, int to, int step);
 
     // Pointer handling.
     void pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons);
@@ -117,6 +124,11 @@ private:
     bool dragEnded_ = false;
     QRect shown_;
     QRegion shownTemplates_;
+    SpriteIndex templateIndex_;
+    // Drawing-area pixels of the sprite layer where the templates are not shown as drawn
+    // over the blocks (a block drawn again without them, a foreground mark over them):
+    // the next drawing of the templates draws them there again.
+    QRegion staleTemplates_;
     bool layingOut_ = false;
     bool pictureResized_ = false;
     // The window's last size that was large enough to lay out, at first the designed one.

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -58,6 +60,8 @@ private slots:
     void refusedFilesLeaveTheStartState_data();
     void refusedFilesLeaveTheStartState();
     void commandLine();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
 };
 
 void StartupFileTest::localPaths_data() {
@@ -155,6 +159,35 @@ void StartupFileTest::commandLine() {
     QVERIFY(parser.isSet(QStringLiteral("help")));
     QVERIFY(!parser.parse({"quarrix-mapeditor", "--frobnicate"}));
     QVERIFY(parser.helpText().contains(QStringLiteral("[FILE]")));
+}
+
+void StartupFileTest::helpAndVersionNeedNoDisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("--version") << "--version"
+                               << "Quarrix Map Editor 1.1.0";
+    QTest::newRow("-v") << "-v"
+                        << "Quarrix Map Editor 1.1.0";
+    QTest::newRow("--help") << "--help"
+                            << "[FILE]";
+    QTest::newRow("a file and --help") << "some.qxm --help"
+                                       << "[FILE]";
+}
+
+void StartupFileTest::helpAndVersionNeedNoDisplay() {
+    QFETCH(QString, option);
+    QFETCH(QString, printed);
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(QX_EDITOR_PROGRAM), option.split(u' '));
+    QVERIFY(editor.waitForFinished(20000));
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    QVERIFY2(editor.readAllStandardOutput().contains(printed.toUtf8()),
+             qPrintable(QString::fromLocal8Bit(editor.readAllStandardError())));
 }
 
 QTEST_MAIN(StartupFileTest)

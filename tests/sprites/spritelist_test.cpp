@@ -153,3 +153,65 @@ TEST(SpriteList, InsertAndRemoveLastNodeUndoRemoveAndAppendNode) {
     EXPECT_THROW(list.insert(9, blob.record, {}), std::out_of_range);
     EXPECT_THROW(list.removeLastNode(0), std::out_of_range);
 }
+
+// The map view redraws only what was appended while the stamp holds, so every change that
+// moves, removes or replaces what was there must change it, and appends must not.
+TEST(SpriteList, LayoutStampChangesWithEverythingButAppends) {
+    struct Case {
+        const char* what;
+        void (*change)(SpriteList&);
+        bool keepsStamp;
+    };
+    const Case cases[] = {
+        {"record appended", [](SpriteList& l) { l.append(plasma.record, plasma.path); }, true},
+        {"record appended with nodes to fill",
+         [](SpriteList& l) {
+             l.appendWithNodes(blob.record, 2)[1] = {16, 16};
+         },
+         true},
+        {"node appended to the last record",
+         [](SpriteList& l) {
+             l.appendNode(2, {0, 0});
+         },
+         true},
+        {"growing resize", [](SpriteList& l) { l.resize(5); }, true},
+        {"node added to an earlier record",
+         [](SpriteList& l) {
+             l.appendNode(1, {0, 0});
+         },
+         false},
+        {"record inserted at the end", [](SpriteList& l) { l.insert(3, blob.record, {}); }, true},
+        {"record inserted before others",
+         [](SpriteList& l) { l.insert(1, plasma.record, plasma.path); }, false},
+        {"last node of the last record removed", [](SpriteList& l) { l.removeLastNode(2); }, false},
+        {"record removed", [](SpriteList& l) { l.remove(2); }, false},
+        {"records swapped", [](SpriteList& l) { l.swap(0, 1); }, false},
+        {"shrinking resize", [](SpriteList& l) { l.resize(1); }, false},
+        {"cleared", [](SpriteList& l) { l.clear(); }, false},
+        {"copy assigned",
+         [](SpriteList& l) {
+             l = spriteList({blob, platform, looped});
+         },
+         false},
+        {"move assigned",
+         [](SpriteList& l) {
+             SpriteList other = spriteList({blob});
+             l = std::move(other);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SpriteList list = spriteList({blob, platform, looped});
+        const std::uint64_t before = list.layoutStamp();
+        c.change(list);
+        EXPECT_EQ(list.layoutStamp() == before, c.keepsStamp) << c.what;
+    }
+
+    const SpriteList original = spriteList({blob, platform});
+    const SpriteList copy = original;
+    EXPECT_NE(copy.layoutStamp(), original.layoutStamp());
+    EXPECT_EQ(copy, original); // the stamps are no part of the comparison
+    SpriteList moved = spriteList({blob, platform});
+    SpriteList target = std::move(moved);
+    EXPECT_NE(moved.layoutStamp(), target.layoutStamp());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "document/recoveryrecord.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The folder of recovery copies and what is in it. Each editor process keeps one copy, a
+// map file named for the process and a side file beside it:
+//   $XDG_STATE_HOME/quarrix-mapeditor/recovery/<pid>-<start>.qxm and .qxm.info
+// ($XDG_STATE_HOME defaults to ~/.local/state).
+namespace recovery {
+
+QString folder();
+
+// This process as its side file names it.
+struct ProcessIdentity {
+    qint64 pid = 0;
+    quint64 start = 0; // clock ticks after boot
+    std::string bootId;
+};
+ProcessIdentity thisProcess();
+// Whether the process that wrote `record` still runs: same pid, same start, same boot.
+bool writerIsRunning(const qx::RecoveryRecord& record);
+
+struct CopyFiles {
+    QString map;
+    QString side;
+};
+// The files of this process's copy; a token tells apart two keepers of one process.
+CopyFiles filesFor(const ProcessIdentity& process, const QString& token = {});
+
+// A copy found in the folder. `record` is empty when the side file cannot be read.
+struct FoundCopy {
+    CopyFiles files;
+    qx::Expected<qx::RecoveryRecord> record = qx::Failure{};
+};
+// Every copy in the folder whose writer no longer runs, oldest first.
+std::vector<FoundCopy> leftCopies();
+
+// Renames the copy's files aside with the suffix ".damaged", so that they are kept but never
+// offered again. Answers the new name of the map copy.
+QString setAside(const CopyFiles& files);
+void remove(const CopyFiles& files);
+
+} // namespace recovery

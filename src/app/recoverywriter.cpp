@@ -1,0 +1,96 @@
+#include "app/recoverywriter.h"
+
+#include "document/atomicfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <unistd.h>
+#include <utility>
+
+RecoveryWriter::RecoveryWriter(Files files, std::function<void()> failed)
+    : files_(std::move(files)), failed_(std::move(failed)), thread_([this] { run(); }) {}
+
+RecoveryWriter::~RecoveryWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void RecoveryWriter::write(std::vector<std::uint8_t> mapBytes, std::string sideText) {
+    post(Request{false, std::move(mapBytes), std::move(sideText)});
+}
+
+void RecoveryWriter::remove() {
+    post(Request{true, {}, {}});
+}
+
+void RecoveryWriter::post(Request request) {
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = std::move(request);
+    }
+    wake_.notify_one();
+}
+
+void RecoveryWriter::flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !waiting_ && !busy_; });
+}
+
+std::optional<std::string> RecoveryWriter::takeFailure() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(failure_, std::nullopt);
+}
+
+void RecoveryWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return waiting_ || stopping_; });
+        if (!waiting_)
+            return; // stopping, and nothing is left to do
+        const Request request = std::move(*waiting_);
+        waiting_.reset();
+        busy_ = true;
+        lock.unlock();
+        auto failure = carryOut(request);
+        lock.lock();
+        busy_ = false;
+        const bool failed = failure.has_value();
+        if (failed)
+            failure_ = std::move(failure);
+        idle_.notify_all();
+        if (failed && failed_) {
+            lock.unlock();
+            failed_();
+            lock.lock();
+        }
+    }
+}
+
+std::optional<std::string> RecoveryWriter::carryOut(const Request& request) const {
+    if (request.remove) {
+        // The side file first: a map copy without one is never offered.
+        for (const std::string* path : {&files_.sidePath, &files_.mapPath})
+            if (::unlink(path->c_str()) != 0 && errno != ENOENT)
+                return *path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(files_.mapPath).parent_path(), error);
+    if (error)
+        return files_.mapPath + ": " + error.message();
+    const auto map = qx::saveFileAtomically(files_.mapPath, request.mapBytes);
+    if (!map.ok())
+        return map.error();
+    const auto* side = reinterpret_cast<const std::uint8_t*>(request.sideText.data());
+    const auto record = qx::saveFileAtomically(
+        files_.sidePath, std::span<const std::uint8_t>(side, request.sideText.size()));
+    if (!record.ok())
+        return record.error();
+    return std::nullopt;
+}

@@ -1,0 +1,116 @@
+#include "document/recoveryrecord.h"
+
+#include <charconv>
+#include <map>
+#include <sstream>
+
+namespace qx {
+
+namespace {
+
+constexpr const char* FormatLine = "quarrix-mapeditor recovery 1";
+
+std::string percentEncoded(const std::string& text) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7f && c != '%') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const auto [end, error] =
+            std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+        if (error != std::errc{} || end != text.data() + i + 3)
+            return std::nullopt;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+template <typename Number> std::optional<Number> number(const std::string& text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+Failure damaged(const std::string& what) {
+    return Failure{"The recovery record is damaged: " + what + "."};
+}
+
+} // namespace
+
+std::string formatRecoveryRecord(const RecoveryRecord& record) {
+    std::ostringstream out;
+    out << FormatLine << '\n';
+    out << "path=" << (record.mapPath ? "/" + percentEncoded(*record.mapPath) : std::string())
+        << '\n';
+    out << "written=" << record.writtenAt << '\n';
+    out << "pid=" << record.pid << '\n';
+    out << "start=" << record.processStart << '\n';
+    out << "boot=" << percentEncoded(record.bootId) << '\n';
+    out << "flags=" << record.dirtyFlags << '\n';
+    return out.str();
+}
+
+Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line != FormatLine)
+        return damaged("it is not a recovery record");
+    std::map<std::string, std::string> fields;
+    while (std::getline(in, line)) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            return damaged("a line has no value");
+        fields[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    for (const char* key : {"path", "written", "pid", "start", "boot", "flags"})
+        if (!fields.contains(key))
+            return damaged(std::string("it has no ") + key);
+
+    RecoveryRecord record;
+    // A path is stored behind a slash, so that an empty name still differs from none.
+    const std::string& path = fields["path"];
+    if (!path.empty()) {
+        const auto decoded = percentDecoded(path.substr(1));
+        if (path.front() != '/' || !decoded)
+            return damaged("its map path");
+        record.mapPath = *decoded;
+    }
+    const auto written = number<std::int64_t>(fields["written"]);
+    const auto pid = number<std::int64_t>(fields["pid"]);
+    const auto start = number<std::uint64_t>(fields["start"]);
+    const auto boot = percentDecoded(fields["boot"]);
+    const auto flags = number<std::uint16_t>(fields["flags"]);
+    if (!written || !pid || !start || !boot || !flags)
+        return damaged("a number is wrong");
+    record.writtenAt = *written;
+    record.pid = *pid;
+    record.processStart = *start;
+    record.bootId = *boot;
+    record.dirtyFlags = *flags;
+    return record;
+}
+
+} // namespace qx

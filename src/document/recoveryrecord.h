@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/expected.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qx {
+
+// What the side file of a recovery copy tells about it: the map the copy belongs to, when
+// it was written, which editor process wrote it, and the map's unsaved changes.
+struct RecoveryRecord {
+    std::optional<std::string> mapPath; // none for a map that has never been opened or saved
+    std::int64_t writtenAt = 0;         // seconds since 1970-01-01 UTC
+    std::int64_t pid = 0;
+    // The process's start time in clock ticks since boot and the boot's id, so that a
+    // later process that happens to get the same pid is not taken for the writer.
+    std::uint64_t processStart = 0;
+    std::string bootId;
+    std::uint16_t dirtyFlags = 0;
+
+    friend bool operator==(const RecoveryRecord&, const RecoveryRecord&) = default;
+};
+
+// The side file is a few lines of text, "key=value", after a first line that names the
+// format; the path is percent-encoded so that any byte of a file name survives.
+std::string formatRecoveryRecord(const RecoveryRecord& record);
+Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text);
+
+} // namespace qx

@@ -1,0 +1,307 @@
+#include "sprites/spritelist.h"
+#include "view/blockrenderer.h"
+#include "view/mapviewfixture.h"
+#include "view/spriteindex.h"
+
+#include <QtTest>
+#include <random>
+
+using namespace viewtest;
+
+namespace {
+
+constexpr QRgb Background = 0xFF203040;
+
+// Many templates of every kind: most paths wander near their start, some jump across the
+// map, some lie far outside it, some start or end beyond the buckets' grid.
+qx::SpriteList manyTemplates(std::mt19937& random, int count, int mapWidth, int mapHeight) {
+    std::uniform_int_distribution<int> kind(0, 14);
+    std::uniform_int_distribution<int> column(-3, mapWidth + 2);
+    std::uniform_int_distribution<int> row(-3, mapHeight + 2);
+    std::uniform_int_distribution<int> nodes(0, 12);
+    std::uniform_int_distribution<int> step(-3, 3);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> far(-2000, 2000);
+    qx::SpriteList list;
+    for (int t = 0; t < count; ++t) {
+        qx::SpriteRecord record;
+        record.Kind = static_cast<std::uint8_t>(kind(random));
+        QPoint at(column(random), row(random));
+        record.X = static_cast<std::int16_t>(at.x() * 16);
+        record.Y = static_cast<std::int16_t>(at.y() * 16);
+        std::vector<qx::PathNode> path;
+        for (int n = nodes(random); n > 0; --n) {
+            const int p = percent(random);
+            if (p < 80)
+                at += QPoint(step(random), step(random));
+            else if (p < 95)
+                at = QPoint(column(random), row(random));
+            else
+                at = QPoint(far(random), far(random));
+            // Nodes off the block grid as well, as a map file may hold them.
+            const int odd = p % 7 == 0 ? 5 : 0;
+            path.push_back({static_cast<std::int16_t>(at.x() * 16 + odd),
+                            static_cast<std::int16_t>(at.y() * 16 - odd)});
+        }
+        list.append(record, path);
+    }
+    return list;
+}
+
+QImage background(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Background);
+    return image;
+}
+
+// What drawSprites draws into `clip` of a background, and the background elsewhere.
+QImage expectedIn(QSize size, QPoint origin, const QRect& clip, const qx::SpriteList& templates) {
+    QImage all = background(size);
+    BlockRenderer::drawSprites(all, origin, templates);
+    QImage expected = background(size);
+    const QRect inside = clip & expected.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            expected.setPixel(x, y, all.pixel(x, y));
+    return expected;
+}
+
+QImage indexedIn(QSize size, QPoint origin, const QRect& clip, const qx::SpriteList& templates,
+                 SpriteIndex& index) {
+    QImage image = background(size);
+    index.sync(templates);
+    index.draw(image, origin, clip, templates);
+    return image;
+}
+
+// The view's picture as the unindexed drawing makes it: the blocks in view, then every
+// template over them.
+QImage unindexedView(Editor& editor) {
+    frmMapEdit& view = editor.view();
+    const QPoint scroll(view.HScroll->value(), view.VScroll->value());
+    QImage image = background(view.picMap->image().size());
+    BlockRenderer::paintBlocks(
+        image, {0, 0}, editor.state.doc,
+        QRect(scroll, QSize(editor.state.ViewWidth, editor.state.ViewHeight)), qx::tool::Sprites,
+        editor.state.options.highlightForeground);
+    BlockRenderer::drawSprites(image, -16 * scroll, editor.state.doc.SpriteTemplates);
+    return image;
+}
+
+} // namespace
+
+class TestSpriteIndex : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsWhatTheListDrawsInAnyRectangle_data();
+    void drawsWhatTheListDrawsInAnyRectangle();
+    void appendsAreAddedAndOtherChangesRebuild_data();
+    void appendsAreAddedAndOtherChangesRebuild();
+    void itemBoundsHoldWhatTheNewItemsDraw();
+    void viewDrawsWhatTheUnindexedDrawingDraws_data();
+    void viewDrawsWhatTheUnindexedDrawingDraws();
+};
+
+void TestSpriteIndex::drawsWhatTheListDrawsInAnyRectangle_data() {
+    QTest::addColumn<int>("budget");
+    QTest::newRow("in buckets") << (1 << 22);
+    QTest::newRow("over the buckets' budget") << 500;
+}
+
+void TestSpriteIndex::drawsWhatTheListDrawsInAnyRectangle() {
+    QFETCH(int, budget);
+    std::mt19937 random(17);
+    const qx::SpriteList templates = manyTemplates(random, 700, 120, 90);
+    SpriteIndex index(static_cast<std::size_t>(budget));
+    index.sync(templates);
+    QCOMPARE(index.bucketed(), budget > 500);
+    const QSize size(500, 400);
+    std::uniform_int_distribution<int> originX(-2100, 300);
+    std::uniform_int_distribution<int> originY(-1600, 300);
+    std::uniform_int_distribution<int> corner(-40, 520);
+    std::uniform_int_distribution<int> extent(0, 300);
+    for (int round = 0; round < 30; ++round) {
+        const QPoint origin(originX(random), originY(random));
+        // The whole target, a one-block strip, and any rectangle, partly outside too.
+        const QRect clip =
+            round == 0   ? QRect(QPoint(0, 0), size)
+            : round == 1 ? QRect(0, 0, 16, size.height())
+                         : QRect(corner(random), corner(random), extent(random), extent(random));
+        QVERIFY2(indexedIn(size, origin, clip, templates, index) ==
+                     expectedIn(size, origin, clip, templates),
+                 qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+    // Map pixel (0, 0) far inside the target: most of it lies outside the buckets' grid.
+    const QPoint origin(2100, 2100);
+    const QSize wide(4400, 4400);
+    const QRect clip(0, 0, 4400, 4400);
+    QVERIFY(indexedIn(wide, origin, clip, templates, index) ==
+            expectedIn(wide, origin, clip, templates));
+}
+
+void TestSpriteIndex::appendsAreAddedAndOtherChangesRebuild_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("appended");
+    QTest::newRow("template appended") << 0 << true;
+    QTest::newRow("node appended to the last template") << 1 << true;
+    QTest::newRow("node added to another template") << 2 << false;
+    QTest::newRow("templates swapped") << 3 << false;
+    QTest::newRow("template removed") << 4 << false;
+    QTest::newRow("template moved in place") << 5 << false;
+    QTest::newRow("list replaced by a copy") << 6 << false;
+    QTest::newRow("list cleared and refilled alike") << 7 << false;
+}
+
+void TestSpriteIndex::appendsAreAddedAndOtherChangesRebuild() {
+    QFETCH(int, change);
+    QFETCH(bool, appended);
+    std::mt19937 random(23);
+    qx::SpriteList templates = manyTemplates(random, 200, 60, 40);
+    const qx::SpriteList other = manyTemplates(random, 200, 60, 40);
+    SpriteIndex index;
+    index.sync(templates);
+    const std::uint32_t before = index.itemCount();
+    QCOMPARE(index.sync(templates), before);
+
+    const qx::SpriteList unchanged = templates;
+    switch (change) {
+    case 0:
+        templates.append({2, 160, 160, true, 0}, std::vector<qx::PathNode>{{320, 160}, {320, 480}});
+        break;
+    case 1:
+        templates.appendNode(templates.size() - 1, {400, 96});
+        break;
+    case 2:
+        templates.appendNode(0, {400, 96});
+        break;
+    case 3:
+        templates.swap(3, 150);
+        break;
+    case 4:
+        templates.remove(10);
+        break;
+    case 5:
+        templates[40].X = static_cast<std::int16_t>(templates[40].X + 64);
+        break;
+    case 6:
+        templates = other;
+        break;
+    case 7:
+        templates.clear();
+        for (std::size_t i = 0; i < unchanged.size(); ++i)
+            templates.append(unchanged[i], unchanged.nodes(i));
+        break;
+    default:
+        QFAIL("no such change");
+    }
+
+    const std::uint32_t firstNew = index.sync(templates);
+    QCOMPARE(firstNew, appended ? before : 0u);
+    const QSize size(1100, 800);
+    const QPoint origin(16, 16);
+    const QRect all(QPoint(0, 0), size);
+    if (appended) {
+        QVERIFY(index.itemCount() > firstNew);
+        // Only what was added, drawn over the drawing of the list as it was, gives the
+        // drawing of the list as it is.
+        QImage image = background(size);
+        BlockRenderer::drawSprites(image, origin, unchanged);
+        index.draw(image, origin, all, templates, firstNew);
+        QCOMPARE(image, expectedIn(size, origin, all, templates));
+    }
+    QCOMPARE(indexedIn(size, origin, all, templates, index),
+             expectedIn(size, origin, all, templates));
+}
+
+void TestSpriteIndex::itemBoundsHoldWhatTheNewItemsDraw() {
+    std::mt19937 random(31);
+    qx::SpriteList templates = manyTemplates(random, 50, 60, 40);
+    SpriteIndex index;
+    index.sync(templates);
+    templates.appendNode(templates.size() - 1, {5, 700});
+    templates.append({7, 300, 20, false, 0});
+    const std::uint32_t firstNew = index.sync(templates);
+    const std::vector<QRect> bounds = index.itemBounds(templates, firstNew);
+    QCOMPARE(bounds.size(), std::size_t{2});
+    QImage drawn = background({1200, 1200});
+    index.draw(drawn, {40, 40}, drawn.rect(), templates, firstNew);
+    QRegion covered;
+    for (const QRect& r : bounds)
+        covered |= r.translated(40, 40);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != Background && !covered.contains(QPoint(x, y)))
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) drawn outside").arg(x).arg(y)));
+}
+
+void TestSpriteIndex::viewDrawsWhatTheUnindexedDrawingDraws_data() {
+    QTest::addColumn<bool>("highlight");
+    QTest::newRow("foreground marks") << true;
+    QTest::newRow("no foreground marks") << false;
+}
+
+// Full repaints, scrolls of every kind and templates placed with the sprite tool: after
+// each, the view shows what drawing every template over the blocks shows, but for the
+// foreground mark of the block just edited, which lies over the templates there.
+void TestSpriteIndex::viewDrawsWhatTheUnindexedDrawingDraws() {
+    QFETCH(bool, highlight);
+    Editor editor(120, 90, {600, 420});
+    std::mt19937 random(highlight ? 41 : 43);
+    fillRandomly(editor.state.doc, random);
+    editor.state.doc.SpriteTemplates = manyTemplates(random, 900, 120, 90);
+    editor.state.ToolMode = qx::tool::Sprites;
+    editor.state.options.highlightForeground = highlight;
+    frmMapEdit& view = editor.view();
+    view.refresh();
+    QCOMPARE(editor.image(), unindexedView(editor));
+
+    const int hMax = view.HScroll->maximum();
+    const int vMax = view.VScroll->maximum();
+    std::uniform_int_distribution<int> action(0, 9);
+    std::uniform_int_distribution<int> small(-2, 2);
+    std::uniform_int_distribution<int> vx(0, editor.state.ViewWidth - 1);
+    std::uniform_int_distribution<int> vy(0, editor.state.ViewHeight - 1);
+    std::uniform_int_distribution<int> item(0, 11);
+    std::optional<QPoint> edited; // view block
+    for (int step = 0; step < 120; ++step) {
+        const int a = action(random);
+        if (a < 4) {
+            // One line or a few, any direction, or anywhere at once.
+            QPoint to(view.HScroll->value(), view.VScroll->value());
+            to += a == 3 ? QPoint(std::uniform_int_distribution<int>(0, hMax)(random),
+                                  std::uniform_int_distribution<int>(0, vMax)(random)) -
+                               to
+                         : QPoint(small(random), small(random));
+            view.HScroll->setValue(std::clamp(to.x(), 0, hMax));
+            view.VScroll->setValue(std::clamp(to.y(), 0, vMax));
+            edited.reset();
+        } else {
+            if (editor.state.EditingTemplate == -1)
+                editor.state.CurrentItem = static_cast<std::uint8_t>(item(random));
+            editor.prompter.answers.push_back(a == 9 ? MessageAnswer::Yes : MessageAnswer::No);
+            const QPoint block(vx(random), vy(random));
+            click(view, block.x(), block.y());
+            edited = block;
+        }
+        QImage expected = unindexedView(editor);
+        if (edited) {
+            const QPoint at = 16 * *edited;
+            const QPoint map = *edited + QPoint(view.HScroll->value(), view.VScroll->value());
+            // The edited block: its picture, the templates, and its mark over them.
+            editor.state.options.highlightForeground = false;
+            QImage mark = blockAt(unindexedView(editor), edited->x(), edited->y());
+            editor.state.options.highlightForeground = highlight;
+            if (highlight && editor.state.doc.block(map.x(), map.y()).foreground())
+                mark = withMark(mark);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    expected.setPixel(at + QPoint(x, y), mark.pixel(x, y));
+        }
+        QVERIFY2(editor.image() == expected, qPrintable(QStringLiteral("step %1").arg(step)));
+    }
+    QCOMPARE(editor.fullRepaint(), unindexedView(editor));
+}
+
+QTEST_MAIN(TestSpriteIndex)
+#include "tst_spriteindex.moc"
