@@ -23,9 +23,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace {
@@ -303,8 +305,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.contains(QStringLiteral("--run-seeds")) ||
-        args.contains(QStringLiteral("--run-script")))
+        args.contains(QStringLiteral("--run-script"))) {
         standardMessages = qInstallMessageHandler(dropPlatformNotes);
+        // A child ends with the test that started it, even when that is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+    }
     const qsizetype seeds = args.indexOf(QStringLiteral("--run-seeds"));
     if (seeds >= 0 && seeds + 3 < args.size())
         return playSeeds(args[seeds + 1].toUInt(), args[seeds + 2].toDouble(),
@@ -317,6 +322,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         return play(*parsed, args.contains(QStringLiteral("--verbose"))) ? 0 : 3;
+    }
+    // The test function lasts the runs and the shrinking, longer than QtTest's watchdog
+    // allows a function by default.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        const double seconds = environmentNumber("QX_RANDOM_SECONDS", 10) +
+                               environmentNumber("QX_RANDOM_SHRINK_SECONDS", 300) + 900;
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(seconds * 1000)));
     }
     RandomUseTest test;
     return QTest::qExec(&test, argc, argv);
