@@ -5,12 +5,13 @@
 // Every figure includes delivering the paint events the change causes, so it is what the
 // designer waits for; the "DrawingOnly" variants leave the screen out.
 
+#include "app/editordocument.h"
 #include "bencheditor.h"
 #include "celllimits.h"
 #include "guibenchmain.h"
 #include "paintmeter.h"
 #include "pairedtiming.h"
-#include "palettes/artwork.h"
+#include "render/artwork.h"
 #include "spreadtemplates.h"
 
 #include <QEvent>
@@ -309,6 +310,8 @@ void BM_Drag100Blocks(benchmark::State& state) {
             state.PauseTiming();
             editor().state.doc.SpriteTemplates = templates;
             editor().state.EditingTemplate = -1;
+            // The history's steps belong to the templates just dropped.
+            editor().main.document().replaced();
             editor().main.EnableStuff(true);
             repaintFully();
             state.ResumeTiming();
@@ -317,6 +320,38 @@ void BM_Drag100Blocks(benchmark::State& state) {
     editor().state.doc.SpriteTemplates = templates;
     repaintFully();
     reportPaint(state, meter);
+    state.counters["per_block"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * DragBlocks),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(layerName(tool));
+}
+
+// The undo of a 100-block drag: the stroke's blocks written back and repainted, in one
+// step. The drag itself, with the undo record each edit leaves, is BM_Drag100Blocks.
+void BM_UndoDrag100Blocks(benchmark::State& state) {
+    const int tool = static_cast<int>(state.range(0));
+    useTool(tool);
+    scrollTo(MiddleH, MiddleV);
+    EditorDocument& document = editor().main.document();
+    PaintMeter meter(&editor().picture());
+    std::int64_t undoPixels = 0; // the undos' share of what `meter` counts
+    std::int64_t undoPaints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dragOnce();
+        BenchEditor::settle();
+        meter.reset();
+        state.ResumeTiming();
+        document.undo();
+        BenchEditor::settle();
+        undoPixels += meter.pixels;
+        undoPaints += meter.events;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["painted_px"] = static_cast<double>(undoPixels) / n;
+    state.counters["paints"] = static_cast<double>(undoPaints) / n;
+    // Undone strokes are dropped by the next drag; nothing stays behind.
+    document.replaced();
     state.counters["per_block"] =
         benchmark::Counter(static_cast<double>(state.iterations() * DragBlocks),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -451,17 +486,29 @@ void BM_PairedSpriteLayerEdit(benchmark::State& state) {
 
 // What closing the template manager costs after it reordered two templates: the view's
 // full repaint over a changed list, which indexes the templates anew.
+// range(1): 0 two templates swapped; 1 the first template deleted and put back, as an
+// undo would (every later item is renumbered twice).
 void BM_PairedSpriteLayerAfterManager(benchmark::State& state) {
     const int nodes = static_cast<int>(state.range(0));
+    const int change = static_cast<int>(state.range(1));
     SpriteMaps& maps = spriteMaps(nodes);
-    const auto reorderAndRepaint = [](BenchEditor& e) {
-        e.state.doc.SpriteTemplates.swap(0, 1);
+    const auto changeAndRepaint = [change](BenchEditor& e) {
+        qx::SpriteList& templates = e.state.doc.SpriteTemplates;
+        if (change == 0) {
+            templates.swap(0, 1);
+        } else {
+            const qx::SpriteRecord first = templates[0];
+            const std::vector<qx::PathNode> path(templates.nodes(0).begin(),
+                                                 templates.nodes(0).end());
+            templates.remove(0);
+            templates.insert(0, first, path);
+        }
         repaintOf(e);
     };
     PairedTiming timing;
     for (auto _ : state) {
-        timing.limit([&] { reorderAndRepaint(*maps.small); });
-        timing.figure([&] { reorderAndRepaint(*maps.large); });
+        timing.limit([&] { changeAndRepaint(*maps.small); });
+        timing.figure([&] { changeAndRepaint(*maps.large); });
     }
     timing.report(state);
     labelSpriteMaps(state, nodes);
@@ -484,6 +531,7 @@ BENCHMARK(BM_ScrollOneLineNoPaintEvents)->Arg(Column)->Arg(Row)->Unit(benchmark:
 BENCHMARK(BM_PairedScrollOneLine)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollBarStep)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag100Blocks)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDrag100Blocks)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowCurrentTool)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 // -100: the nodes scattered over the whole map.
 BENCHMARK(BM_PairedSpriteLayerRepaint)
@@ -500,7 +548,9 @@ BENCHMARK(BM_PairedSpriteLayerEdit)
     ->Arg(1000)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PairedSpriteLayerAfterManager)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedSpriteLayerAfterManager)
+    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runGuiBenchmarks(

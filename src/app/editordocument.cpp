@@ -77,3 +77,10 @@ void EditorDocument::markDirty(std::uint16_t bits) {
     if (state_.doc.DirtyFlags != before)
         emit dirtyFlagsChanged(state_.doc.DirtyFlags);
 }
+
+void EditorDocument::endPathPlacement() {
+    if (!state_.placingPath())
+        return;
+    state_.EditingTemplate = -1;
+    emit pathPlacementChanged(false);
+}

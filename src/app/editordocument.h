@@ -49,6 +49,9 @@ public:
     const qx::EditHistory& history() const { return history_; }
 
     void notifyToolChanged() { emit toolChanged(); }
+    // Ends the placement of a path that can take no more places, as no step: the path
+    // stays as it is.
+    void endPathPlacement();
 
 signals:
     // A rectangle of blocks, in blocks.

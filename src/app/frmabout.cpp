@@ -3,7 +3,7 @@
 #include "app/buttonkeys.h"
 #include "app/prompter.h"
 #include "document/qxrked.h"
-#include "palettes/artwork.h"
+#include "render/artwork.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -14,12 +14,13 @@
 #include "document/mapfile.h"
 #include "document/memoryfailure.h"
 #include "functions/frmparameters.h"
-#include "palettes/artwork.h"
 #include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
+#include "palettes/toolindicator.h"
+#include "render/artwork.h"
 #include "view/frmmapedit.h"
 
 #include <QApplication>
@@ -86,11 +87,37 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
     layout->addWidget(workspace_, 1);
     setCentralWidget(client);
     createActions();
-    installUndoShortcuts(*this, document_);
+    // A stroke of the mouse still in progress ends before its step is undone.
+    installUndoShortcuts(*this, document_, [this] {
+        if (mapEdit_)
+            mapEdit_->endStroke();
+    });
+    followDocument();
     qApp->installEventFilter(new HelpKeyFilter(*this));
 }
 
 frmMain::~frmMain() = default;
+
+// The tool bar and the locks follow the document, whoever changed it.
+void frmMain::followDocument() {
+    connect(&document_, &EditorDocument::pathPlacementChanged, this, &frmMain::followPathPlacement);
+}
+
+// While a path is open everything but the map view is locked until it is finished; an
+// undo back before its template unlocks, a redo of it locks again. A path opened by a
+// redo is placed with the sprite tool, the only tool that can finish it.
+void frmMain::followPathPlacement(bool placing) {
+    if (placing && state_.ToolMode != qx::tool::Sprites) {
+        state_.ToolMode = qx::tool::Sprites;
+        refreshMapView();
+    }
+    // Only the map view can finish the path; a closed view comes back.
+    if (placing && mapEdit_)
+        if (QMdiSubWindow* frame = frameOf(mapEdit_); frame && frame->isHidden())
+            frame->show();
+    EnableStuff(!placing);
+    ShowCurrentTool();
+}
 
 bool frmMain::hasMapEdit() const {
     return !mapEdit_.isNull();
@@ -100,59 +127,19 @@ frmParameters* frmMain::parametersDialog() const {
     return parameters_.data();
 }
 
+// The tool bar's indicator; its labels stay reachable under their own names.
 void frmMain::createToolBar() {
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFixedHeight(fromTwips(375));
-    Label1 = new QLabel(QStringLiteral("Block:"), Picture1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    imgCurBlock = new QLabel(Picture1);
-    imgCurBlock->setObjectName(QStringLiteral("imgCurBlock"));
-    lblFuncDesc = new QLabel(Picture1);
-    lblFuncDesc->setObjectName(QStringLiteral("lblFuncDesc"));
-    lblXY = new PositionLabel(Picture1);
-    lblXY->setObjectName(QStringLiteral("lblXY"));
-
-    // The strip was laid out for a small system font; with a wider one the places
-    // stretch by as much as "Block:" needs, so that nothing is cut off.
-    const double stretch = std::max(
-        1.0, (Label1->fontMetrics().horizontalAdvance(Label1->text()) + 2.0) / fromTwips(495));
-    const auto x = [stretch](int twips) { return static_cast<int>(fromTwips(twips) * stretch); };
-    const int labelTop = (fromTwips(375) - fromTwips(255)) / 2;
-    const int labelHeight = std::max(fromTwips(255), Label1->fontMetrics().height());
-    Label1->setGeometry(x(120), labelTop, x(495), labelHeight);
-    imgCurBlock->setGeometry(x(600), (fromTwips(375) - 16) / 2, 16, 16);
-    funcDescPlace_ = QRect(x(960), labelTop, x(5295), labelHeight);
-    lblFuncDesc->setGeometry(funcDescPlace_);
-    const int widestPosition = lblXY->fontMetrics().horizontalAdvance(QStringLiteral("-888, -888"));
-    xyPlace_ = QRect(x(6360), labelTop, std::max(x(735), widestPosition + 4), labelHeight);
-    lblXY->setGeometry(xyPlace_);
-    // A new description asks its parent for a new layout; so does a new width of the bar.
-    Picture1->installEventFilter(this);
+    toolIndicator_ = new ToolIndicator(this);
+    Picture1 = toolIndicator_;
+    Label1 = toolIndicator_->Label1;
+    imgCurBlock = toolIndicator_->imgCurBlock;
+    lblFuncDesc = toolIndicator_->lblFuncDesc;
+    lblXY = toolIndicator_->lblXY;
+    toolIndicator_->follow(document_);
 }
 
-// The longest function descriptions are wider than their label's place. The label then
-// takes the free width of the bar, lblXY moving along after it, and a window too narrow
-// even for that shows the whole text in the label's tool tip. A description that fits
-// its place leaves both labels where they were laid out.
 void frmMain::fitToolBar() {
-    const QString text = lblFuncDesc->text();
-    lblFuncDesc->setToolTip(text);
-    const int gap = xyPlace_.left() - funcDescPlace_.right() - 1;
-    // The text's own width and a gap, so that the position does not read as part of it.
-    const int needed = lblFuncDesc->sizeHint().width() + gap;
-    const int free = Picture1->width() - funcDescPlace_.left() - gap - xyPlace_.width() - gap;
-    QRect description = funcDescPlace_;
-    description.setWidth(std::max(funcDescPlace_.width(), std::min(needed, free)));
-    lblFuncDesc->setGeometry(description);
-    lblXY->move(std::max(xyPlace_.left(), description.right() + 1 + gap), xyPlace_.top());
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture1 &&
-        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
-        fitToolBar();
-    return QMainWindow::eventFilter(watched, event);
+    toolIndicator_->fitDescription();
 }
 
 void frmMain::createActions() {
@@ -262,7 +249,7 @@ void frmMain::syncOptionChecks() {
 }
 
 void frmMain::setXYText(const QString& text) {
-    lblXY->setText(text); // repaints only when the text differs
+    toolIndicator_->setPosition(text);
 }
 
 void frmMain::ShowCurrentTool() {
@@ -430,6 +417,7 @@ void frmMain::New() {
         return;
     }
     state_.doc.makeNewMap(dialog.mapWidth(), dialog.mapHeight());
+    document_.replaced();
     InitView();
 }
 
@@ -469,6 +457,7 @@ bool frmMain::openMapFile(const QString& path) {
     }
     BusyPointer busy;
     state_.doc = std::move(loaded->value());
+    document_.replaced();
     InitView();
     return true;
 }
@@ -502,7 +491,7 @@ bool frmMain::saveTo(const QString& path) {
         prompter_.tell(QString::fromStdString(*failure));
         return false;
     }
-    state_.doc.DirtyFlags = 0;
+    document_.markClean();
     return true;
 }
 

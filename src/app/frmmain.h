@@ -2,7 +2,6 @@
 
 #include "app/editordocument.h"
 #include "document/qxrked.h"
-#include "palettes/currenttool.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,6 +26,7 @@ class frmParameters;
 class frmShapes;
 class frmSprites;
 class PositionLabel;
+class ToolIndicator;
 
 // The editor's frame: the menus, the one-line tool bar, the workspace that holds the map
 // view, the four palettes and the parameters dialog, and the commands of the File, View
@@ -47,8 +47,7 @@ public:
     // Tool bar. `setXYText` shows the pointer's block in lblXY.
     void setXYText(const QString& text);
     void ShowCurrentTool();
-    // What ShowCurrentTool last showed, kept by it; nullopt before its first call.
-    std::optional<ShownTool> shownTool;
+    ToolIndicator& toolIndicator() { return *toolIndicator_; }
     // Gives lblFuncDesc the width its text needs, as far as the bar has room, and the
     // whole text as its tool tip.
     void fitToolBar();
@@ -134,12 +133,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void createActions();
+    void followDocument();
+    void followPathPlacement(bool placing);
     void createToolBar();
     void connectOption(QAction* action, bool qx::EditOptions::*option);
     QMdiSubWindow* addWindow(QWidget* window, Qt::WindowFlags flags);
@@ -164,6 +164,5 @@ private:
     QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
     std::function<void()> quit_;
     bool ending_ = false;
-    QRect funcDescPlace_; // the tool bar's labels as laid out for the system font
-    QRect xyPlace_;
+    ToolIndicator* toolIndicator_ = nullptr; // owned by Qt
 };

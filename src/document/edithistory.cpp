@@ -9,6 +9,12 @@ std::size_t EditHistory::stepCost(const EditCommand& command) const {
 }
 
 std::uint16_t EditHistory::bitsToAnchor() const {
+    if (!stepBits_)
+        stepBits_ = collectBitsToAnchor();
+    return *stepBits_;
+}
+
+std::uint16_t EditHistory::collectBitsToAnchor() const {
     const std::size_t now = here();
     std::size_t from = std::min(anchor_, now) - dropped_;
     const std::size_t to = std::max(anchor_, now) - dropped_;
@@ -30,6 +36,7 @@ void EditHistory::dropUndone() {
         // known only where the document stands.
         anchorFlags_ |= bitsToAnchor();
         anchor_ = here();
+        stepBits_.reset();
     }
     while (steps_.size() > position_) {
         cost_ -= stepCost(*steps_.back());
@@ -46,12 +53,19 @@ void EditHistory::dropOldest() {
     steps_.pop_front();
     ++dropped_;
     --position_;
+    stepBits_.reset();
 }
 
 DocumentChange EditHistory::push(Qxrked& state, std::unique_ptr<EditCommand> command) {
     dropUndone();
     command->apply(state);
     const DocumentChange change = command->change();
+    // The step lies between the anchor and the new state, whether it merges or not: its
+    // bits join those of the steps before it, without a walk over the whole history on
+    // every block of a stroke.
+    const std::uint16_t bits = command->dirtyBits();
+    if (stepBits_)
+        *stepBits_ |= bits;
     // A step that ends at the saved state must stay as it is, or undoing it would no
     // longer lead to what was saved.
     const bool mayMerge = open_ && canUndo() && anchor_ != here();
@@ -103,6 +117,7 @@ DocumentChange EditHistory::undo(Qxrked& state) {
     step.revert(state);
     cost_ = cost_ - before + stepCost(step);
     --position_;
+    stepBits_.reset();
     state.doc.DirtyFlags = dirtyFlags();
     return step.change();
 }
@@ -116,6 +131,7 @@ DocumentChange EditHistory::redo(Qxrked& state) {
     step.apply(state);
     cost_ = cost_ - before + stepCost(step);
     ++position_;
+    stepBits_.reset();
     state.doc.DirtyFlags = dirtyFlags();
     return step.change();
 }
@@ -124,6 +140,7 @@ void EditHistory::markClean(std::uint16_t flags) {
     anchor_ = here();
     anchorFlags_ = flags;
     sticky_ = 0;
+    stepBits_.reset();
 }
 
 void EditHistory::clear() {

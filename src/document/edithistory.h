@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace qx {
 
@@ -55,6 +56,7 @@ public:
 private:
     // The steps between the anchor and the state `position_`, as bits.
     std::uint16_t bitsToAnchor() const;
+    std::uint16_t collectBitsToAnchor() const;
     void dropUndone();
     void dropOldest();
     std::size_t stepCost(const EditCommand& command) const;
@@ -72,6 +74,9 @@ private:
     std::size_t anchor_ = 0;
     std::uint16_t anchorFlags_ = 0;
     std::uint16_t sticky_ = 0;
+    // bitsToAnchor() as last worked out; kept up to date by push, dropped by every other
+    // move of the state or the anchor.
+    mutable std::optional<std::uint16_t> stepBits_;
 
     std::size_t costLimit_;
     std::size_t cost_ = 0;

@@ -2,11 +2,11 @@
 
 #include "app/frmmain.h"
 #include "document/numbertext.h"
-#include "palettes/artwork.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
 #include "palettes/sheetcell.h"
 #include "palettes/toolselection.h"
+#include "render/artwork.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

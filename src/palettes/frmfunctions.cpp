@@ -1,10 +1,10 @@
 #include "palettes/frmfunctions.h"
 
 #include "app/frmmain.h"
-#include "palettes/artwork.h"
 #include "palettes/palettenames.h"
 #include "palettes/picturecell.h"
 #include "palettes/toolselection.h"
+#include "render/artwork.h"
 
 frmFunctions::frmFunctions(frmMain& main, QWidget* parent)
     : PaletteWindow(main, parent, QStringLiteral("frmFunctions"), QStringLiteral("Functions"),

@@ -1,11 +1,11 @@
 #include "palettes/frmsprites.h"
 
 #include "app/frmmain.h"
-#include "palettes/artwork.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
 #include "palettes/sheetcell.h"
 #include "palettes/toolselection.h"
+#include "render/artwork.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

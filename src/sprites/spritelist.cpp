@@ -78,7 +78,7 @@ void SpriteList::insert(std::size_t i, const SpriteRecord& record, std::span<con
                     Entry{record, offset, static_cast<std::uint32_t>(path.size())});
     moveLaterPaths(i + 1, static_cast<std::int64_t>(path.size()));
     if (i + 1 < entries_.size())
-        restamp();
+        logChange({LayoutChange::Kind::Inserted, static_cast<std::uint32_t>(i)});
 }
 
 void SpriteList::removeLastNode(std::size_t i) {
@@ -88,7 +88,8 @@ void SpriteList::removeLastNode(std::size_t i) {
     nodes_.erase(nodes_.begin() + entry.nodeOffset + entry.nodeCount - 1);
     --entry.nodeCount;
     moveLaterPaths(i + 1, -1);
-    restamp();
+    logChange({LayoutChange::Kind::LastNodeRemoved, static_cast<std::uint32_t>(i), 0,
+               entry.nodeCount + 1});
 }
 
 void SpriteList::remove(std::size_t i) {
@@ -97,7 +98,7 @@ void SpriteList::remove(std::size_t i) {
     nodes_.erase(first, first + removed.nodeCount);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     moveLaterPaths(i, -static_cast<std::int64_t>(removed.nodeCount));
-    restamp();
+    logChange({LayoutChange::Kind::Removed, static_cast<std::uint32_t>(i)});
 }
 
 void SpriteList::swap(std::size_t a, std::size_t b) {
@@ -105,7 +106,8 @@ void SpriteList::swap(std::size_t a, std::size_t b) {
     (void)entries_.at(b);
     if (a == b)
         return;
-    restamp();
+    logChange({LayoutChange::Kind::Swapped, static_cast<std::uint32_t>(a),
+               static_cast<std::uint32_t>(b)});
     const auto [low, high] = std::minmax(a, b);
     Entry& first = entries_[low];
     Entry& second = entries_[high];
@@ -133,9 +135,16 @@ void SpriteList::clear() {
 
 void SpriteList::resize(std::size_t count) {
     if (count < entries_.size()) {
+        // Dropping a few records from the end is recorded as their removals, last first.
+        const std::size_t dropped = entries_.size() - count;
         nodes_.resize(entries_[count].nodeOffset);
         entries_.resize(count);
-        restamp();
+        if (dropped > ChangeLogSize) {
+            restamp();
+            return;
+        }
+        for (std::size_t i = count + dropped; i-- > count;)
+            logChange({LayoutChange::Kind::Removed, static_cast<std::uint32_t>(i)});
         return;
     }
     entries_.resize(count, Entry{SpriteRecord{}, static_cast<std::uint32_t>(nodes_.size()), 0});
@@ -144,6 +153,26 @@ void SpriteList::resize(std::size_t count) {
 void SpriteList::reserve(std::size_t records, std::size_t nodes) {
     entries_.reserve(records);
     nodes_.reserve(nodes);
+}
+
+std::optional<std::span<const SpriteList::LayoutChange>>
+SpriteList::changesSince(std::uint64_t stamp) const {
+    const std::span<const LayoutChange> all(changes_);
+    if (stamp == layoutStamp_)
+        return all.subspan(all.size());
+    const auto from = std::find_if(
+        all.begin(), all.end(), [stamp](const LayoutChange& c) { return c.stampBefore == stamp; });
+    if (from == all.end())
+        return std::nullopt;
+    return all.subspan(static_cast<std::size_t>(from - all.begin()));
+}
+
+void SpriteList::logChange(LayoutChange change) {
+    if (changes_.size() == ChangeLogSize)
+        changes_.erase(changes_.begin());
+    change.stampBefore = layoutStamp_;
+    changes_.push_back(change);
+    layoutStamp_ = freshStamp();
 }
 
 bool SpriteList::holds(std::span<const PathNode> path) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -88,6 +89,34 @@ public:
     // relies on the stamp compares those fields itself.
     std::uint64_t layoutStamp() const { return layoutStamp_; }
 
+    // One change that renewed the layout stamp, kept so that whoever follows the list (the
+    // map view's index of where templates draw) can replay a few of them instead of
+    // starting over. Appends made before a change are not recorded: a follower that has
+    // not seen them finds the records and nodes past what it knows.
+    struct LayoutChange {
+        enum class Kind : std::uint8_t {
+            Removed,         // record `a` removed
+            Inserted,        // a record inserted before record `a`, which it now is
+            Swapped,         // records `a` and `b` swapped
+            LastNodeRemoved, // the last node of record `a`'s path removed
+        };
+        Kind kind;
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        // LastNodeRemoved: the nodes record `a` had before.
+        std::uint32_t nodesBefore = 0;
+        std::uint64_t stampBefore = 0;
+
+        friend bool operator==(const LayoutChange&, const LayoutChange&) = default;
+    };
+    // The list remembers its last few changes; a clear, a copy, a move, a shrinking
+    // resize of many records or a node added to a record other than the last forget them.
+    static constexpr std::size_t ChangeLogSize = 16;
+    // The changes, oldest first, that took the list from layout stamp `stamp` to its
+    // present one: empty when the stamp is the present one, nothing when the list no
+    // longer remembers them all (or never had that stamp).
+    std::optional<std::span<const LayoutChange>> changesSince(std::uint64_t stamp) const;
+
     // Records and paths; the stamps are left out.
     friend bool operator==(const SpriteList& a, const SpriteList& b) {
         return a.entries_ == b.entries_ && a.nodes_ == b.nodes_;
@@ -104,12 +133,18 @@ private:
 
     bool holds(std::span<const PathNode> path) const;
     void moveLaterPaths(std::size_t from, std::int64_t change);
-    void restamp() { layoutStamp_ = freshStamp(); }
+    // A change that is not recorded: the changes before it can no longer be replayed.
+    void restamp() {
+        changes_.clear();
+        layoutStamp_ = freshStamp();
+    }
+    void logChange(LayoutChange change);
     static std::uint64_t freshStamp();
 
     std::vector<Entry> entries_;
     std::vector<PathNode> nodes_;
     std::uint64_t layoutStamp_ = freshStamp();
+    std::vector<LayoutChange> changes_; // at most ChangeLogSize, oldest first
 };
 
 } // namespace qx

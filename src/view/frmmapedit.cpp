@@ -1,17 +1,22 @@
 #include "view/frmmapedit.h"
 
+#include "app/editordocument.h"
 #include "app/frmmain.h"
 #include "app/prompter.h"
+#include "document/commands/addpathnodecommand.h"
+#include "document/commands/addtemplatecommand.h"
+#include "document/commands/paintblockscommand.h"
 #include "document/defaultshapes.h"
-#include "document/dirtyflags.h"
 #include "document/numbertext.h"
+#include "document/tool.h"
 #include "document/typednumber.h"
 #include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
+#include "render/blockrenderer.h"
+#include "render/linewalk.h"
 #include "sprites/frmspriteedit.h"
-#include "sprites/spritelists.h"
-#include "view/blockrenderer.h"
-#include "view/linewalk.h"
+#include "sprites/spritekinds.h"
+#include "sprites/spritelist.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
 #include "view/viewscrollbar.h"
@@ -64,7 +69,7 @@ void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
 } // namespace
 
 frmMapEdit::frmMapEdit(frmMain& main, QWidget* parent)
-    : QWidget(parent), main_(main), state_(main.state()) {
+    : QWidget(parent), main_(main), document_(main.document()), state_(main.state()) {
     setObjectName(QStringLiteral("frmMapEdit"));
     setWindowTitle(QStringLiteral("Map Editor"));
 
@@ -95,17 +100,56 @@ frmMapEdit::frmMapEdit(frmMain& main, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(picMap);
     picMap->installEventFilter(this);
+    followDocument();
     load();
 }
 
+// The view shows every change of the document, whoever made it: an edit here, an undo or
+// redo, a dialog.
+void frmMapEdit::followDocument() {
+    connect(&document_, &EditorDocument::blocksChanged, this, &frmMapEdit::showBlocks);
+    connect(&document_, &EditorDocument::templatesChanged, this, &frmMapEdit::showTemplates);
+    connect(&document_, &EditorDocument::documentReplaced, this, &frmMapEdit::endStroke);
+}
+
+void frmMapEdit::showBlocks(const QRect& blocks) {
+    if (blocks.width() == 1 && blocks.height() == 1) {
+        PaintBlock(blocks.x(), blocks.y());
+        return;
+    }
+    const QRect pixels = drawBlocks(blocks, QPoint(HScroll->value(), VScroll->value()));
+    if (tool() == qx::Tool::Sprites) {
+        // The blocks were drawn over the templates there: they are drawn again, as a full
+        // repaint draws them, over the blocks.
+        staleTemplates_ |= pixels;
+        drawTemplates();
+    }
+    showChanges();
+}
+
+// The sprite tool repaints the block it placed on itself; any other change of the
+// templates (an undo, the template manager) may uncover blocks anywhere.
+void frmMapEdit::showTemplates() {
+    if (!placingSprite_ && tool() == qx::Tool::Sprites)
+        refresh();
+}
+
+qx::Tool frmMapEdit::tool() const {
+    return qx::toolOf(state_);
+}
+
+qx::Qxrked& frmMapEdit::editing() {
+    return document_.editingState();
+}
+
 void frmMapEdit::load() {
-    state_.DefaultShapes = qx::DefaultShapesTable;
+    editing().DefaultShapes = qx::DefaultShapesTable;
     // The block palette waits for a map view before it takes clicks.
     frmBlocks& blocks = main_.blocks();
     blocks.setEnabled(true);
     if (QMdiSubWindow* frame = main_.frameOf(&blocks))
         frame->setEnabled(true);
-    state_.EditingTemplate = -1;
+    editing().EditingTemplate = -1;
 }
 
 // ---- Layout ----------------------------------------------------------------------------
@@ -139,8 +183,8 @@ void frmMapEdit::DoResize() {
         // A new picture size is painted once, after the scroll bars have their new ranges.
         QScopedValueRollback<bool> laying(layingOut_, true);
         pictureResized_ = false;
-        state_.ViewWidth = static_cast<std::uint8_t>(layout->viewWidth);
-        state_.ViewHeight = static_cast<std::uint8_t>(layout->viewHeight);
+        editing().ViewWidth = static_cast<std::uint8_t>(layout->viewWidth);
+        editing().ViewHeight = static_cast<std::uint8_t>(layout->viewHeight);
         picMap->setGeometry(layout->picture);
         VScroll->setGeometry(layout->verticalBar);
         HScroll->setGeometry(layout->horizontalBar);
@@ -161,7 +205,7 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 // ---- Drawing ---------------------------------------------------------------------------
 
 void frmMapEdit::refresh() {
-    main_.ShowCurrentTool();
+    document_.notifyToolChanged();
     const QPoint scroll(HScroll->value(), VScroll->value());
     // Every pixel is drawn anew, so the image need not stay turned.
     picMap->straighten();
@@ -175,7 +219,7 @@ void frmMapEdit::refresh() {
     drawBlocks(viewBlocks(), scroll);
     // The whole image is shown below, so the templates' own boxes are not collected.
     staleTemplates_ = QRegion();
-    if (state_.ToolMode == qx::tool::Sprites) {
+    if (tool() == qx::Tool::Sprites) {
         const qx::SpriteList& templates = state_.doc.SpriteTemplates;
         templateIndex_.sync(templates);
         templateIndex_.draw(image, -Block * scroll, image.rect(), templates);
@@ -191,7 +235,7 @@ void frmMapEdit::NewView() {
     const int dy = (LastScrollY - v) * Block;
     picMap->scrollImage(dx, dy);
     picMap->scrollArea(dx, dy);
-    const bool sprites = state_.ToolMode == qx::tool::Sprites;
+    const bool sprites = tool() == qx::Tool::Sprites;
     staleTemplates_.translate(dx, dy);
     if (sprites && (h != LastScrollX || v != LastScrollY))
         drawTemplates();
@@ -291,7 +335,7 @@ void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
     });
     // With the sprite tool an edited block shows the templates at once; its foreground
     // mark then lies over them.
-    const bool sprites = state_.ToolMode == qx::tool::Sprites;
+    const bool sprites = tool() == qx::Tool::Sprites;
     if (sprites) {
         staleTemplates_ |= pixels;
         if (withSprites)
@@ -372,9 +416,8 @@ void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
     if ((buttons & Qt::LeftButton) && !dragEnded_)
         dragTo();
     const qx::BlockPosition b = pointerBlock();
-    if ((buttons & Qt::RightButton) && state_.ToolMode == qx::tool::Icons &&
-        state_.doc.contains(b.x, b.y))
-        state_.CurrentItem = state_.doc.IconMap(b.x, b.y);
+    if ((buttons & Qt::RightButton) && tool() == qx::Tool::Icons && state_.doc.contains(b.x, b.y))
+        editing().CurrentItem = state_.doc.IconMap(b.x, b.y);
 }
 
 void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons) {
@@ -385,7 +428,7 @@ void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::Mo
         leftHeld_ = true;
         dragEnded_ = false;
         ChangeIcon();
-        if (state_.ToolMode != qx::tool::Sprites && state_.doc.hasMap()) {
+        if (tool() != qx::Tool::Sprites && state_.doc.hasMap()) {
             dragBlock_ = qx::clampToMap(state_.doc, pointerBlock());
             dragBlockEdited_ = true;
         }
@@ -394,7 +437,7 @@ void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::Mo
         return;
     // A press on the border just outside the drawing area picks from the block beside it.
     pickUpAt(qx::clampToMap(state_.doc, pointerBlock()));
-    main_.ShowCurrentTool();
+    document_.notifyToolChanged();
 }
 
 void frmMapEdit::pointerReleased(Qt::MouseButton, Qt::MouseButtons buttons) {
@@ -403,12 +446,19 @@ void frmMapEdit::pointerReleased(Qt::MouseButton, Qt::MouseButtons buttons) {
     dragBlock_.reset();
     leftHeld_ = false;
     dragEnded_ = false;
+    // The stroke from press to release is one step of the history.
+    document_.endStep();
 }
 
 void frmMapEdit::endDrag() {
     dragBlock_.reset();
     if (leftHeld_)
         dragEnded_ = true;
+    document_.endStep();
+}
+
+void frmMapEdit::endStroke() {
+    endDrag();
 }
 
 // A scroll moves the map under a pointer that stays put: the line goes on from the
@@ -428,7 +478,7 @@ void frmMapEdit::dragTo() {
     if (!state_.doc.hasMap())
         return;
     const qx::BlockPosition to = qx::clampToMap(state_.doc, pointerBlock());
-    if (state_.ToolMode == qx::tool::Sprites || !dragBlock_) {
+    if (tool() == qx::Tool::Sprites || !dragBlock_) {
         ChangeIcon();
     } else {
         const LineWalk line(QPoint(dragBlock_->x, dragBlock_->y), QPoint(to.x, to.y));
@@ -438,7 +488,7 @@ void frmMapEdit::dragTo() {
             editBlock({p.x(), p.y()});
         }
     }
-    if (state_.ToolMode != qx::tool::Sprites) {
+    if (tool() != qx::Tool::Sprites) {
         dragBlock_ = to;
         dragBlockEdited_ = true;
     }
@@ -448,7 +498,7 @@ void frmMapEdit::ChangeIcon() {
     if (!state_.doc.hasMap())
         return;
     const qx::BlockPosition p = qx::clampToMap(state_.doc, pointerBlock());
-    if (state_.ToolMode == qx::tool::Sprites) {
+    if (tool() == qx::Tool::Sprites) {
         spriteLeftClick(p);
         PaintBlock(p.x, p.y);
         return;
@@ -457,23 +507,28 @@ void frmMapEdit::ChangeIcon() {
 }
 
 void frmMapEdit::editBlock(qx::BlockPosition p) {
+    if (!state_.doc.contains(p.x, p.y))
+        return;
+    qx::settleToolItem(editing());
     // Nothing is written, and nothing needs drawing, with the function tool before a
-    // function has been chosen.
-    if (qx::applyTool(state_, p))
-        PaintBlock(p.x, p.y);
+    // function has been chosen. A block that keeps its bytes is still written: the tool
+    // sets its part's bit all the same. The document's blocksChanged draws it.
+    if (const std::optional<qx::Block> block = qx::toolBlock(state_, p))
+        document_.push(std::make_unique<qx::PaintBlocksCommand>(p.x, p.y, *block,
+                                                                qx::toolDirtyBit(state_.ToolMode)));
 }
 
 void frmMapEdit::pickUpAt(qx::BlockPosition p) {
-    switch (state_.ToolMode) {
-    case qx::tool::Icons:
-    case qx::tool::Shapes:
-        qx::pickUp(state_, p);
+    switch (tool()) {
+    case qx::Tool::Icons:
+    case qx::Tool::Shapes:
+        qx::pickUp(editing(), p);
         break;
-    case qx::tool::Functions:
-        qx::pickUp(state_, p);
+    case qx::Tool::Functions:
+        qx::pickUp(editing(), p);
         main_.syncOptionChecks();
         break;
-    case qx::tool::Sprites:
+    case qx::Tool::Sprites:
         spriteRightClick(p);
         break;
     default:
@@ -484,41 +539,63 @@ void frmMapEdit::pickUpAt(qx::BlockPosition p) {
 // ---- Sprite tool -----------------------------------------------------------------------
 
 void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
-    qx::SpriteList& templates = state_.doc.SpriteTemplates;
+    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
     // The open path is always the last template; a number that names none (the list was
     // replaced under it) starts a new template instead of failing.
     if (state_.EditingTemplate >= static_cast<int>(templates.size()))
-        state_.EditingTemplate = -1;
+        document_.endPathPlacement();
     Prompter& prompter = main_.prompter();
     if (state_.EditingTemplate == -1 && templates.full()) {
         prompter.tell(QString::fromLatin1(TemplatesFull), MessageIcon::Warning);
         return;
     }
-    state_.doc.DirtyFlags |= qx::dirty::Sprites;
-    if (state_.EditingTemplate == -1) {
-        // Cannot fail: the list has room.
-        (void)qx::createTemplate(templates, state_.EditingTemplate, state_.CurrentItem, p.x, p.y);
-        prompter.tell(QStringLiteral("Sprite template created. ") +
-                          (state_.placingPath()
-                               ? QStringLiteral("Accepting more nodes.")
-                               : QStringLiteral("This sprite requires only a starting point.")),
-                      MessageIcon::Information);
-    } else {
-        const bool added = qx::addNode(templates, state_.EditingTemplate, p.x, p.y);
-        if (!added || templates.nodes(state_.EditingTemplate).size() >= qx::SpriteList::MaxNodes) {
-            // A longer path could not be stored; it ends at its last place.
-            prompter.tell(QString::fromLatin1(PathFull), MessageIcon::Information);
-            qx::finishPath(state_.EditingTemplate);
-        } else if (prompter.askYesNo(
-                       QStringLiteral("Is this the last place that the sprite will move?"),
-                       MessageIcon::Question)) {
-            qx::finishPath(state_.EditingTemplate);
-        }
+    // The click repaints its block itself once the questions are answered; the
+    // document's signals announce the path opened or closed.
+    QScopedValueRollback<bool> placing(placingSprite_, true);
+    if (state_.EditingTemplate == -1)
+        createTemplate(p);
+    else
+        placeNode(p);
+    document_.endStep();
+    // The tool bar tells what the next click does, path or no path.
+    document_.notifyToolChanged();
+}
+
+void frmMapEdit::createTemplate(qx::BlockPosition p) {
+    const bool opensPath = qx::paletteItemTakesPath(state_.CurrentItem);
+    main_.prompter().tell(QStringLiteral("Sprite template created. ") +
+                              (opensPath
+                                   ? QStringLiteral("Accepting more nodes.")
+                                   : QStringLiteral("This sprite requires only a starting point.")),
+                          MessageIcon::Information);
+    qx::SpriteRecord record;
+    record.Kind = static_cast<std::uint8_t>(state_.CurrentItem + 1);
+    record.X = static_cast<std::int16_t>(p.x * Block);
+    record.Y = static_cast<std::int16_t>(p.y * Block);
+    document_.push(std::make_unique<qx::AddTemplateCommand>(record, opensPath));
+}
+
+void frmMapEdit::placeNode(qx::BlockPosition p) {
+    Prompter& prompter = main_.prompter();
+    const auto editing = static_cast<std::size_t>(state_.EditingTemplate);
+    const std::size_t nodes = state_.doc.SpriteTemplates.nodes(editing).size();
+    if (nodes >= qx::SpriteList::MaxNodes) {
+        // A path this long came from elsewhere; it cannot take another place.
+        prompter.tell(QString::fromLatin1(PathFull), MessageIcon::Information);
+        document_.endPathPlacement();
+        return;
     }
-    main_.lblFuncDesc->setText(state_.placingPath()
-                                   ? QStringLiteral("Click on next node for this sprite")
-                                   : QStringLiteral("Click to create new sprite template"));
-    main_.EnableStuff(!state_.placingPath());
+    // A longer path could not be stored; it ends at its last place.
+    bool last = nodes + 1 >= qx::SpriteList::MaxNodes;
+    if (last)
+        prompter.tell(QString::fromLatin1(PathFull), MessageIcon::Information);
+    else
+        last =
+            prompter.askYesNo(QStringLiteral("Is this the last place that the sprite will move?"),
+                              MessageIcon::Question);
+    const qx::PathNode node{static_cast<std::int16_t>(p.x * Block),
+                            static_cast<std::int16_t>(p.y * Block)};
+    document_.push(std::make_unique<qx::AddPathNodeCommand>(editing, node, last));
 }
 
 void frmMapEdit::spriteRightClick(qx::BlockPosition p) {

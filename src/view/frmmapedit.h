@@ -1,7 +1,8 @@
 #pragma once
 
 #include "document/blockediting.h"
-#include "view/spriteindex.h"
+#include "document/tool.h"
+#include "render/spriteindex.h"
 
 #include <QPointer>
 #include <QRect>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+class EditorDocument;
 class frmMain;
 class MapPicture;
 class QMdiSubWindow;
@@ -40,6 +42,11 @@ public:
     void DrawSprites();
     // Applies the current tool at the block under the last pointer position.
     void ChangeIcon();
+    // A left-button stroke in progress ends here: it becomes a step of the history of its
+    // own, and the rest of the drag edits nothing until the next press.
+    void endStroke();
+    // The left button went down on the picture and has not come up yet.
+    bool strokeInProgress() const { return leftHeld_ && !dragEnded_; }
 
     // The last pointer position in the drawing area, whole pixels.
     QPoint pointer() const { return {PointerX, PointerY}; }
@@ -61,6 +68,13 @@ protected:
 
 private:
     void load();
+    // The editing state that no step of the history holds (the tool, the view's size).
+    qx::Qxrked& editing();
+    qx::Tool tool() const;
+    void followDocument();
+    // The document's changes, drawn as the edits here draw them.
+    void showBlocks(const QRect& blocks);
+    void showTemplates();
     QMdiSubWindow* frame() const;
     QSize outerSize() const;
     void watchFrame();
@@ -98,13 +112,17 @@ private:
 
     // The sprite tool.
     void spriteLeftClick(qx::BlockPosition p);
+    void createTemplate(qx::BlockPosition p);
+    void placeNode(qx::BlockPosition p);
     void spriteRightClick(qx::BlockPosition p);
     void openTemplateManager(qx::BlockPosition p);
 
     void scrollBy(int columns, int rows);
 
     frmMain& main_;
-    qx::Qxrked& state_;
+    EditorDocument& document_;
+    // Read directly; changed through document_.
+    const qx::Qxrked& state_;
     // Held as a QObject: its filter still sees events while the frame is being destroyed.
     QPointer<QObject> watchedFrame_;
 
@@ -122,6 +140,8 @@ private:
     // before the release edits nothing more until the next press.
     bool leftHeld_ = false;
     bool dragEnded_ = false;
+    // The sprite tool is placing a template or node and repaints its block itself.
+    bool placingSprite_ = false;
     QRect shown_;
     QRegion shownTemplates_;
     SpriteIndex templateIndex_;

@@ -1,11 +1,11 @@
 // The tool bar's indicator: the picture and description of the current tool.
 
-#include "functions/functioncatalogue.h"
-#include "palettes/artwork.h"
-#include "palettes/crisppixmap.h"
 #include "app/positionlabel.h"
+#include "functions/functioncatalogue.h"
+#include "palettes/crisppixmap.h"
 #include "palettes/currenttool.h"
 #include "palettetestsupport.h"
+#include "render/artwork.h"
 
 #include <QCoreApplication>
 #include <QTest>

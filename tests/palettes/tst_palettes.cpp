@@ -3,12 +3,12 @@
 
 #include "app/positionlabel.h"
 #include "functions/frmparameters.h"
-#include "palettes/artwork.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
 #include "palettes/picturecell.h"
 #include "palettetestsupport.h"
+#include "render/artwork.h"
 
 #include <QHelpEvent>
 #include <QMdiSubWindow>

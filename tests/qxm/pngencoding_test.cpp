@@ -57,3 +57,31 @@ TEST(PngEncoding, EnlargedMatchesNearestNeighbourScaling) {
             << factor;
     }
 }
+
+// Bands of any height give the file of the whole picture, with a palette and without one.
+TEST(PngEncoding, InBandsGivesTheFileOfTheWholePicture) {
+    for (const int colours : {1, 200, 256, 257, 1200}) {
+        const QImage image = striped(colours);
+        const auto whole = encodePng(image, 1);
+        ASSERT_TRUE(whole.ok());
+        for (const int bandHeight : {1, 7, 30}) {
+            int asked = 0;
+            const auto banded = encodePngInBands(image.size(), [&](int top) {
+                ++asked;
+                return image.copy(0, top, image.width(),
+                                  std::min(bandHeight, image.height() - top));
+            });
+            ASSERT_TRUE(banded.ok()) << banded.error();
+            EXPECT_TRUE(*banded == *whole) << colours << " colours in bands of " << bandHeight;
+            EXPECT_GE(asked, (image.height() + bandHeight - 1) / bandHeight);
+        }
+    }
+}
+
+TEST(PngEncoding, InBandsFailsWhenABandCannotBeDrawn) {
+    const QImage image = striped(3);
+    const auto banded = encodePngInBands(image.size(), [&](int top) {
+        return top < 10 ? image.copy(0, top, image.width(), 10) : QImage();
+    });
+    EXPECT_FALSE(banded.ok());
+}

@@ -1,9 +1,11 @@
 // Runs the built qxm program itself: what the in-process tests cannot see, the real
 // standard streams, exit statuses and the render subcommand with its Qt parts.
 
+#include "document/mapfile.h"
+#include "pngencoding.h"
 #include "qxmtestsupport.h"
+#include "render/blockrenderer.h"
 #include "support/mapbuilder.h"
-#include "view/blockrenderer.h"
 
 #include <QImage>
 #include <cstdlib>
@@ -47,6 +49,22 @@ QImage scaledRender(const qx::MapDocument& doc, std::uint8_t layer, bool highlig
     const QImage image = BlockRenderer::renderMap(doc, layer, highlight);
     return image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// A PNG file without its pixel density (pHYs) chunk: QImage takes the density from the
+// screen of the process that makes the image, which is not part of the drawing.
+std::string withoutDensity(const std::string& png) {
+    constexpr std::size_t Signature = 8;
+    std::string out = png.substr(0, Signature);
+    for (std::size_t at = Signature; at + 8 <= png.size();) {
+        const auto byte = [&](std::size_t i) { return std::uint32_t{std::uint8_t(png[at + i])}; };
+        const std::size_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        const std::size_t chunk = std::min(png.size() - at, length + 12);
+        if (png.compare(at + 4, 4, "pHYs") != 0)
+            out += png.substr(at, chunk);
+        at += chunk;
+    }
+    return out;
 }
 
 } // namespace
@@ -104,6 +122,51 @@ TEST(QxmProgram, RenderDrawsWhatTheEditorsRendererDraws) {
                     scaledRender(doc, c.layer, c.highlight, c.scale))
             << "layer " << int(c.layer);
     }
+}
+
+// The picture drawn in bands at the scale is the very file the whole 16-pixels-a-block
+// picture enlarged while encoding gave: a large map takes several bands at every scale,
+// and templates whose pictures and paths cross the bands' edges are drawn in each.
+TEST(QxmProgram, RenderAtAScaleWritesTheEnlargedPictureByteForByte) {
+    TempDir dir;
+    qx::MapDocument doc = variedDocument(200, 100, 5);
+    // At scale 1 the first band ends at map pixel row 1312.
+    doc.SpriteTemplates.append({3, 100, 1305, true, 0},
+                               std::vector<qx::PathNode>{{900, 1310}, {40, 100}});
+    doc.SpriteTemplates.append({12, 2030, 700, false, 0});
+    doc.SpriteTemplates.append({7, 3192, 1592, true, 0}, std::vector<qx::PathNode>{{-30, 0}});
+    const Bytes file = save(doc);
+    writeFile(dir.file("m.qxm"), file);
+    // The map as read back: reading makes the random blocks' bytes what the editor holds.
+    const auto read = qx::readMapFile(file, qx::MapDocument{});
+    ASSERT_TRUE(read.ok()) << read.error();
+    doc = *read;
+    struct Case {
+        std::vector<std::string> options;
+        std::uint8_t layer;
+        bool highlight;
+    };
+    const Case cases[] = {
+        {{}, 0, true},
+        {{"--layer", "shapes", "--no-highlight"}, 1, false},
+        {{"--layer", "functions"}, 2, true},
+        {{"--layer", "sprites"}, 3, true},
+    };
+    for (const auto& c : cases)
+        for (const int scale : {1, 2, 3}) {
+            std::vector<std::string> args = {"render",  dir.file("m.qxm"),
+                                             "-o",      dir.file("m.png"),
+                                             "--scale", std::to_string(scale)};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const RunResult run = runProgram(dir, args);
+            ASSERT_EQ(run.status, 0) << run.err;
+            const auto old =
+                qxm::encodePng(BlockRenderer::renderMap(doc, c.layer, c.highlight), scale);
+            ASSERT_TRUE(old.ok()) << old.error();
+            EXPECT_TRUE(withoutDensity(readFile(dir.file("m.png"))) ==
+                        withoutDensity(old->toStdString()))
+                << "layer " << int(c.layer) << " at scale " << scale;
+        }
 }
 
 TEST(QxmProgram, RenderRefusals) {

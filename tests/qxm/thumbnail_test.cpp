@@ -2,10 +2,10 @@
 // full picture), file:// URLs, and broken input that leaves no picture behind.
 
 #include "qxmtestsupport.h"
+#include "render/blockrenderer.h"
 #include "subcommandrun.h"
 #include "support/mapbuilder.h"
 #include "thumbnailcommand.h"
-#include "view/blockrenderer.h"
 
 #include <QImage>
 #include <cstdlib>

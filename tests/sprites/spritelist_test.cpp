@@ -1,6 +1,7 @@
 #include "sprites/spritelist.h"
 #include "support/spritewithpath.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <utility>
@@ -214,4 +215,93 @@ TEST(SpriteList, LayoutStampChangesWithEverythingButAppends) {
     SpriteList moved = spriteList({blob, platform});
     SpriteList target = std::move(moved);
     EXPECT_NE(moved.layoutStamp(), target.layoutStamp());
+}
+
+TEST(SpriteList, RemembersItsLastFewLayoutChangesInOrder) {
+    using Kind = SpriteList::LayoutChange::Kind;
+    SpriteList list = spriteList({blob, platform, looped, plasma});
+    const std::uint64_t start = list.layoutStamp();
+    ASSERT_TRUE(list.changesSince(start));
+    EXPECT_TRUE(list.changesSince(start)->empty());
+
+    list.remove(1);
+    const std::uint64_t afterRemove = list.layoutStamp();
+    list.append(blob.record); // appends are not recorded
+    list.insert(0, plasma.record, plasma.path);
+    list.swap(3, 1);
+    list.removeLastNode(0);
+    list.resize(2); // the last three dropped, last first
+    const std::vector<SpriteList::LayoutChange> expected{
+        {Kind::Removed, 1, 0, 0, start},
+        {Kind::Inserted, 0},
+        {Kind::Swapped, 3, 1},
+        {Kind::LastNodeRemoved, 0, 0, 1},
+        {Kind::Removed, 4},
+        {Kind::Removed, 3},
+        {Kind::Removed, 2},
+    };
+    const auto changes = list.changesSince(start);
+    ASSERT_TRUE(changes);
+    ASSERT_EQ(changes->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*changes)[i].kind, expected[i].kind) << i;
+        EXPECT_EQ((*changes)[i].a, expected[i].a) << i;
+        EXPECT_EQ((*changes)[i].b, expected[i].b) << i;
+        EXPECT_EQ((*changes)[i].nodesBefore, expected[i].nodesBefore) << i;
+        // Each change starts from a stamp of its own, the one the change before it left.
+        if (i > 0) {
+            EXPECT_NE((*changes)[i].stampBefore, (*changes)[i - 1].stampBefore);
+        }
+    }
+    EXPECT_EQ((*changes)[1].stampBefore, afterRemove);
+    EXPECT_EQ(list.changesSince(afterRemove)->size(), expected.size() - 1);
+    EXPECT_FALSE(list.changesSince(0));
+
+    // Only the last ChangeLogSize are kept.
+    for (std::size_t i = 0; i < SpriteList::ChangeLogSize; ++i)
+        list.swap(0, 1);
+    EXPECT_FALSE(list.changesSince(start));
+    EXPECT_FALSE(list.changesSince(afterRemove));
+    EXPECT_EQ(list.changesSince(list.layoutStamp())->size(), 0u);
+}
+
+TEST(SpriteList, ChangesThatAreNotRecordedForgetTheEarlierOnes) {
+    struct Case {
+        const char* what;
+        std::function<void(SpriteList&)> change;
+    };
+    const std::vector<Case> cases{
+        {"node added to a record other than the last",
+         [](SpriteList& l) {
+             l.appendNode(0, {0, 0});
+         }},
+        {"cleared", [](SpriteList& l) { l.clear(); }},
+        {"copy assigned", [](SpriteList& l) { l = spriteList({blob}); }},
+        {"move assigned",
+         [](SpriteList& l) {
+             SpriteList other = spriteList({blob});
+             l = std::move(other);
+         }},
+        {"many records dropped by a resize",
+         [](SpriteList& l) {
+             for (std::size_t i = 0; i <= SpriteList::ChangeLogSize; ++i)
+                 l.append(blob.record);
+             l.resize(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SpriteList list = spriteList({blob, platform, looped});
+        const std::uint64_t start = list.layoutStamp();
+        list.swap(0, 1);
+        ASSERT_TRUE(list.changesSince(start));
+        c.change(list);
+        EXPECT_FALSE(list.changesSince(start)) << c.what;
+        EXPECT_TRUE(list.changesSince(list.layoutStamp())) << c.what;
+    }
+    const SpriteList original = spriteList({blob, platform});
+    SpriteList edited = original;
+    const std::uint64_t start = edited.layoutStamp();
+    edited.remove(0);
+    const SpriteList copy = edited;
+    EXPECT_FALSE(copy.changesSince(start)); // a copy starts afresh
 }

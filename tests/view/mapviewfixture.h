@@ -5,7 +5,7 @@
 
 #include "app/frmmain.h"
 #include "document/qxrked.h"
-#include "palettes/artwork.h"
+#include "render/artwork.h"
 #include "support/editorfixture.h"
 #include "view/frmmapedit.h"
 #include "view/mappicture.h"

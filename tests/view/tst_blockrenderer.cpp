@@ -1,7 +1,7 @@
-#include "palettes/artwork.h"
+#include "render/artwork.h"
+#include "render/blockrenderer.h"
+#include "render/linewalk.h"
 #include "support/spritewithpath.h"
-#include "view/blockrenderer.h"
-#include "view/linewalk.h"
 #include "view/mapviewfixture.h"
 
 #include <QtTest>

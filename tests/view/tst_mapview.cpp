@@ -1,7 +1,7 @@
 #include "document/defaultshapes.h"
 #include "palettes/frmblocks.h"
+#include "render/blockrenderer.h"
 #include "support/spritewithpath.h"
-#include "view/blockrenderer.h"
 #include "view/mapviewfixture.h"
 
 #include <QMdiSubWindow>

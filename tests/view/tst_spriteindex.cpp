@@ -1,7 +1,7 @@
+#include "render/blockrenderer.h"
+#include "render/spriteindex.h"
 #include "sprites/spritelist.h"
-#include "view/blockrenderer.h"
 #include "view/mapviewfixture.h"
-#include "view/spriteindex.h"
 
 #include <QtTest>
 #include <random>
@@ -96,9 +96,13 @@ class TestSpriteIndex : public QObject {
 private slots:
     void drawsWhatTheListDrawsInAnyRectangle_data();
     void drawsWhatTheListDrawsInAnyRectangle();
-    void appendsAreAddedAndOtherChangesRebuild_data();
-    void appendsAreAddedAndOtherChangesRebuild();
+    void appendsAreAddedAndOtherChangesDrawAnew_data();
+    void appendsAreAddedAndOtherChangesDrawAnew();
     void itemBoundsHoldWhatTheNewItemsDraw();
+    void rememberedChangesAreReplayedWithoutARebuild_data();
+    void rememberedChangesAreReplayedWithoutARebuild();
+    void drawsWhatTheListDrawsAfterAnySequenceOfChanges_data();
+    void drawsWhatTheListDrawsAfterAnySequenceOfChanges();
     void viewDrawsWhatTheUnindexedDrawingDraws_data();
     void viewDrawsWhatTheUnindexedDrawingDraws();
 };
@@ -140,7 +144,7 @@ void TestSpriteIndex::drawsWhatTheListDrawsInAnyRectangle() {
             expectedIn(wide, origin, clip, templates));
 }
 
-void TestSpriteIndex::appendsAreAddedAndOtherChangesRebuild_data() {
+void TestSpriteIndex::appendsAreAddedAndOtherChangesDrawAnew_data() {
     QTest::addColumn<int>("change");
     QTest::addColumn<bool>("appended");
     QTest::newRow("template appended") << 0 << true;
@@ -153,7 +157,7 @@ void TestSpriteIndex::appendsAreAddedAndOtherChangesRebuild_data() {
     QTest::newRow("list cleared and refilled alike") << 7 << false;
 }
 
-void TestSpriteIndex::appendsAreAddedAndOtherChangesRebuild() {
+void TestSpriteIndex::appendsAreAddedAndOtherChangesDrawAnew() {
     QFETCH(int, change);
     QFETCH(bool, appended);
     std::mt19937 random(23);
@@ -233,6 +237,184 @@ void TestSpriteIndex::itemBoundsHoldWhatTheNewItemsDraw() {
         for (int x = 0; x < drawn.width(); ++x)
             if (drawn.pixel(x, y) != Background && !covered.contains(QPoint(x, y)))
                 QFAIL(qPrintable(QStringLiteral("(%1, %2) drawn outside").arg(x).arg(y)));
+}
+
+void TestSpriteIndex::rememberedChangesAreReplayedWithoutARebuild_data() {
+    QTest::addColumn<int>("change");
+    QTest::newRow("template removed") << 0;
+    QTest::newRow("last template removed") << 1;
+    QTest::newRow("template inserted") << 2;
+    QTest::newRow("templates swapped") << 3;
+    QTest::newRow("neighbours swapped") << 4;
+    QTest::newRow("last node of a path removed") << 5;
+    QTest::newRow("last templates dropped by a resize") << 6;
+    QTest::newRow("template moved in place") << 7;
+    QTest::newRow("a few of each") << 8;
+}
+
+// Each change is followed by the index without building it anew, and the drawing after it
+// is drawSprites' own.
+void TestSpriteIndex::rememberedChangesAreReplayedWithoutARebuild() {
+    QFETCH(int, change);
+    std::mt19937 random(29);
+    qx::SpriteList templates = manyTemplates(random, 200, 60, 40);
+    const std::vector<qx::PathNode> path{{320, 160}, {320, 480}, {-20, 33}};
+    SpriteIndex index;
+    index.sync(templates);
+    QCOMPARE(index.rebuilds(), std::uint64_t{1});
+    const auto withPath = [&templates] {
+        std::size_t t = 0;
+        while (templates.nodes(t).empty())
+            ++t;
+        return t;
+    };
+    switch (change) {
+    case 0:
+        templates.remove(10);
+        break;
+    case 1:
+        templates.remove(templates.size() - 1);
+        break;
+    case 2:
+        templates.insert(37, {4, 48, 96, true, 0}, path);
+        break;
+    case 3:
+        templates.swap(150, 3);
+        break;
+    case 4:
+        templates.swap(withPath(), withPath() + 1);
+        break;
+    case 5:
+        templates.removeLastNode(withPath());
+        break;
+    case 6:
+        templates.resize(templates.size() - 3);
+        break;
+    case 7:
+        templates[40].X = static_cast<std::int16_t>(templates[40].X + 64);
+        break;
+    case 8:
+        templates.insert(0, {4, 48, 96, true, 0}, path);
+        templates.swap(0, 199);
+        templates.removeLastNode(199);
+        templates.remove(5);
+        templates.append({2, 160, 160, true, 0}, path);
+        templates.removeLastNode(templates.size() - 1);
+        templates.insert(templates.size() - 1, {9, 0, 0, false, 0}, path);
+        templates.resize(templates.size() - 1);
+        break;
+    default:
+        QFAIL("no such change");
+    }
+    QCOMPARE(index.sync(templates), 0u);
+    QCOMPARE(index.rebuilds(), std::uint64_t{1});
+    const QSize size(1100, 800);
+    const QPoint origin(16, 16);
+    const QRect all(QPoint(0, 0), size);
+    QCOMPARE(indexedIn(size, origin, all, templates, index),
+             expectedIn(size, origin, all, templates));
+    // Nothing more changed: nothing new.
+    QCOMPARE(index.sync(templates), index.itemCount());
+    QCOMPARE(index.rebuilds(), std::uint64_t{1});
+}
+
+void TestSpriteIndex::drawsWhatTheListDrawsAfterAnySequenceOfChanges_data() {
+    QTest::addColumn<int>("budget");
+    QTest::addColumn<int>("seed");
+    QTest::newRow("in buckets") << (1 << 22) << 51;
+    QTest::newRow("in buckets, other changes") << (1 << 22) << 52;
+    QTest::newRow("over the buckets' budget") << 300 << 53;
+}
+
+// Every operation of the list, in random runs between two drawings: a run of a few is
+// replayed, a longer one than the list remembers rebuilds, and either way the index draws
+// what drawSprites draws.
+void TestSpriteIndex::drawsWhatTheListDrawsAfterAnySequenceOfChanges() {
+    QFETCH(int, budget);
+    QFETCH(int, seed);
+    std::mt19937 random(static_cast<unsigned>(seed));
+    qx::SpriteList templates = manyTemplates(random, 60, 60, 40);
+    SpriteIndex index(static_cast<std::size_t>(budget));
+    index.sync(templates);
+    std::uniform_int_distribution<int> operation(0, 11);
+    std::uniform_int_distribution<int> runLength(0, 99);
+    std::uniform_int_distribution<int> nodeAt(-100, 1100);
+    const auto anyRecord = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const QSize size(1100, 800);
+    const QPoint origin(32, 16);
+    const QRect all(QPoint(0, 0), size);
+    QCOMPARE(index.bucketed(), budget > 300);
+    std::uint64_t rebuildsExpected = index.rebuilds();
+    for (int round = 0; round < 150; ++round) {
+        const int p = runLength(random);
+        const int run = p < 85 ? 1 + p % 5 : 17 + p % 3;
+        bool unrecorded = false; // a change that makes the list forget the others
+        for (int step = 0; step < run; ++step) {
+            if (templates.size() < 4) {
+                templates.append(manyTemplates(random, 1, 60, 40)[0],
+                                 manyTemplates(random, 1, 60, 40).nodes(0));
+                continue;
+            }
+            const qx::SpriteList one = manyTemplates(random, 1, 60, 40);
+            const std::size_t t = anyRecord(templates.size());
+            switch (operation(random)) {
+            case 0:
+                templates.append(one[0], one.nodes(0));
+                break;
+            case 1:
+                templates.appendNode(templates.size() - 1,
+                                     {static_cast<std::int16_t>(nodeAt(random)),
+                                      static_cast<std::int16_t>(nodeAt(random))});
+                break;
+            case 2:
+                templates.insert(t, one[0], one.nodes(0));
+                break;
+            case 3:
+                templates.remove(t);
+                break;
+            case 4:
+                templates.remove(templates.size() - 1);
+                break;
+            case 5:
+                templates.swap(t, anyRecord(templates.size()));
+                break;
+            case 6:
+                templates.swap(t, templates.size() - 1);
+                break;
+            case 7:
+                if (!templates.nodes(t).empty())
+                    templates.removeLastNode(t);
+                break;
+            case 8:
+                if (!templates.nodes(templates.size() - 1).empty())
+                    templates.removeLastNode(templates.size() - 1);
+                break;
+            case 9:
+                templates.resize(templates.size() - 1 - t % 2);
+                break;
+            case 10:
+                templates[t].Y = static_cast<std::int16_t>(templates[t].Y - 48);
+                break;
+            default:
+                if (t + 1 < templates.size()) {
+                    templates.appendNode(t, {100, 100});
+                    unrecorded = true;
+                }
+                break;
+            }
+        }
+        index.sync(templates);
+        if (unrecorded || run > static_cast<int>(qx::SpriteList::ChangeLogSize))
+            rebuildsExpected = index.rebuilds();
+        QCOMPARE(index.rebuilds(), rebuildsExpected);
+        if (budget > 300)
+            QVERIFY(index.bucketed());
+        QVERIFY2(indexedIn(size, origin, all, templates, index) ==
+                     expectedIn(size, origin, all, templates),
+                 qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestSpriteIndex::viewDrawsWhatTheUnindexedDrawingDraws_data() {

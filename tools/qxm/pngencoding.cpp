@@ -46,29 +46,83 @@ private:
     QList<QRgb> table_;
 };
 
+// Writes one row of palette indexes; false once the palette is full.
+bool paletteRow(const QRgb* in, int width, uchar* line, PaletteIndex& palette) {
+    QRgb last = 0;
+    int lastIndex = -1; // neighbouring pixels mostly share their colour
+    for (int x = 0; x < width; ++x) {
+        if (lastIndex < 0 || in[x] != last) {
+            last = in[x];
+            lastIndex = palette.indexOf(last | 0xFF000000u);
+            if (lastIndex < 0)
+                return false;
+        }
+        line[x] = static_cast<uchar>(lastIndex);
+    }
+    return true;
+}
+
+// Copies the bands, each converted to `format`, into `out`, each row by
+// `copyRow(band, bandRow, outRow)`; false when a band is missing or a row cannot be copied.
+template <typename CopyRow>
+bool copyBands(QImage& out, const std::function<QImage(int)>& band, QImage::Format format,
+               CopyRow copyRow) {
+    for (int top = 0; top < out.height();) {
+        const QImage rows = band(top).convertToFormat(format);
+        if (rows.isNull() || rows.width() != out.width() || top + rows.height() > out.height())
+            return false;
+        for (int y = 0; y < rows.height(); ++y, ++top)
+            if (!copyRow(rows, y, top))
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QImage toPaletteImage(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     QImage out(image.size(), QImage::Format_Indexed8);
     PaletteIndex palette;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        uchar* line = out.scanLine(y);
-        QRgb last = 0;
-        int lastIndex = -1; // neighbouring pixels mostly share their colour
-        for (int x = 0; x < image.width(); ++x) {
-            if (lastIndex < 0 || in[x] != last) {
-                last = in[x];
-                lastIndex = palette.indexOf(last | 0xFF000000u);
-                if (lastIndex < 0)
-                    return {};
-            }
-            line[x] = static_cast<uchar>(lastIndex);
-        }
-    }
+    for (int y = 0; y < image.height(); ++y)
+        if (!paletteRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(),
+                        out.scanLine(y), palette))
+            return {};
     out.setColorTable(palette.table());
     return out;
+}
+
+qx::Expected<QByteArray> encodePngInBands(QSize size, const std::function<QImage(int top)>& band) {
+    const qx::Failure missing{"Cannot draw the picture: out of memory"};
+    QImage paletted(size, QImage::Format_Indexed8);
+    if (paletted.isNull() && !size.isEmpty())
+        return missing;
+    PaletteIndex palette;
+    bool full = false;
+    const bool copied =
+        copyBands(paletted, band, QImage::Format_RGB32, [&](const QImage& rows, int y, int top) {
+            full = !paletteRow(reinterpret_cast<const QRgb*>(rows.constScanLine(y)), size.width(),
+                               paletted.scanLine(top), palette);
+            return !full;
+        });
+    if (copied) {
+        paletted.setColorTable(palette.table());
+        return encodePngAsIs(paletted);
+    }
+    if (!full)
+        return missing;
+    // More than 256 colours: 24-bit pixels, as encodePng writes them.
+    paletted = QImage();
+    QImage rgb(size, QImage::Format_RGB888);
+    if (rgb.isNull())
+        return missing;
+    const auto rowBytes = static_cast<std::size_t>(size.width()) * 3;
+    if (!copyBands(rgb, band, QImage::Format_RGB888, [&](const QImage& rows, int y, int top) {
+            std::memcpy(rgb.scanLine(top), rows.constScanLine(y), rowBytes);
+            return true;
+        }))
+        return missing;
+    return encodePngAsIs(rgb);
 }
 
 QImage enlarged(const QImage& image, int factor) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <functional>
 
 namespace qxm {
 
@@ -13,6 +14,12 @@ namespace qxm {
 // pixel, which takes a fraction of the time of 24-bit pixels; others are written as
 // 24-bit RGB. Both are lossless. zlib's fastest level is used.
 qx::Expected<QByteArray> encodePng(const QImage& image, int scale);
+
+// Encodes a picture of `size` exactly as encodePng(picture, 1) would, the picture handed
+// out in bands of whole rows: band(top) returns the rows from `top` on, at least one and
+// none past the bottom (a null image when it cannot be drawn). For pictures too large to
+// hold whole in 32-bit pixels; a band may be asked for twice.
+qx::Expected<QByteArray> encodePngInBands(QSize size, const std::function<QImage(int top)>& band);
 
 // Encodes `image` as it is, transparency included, at zlib's fastest level.
 qx::Expected<QByteArray> encodePngAsIs(const QImage& image);

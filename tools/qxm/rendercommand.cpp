@@ -3,9 +3,11 @@
 #include "document/atomicfile.h"
 #include "pngencoding.h"
 #include "qxmcommands.h"
-#include "view/blockrenderer.h"
+#include "render/blockrenderer.h"
+#include "render/scaledrender.h"
 
 #include <QImage>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -70,6 +72,20 @@ qx::Expected<RenderRequest> requestOf(const CommandLine& line) {
     return request;
 }
 
+// The rows from picture row `top` on, whole block rows of about BandBytes in 32-bit pixels:
+// the largest picture would take 1 GiB whole.
+QImage band(const qx::MapDocument& doc, const RenderRequest& request, int top) {
+    constexpr qsizetype BandBytes = qsizetype{16} << 20;
+    const int blockRowPixels = BlockRenderer::BlockSize * request.scale;
+    const qsizetype blockRowBytes =
+        qsizetype{doc.MapWidth} * blockRowPixels * blockRowPixels * qsizetype{sizeof(QRgb)};
+    const int firstRow = top / blockRowPixels;
+    const int rows = static_cast<int>(std::clamp<qsizetype>(
+        BandBytes / std::max<qsizetype>(blockRowBytes, 1), 1, doc.MapHeight - firstRow));
+    return ScaledRender::renderMap(doc, QRect(0, firstRow, doc.MapWidth, rows), request.layer,
+                                   request.highlight, request.scale);
+}
+
 int runRender(const CommandLine& line, Console& console) {
     const auto request = requestOf(line);
     if (!request) {
@@ -86,8 +102,9 @@ int runRender(const CommandLine& line, Console& console) {
                                  "picture " + std::to_string(side) + " pixels on a side; " +
                                  "the largest is " + std::to_string(MaxSide));
 
-    const QImage image = BlockRenderer::renderMap(map->doc, request->layer, request->highlight);
-    const auto png = encodePng(image, request->scale);
+    const auto png = encodePngInBands(QSize(map->doc.MapWidth, map->doc.MapHeight) *
+                                          BlockRenderer::BlockSize * request->scale,
+                                      [&](int top) { return band(map->doc, *request, top); });
     if (!png)
         return fail(console, png.error());
     const auto saved = qx::saveFileAtomically(

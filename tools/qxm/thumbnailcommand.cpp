@@ -3,12 +3,12 @@
 #include "document/atomicfile.h"
 #include "pngencoding.h"
 #include "qxmcommands.h"
-#include "view/blockrenderer.h"
+#include "render/blockrenderer.h"
+#include "render/scaledrender.h"
 
 #include <QFile>
 #include <QUrl>
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <ostream>
 
@@ -40,24 +40,6 @@ std::string inputPath(const std::string& input) {
         return input;
     return QFile::encodeName(url.toLocalFile()).toStdString();
 }
-
-// The icon layer's block pictures, each drawn the first time a map uses it, as the
-// full render draws them: on black, without the foreground outline.
-class IconTiles {
-public:
-    const QImage& tile(std::uint8_t icon) {
-        auto& t = tiles_[icon];
-        if (t.isNull()) {
-            t = QImage(Block, Block, QImage::Format_RGB32);
-            t.fill(Qt::black);
-            BlockRenderer::drawBlockPicture(t, {0, 0}, qx::Block{icon, 0, 0, 0, 0}, 0);
-        }
-        return t;
-    }
-
-private:
-    std::array<QImage, 256> tiles_;
-};
 
 int runThumbnail(const CommandLine& line, Console& console) {
     int size = DefaultSize;
@@ -98,16 +80,8 @@ QImage mapThumbnail(const qx::MapDocument& doc, int size) {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     const int left = (side - outWidth) / 2, top = (side - outHeight) / 2;
-    IconTiles tiles;
-    for (int y = 0; y < outHeight; ++y) {
-        const int py = std::min(y * factor + factor / 2, height - 1);
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(top + y)) + left;
-        for (int x = 0; x < outWidth; ++x) {
-            const int px = std::min(x * factor + factor / 2, width - 1);
-            const QImage& tile = tiles.tile(doc.IconMap(px / Block, py / Block));
-            line[x] = 0xFF000000u | tile.pixel(px % Block, py % Block);
-        }
-    }
+    ScaledRender::paintReduced(image, {left, top}, doc, QRect(0, 0, outWidth, outHeight), 0,
+                               factor);
     return image;
 }
 

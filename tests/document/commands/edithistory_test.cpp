@@ -152,3 +152,38 @@ TEST(HistoryBound, KeepsTheNewestStepHoweverLarge) {
     history.undo(s);
     EXPECT_EQ(s.doc.block(0, 0).icon, 0);
 }
+
+// The flags a push leaves are added to those of the steps before it; every other move
+// works them out again. Pushes after undos, saves and merges must agree with that.
+TEST_F(History, FlagsStayRightThroughPushesAfterUndosSavesAndMerges) {
+    paint(0, dirty::IconMap);
+    history.markClean();
+    paint(1, dirty::BlockShapes);
+    paint(2, dirty::Functions);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::BlockShapes | dirty::Functions);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::BlockShapes);
+    history.undo(s);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::IconMap) << "before the save";
+    // A new step drops the saved state: the flags stay what they were there, plus its bits.
+    paint(3, dirty::Functions);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::IconMap | dirty::Functions);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::IconMap);
+
+    history.markClean();
+    // A stroke of two blocks, merged into one step.
+    history.push(
+        s, std::make_unique<PaintBlocksCommand>(4, 0, Block{9, 0, 0, 0, 0}, dirty::BlockShapes));
+    history.push(
+        s, std::make_unique<PaintBlocksCommand>(5, 0, Block{9, 0, 0, 0, 0}, dirty::BlockShapes));
+    history.seal();
+    EXPECT_EQ(history.position(), std::size_t{1});
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::BlockShapes);
+    paint(6, dirty::IconMap);
+    EXPECT_EQ(s.doc.DirtyFlags, dirty::BlockShapes | dirty::IconMap);
+    history.undo(s);
+    history.undo(s);
+    EXPECT_EQ(s.doc.DirtyFlags, 0);
+}

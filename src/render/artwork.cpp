@@ -1,4 +1,4 @@
-#include "palettes/artwork.h"
+#include "render/artwork.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palettes/pictureclip.h"
+#include "render/pictureclip.h"
 
 #include <QIcon>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "palettes/pictureclip.h"
+#include "render/pictureclip.h"
 
 PictureClip::PictureClip(QImage picture, int rows, int columns)
     : picture_(std::move(picture)), rows_(rows), columns_(columns) {}

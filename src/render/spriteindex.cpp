@@ -1,10 +1,12 @@
-#include "view/spriteindex.h"
+#include "render/spriteindex.h"
 
-#include "view/blockrenderer.h"
-#include "view/linewalk.h"
+#include "render/blockrenderer.h"
+#include "render/linewalk.h"
+#include "render/pixeltarget.h"
 
 #include <QRegion>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -12,6 +14,10 @@ constexpr int Bucket = SpriteIndex::BucketPixels;
 constexpr int Grid = SpriteIndex::GridBuckets;
 constexpr QPoint Centre(BlockRenderer::BlockSize / 2, BlockRenderer::BlockSize / 2);
 constexpr QRgb PathPixel = BlockRenderer::PathColour | 0xFF000000u;
+
+// Replaying costs at most a pass over the buckets a change, where a rebuild walks every
+// line again; past this many changed records it is no longer worth it.
+constexpr std::size_t MostRecordsPutInAnew = 16;
 
 // The bucket column (row) of map pixel column (row) `pixel`: -1 left of (above) the grid,
 // Grid right of (below) it.
@@ -53,17 +59,6 @@ Segment segmentOf(const qx::SpriteRecord& t, std::span<const qx::PathNode> nodes
 QRect boundsOf(const Segment& s) {
     return {QPoint(std::min(s.from.x(), s.to.x()), std::min(s.from.y(), s.to.y())),
             QPoint(std::max(s.from.x(), s.to.x()), std::max(s.from.y(), s.to.y()))};
-}
-
-bool isPixelFormat(const QImage& image) {
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Draws items into one target, its pixels fetched once.
@@ -119,6 +114,14 @@ private:
     std::size_t hint_ = 0;
 };
 
+// Items are mostly added after all others; a record put in anew goes among them.
+void insertInOrder(std::vector<std::uint32_t>& bucket, std::uint32_t item) {
+    if (bucket.empty() || bucket.back() < item)
+        bucket.push_back(item);
+    else
+        bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), item), item);
+}
+
 // Every template's picture and every node's segment.
 std::size_t itemsOf(const qx::SpriteList& templates) {
     std::size_t items = templates.size();
@@ -157,11 +160,15 @@ void SpriteIndex::dropBuckets() {
 }
 
 std::uint32_t SpriteIndex::sync(const qx::SpriteList& templates) {
-    if (templates.layoutStamp() != stamp_ || !holdsSameRecords(templates)) {
+    const auto changes = templates.changesSince(stamp_);
+    const std::optional<std::size_t> replayed =
+        changes ? replay(templates, *changes) : std::nullopt;
+    if (!replayed) {
         rebuild(templates);
         return 0;
     }
-    const std::uint32_t first = itemCount_;
+    stamp_ = templates.layoutStamp();
+    const std::uint32_t first = *replayed == 0 ? itemCount_ : 0;
     // Only the appended items are counted: a count of all would cost a walk over the list
     // at every drawing.
     std::size_t appended = 0;
@@ -180,24 +187,173 @@ std::uint32_t SpriteIndex::sync(const qx::SpriteList& templates) {
     return first;
 }
 
-// The records seen are still there, each placed as then, with the same nodes but for
-// those appended to the last one. The layout stamp vouches for the nodes; the records'
-// fields can be changed in place without it.
-bool SpriteIndex::holdsSameRecords(const qx::SpriteList& templates) const {
+// Replays `changes` on what the index has seen, then puts in anew the records that are not
+// as seen. Returns how many changes and records that took, or nothing when the index has
+// to be rebuilt.
+std::optional<std::size_t> SpriteIndex::replay(const qx::SpriteList& templates,
+                                               std::span<const Change> changes) {
+    for (const Change& change : changes)
+        replayOne(change);
+    const std::optional<std::size_t> putIn = putInChangedRecords(templates);
+    if (!putIn)
+        return std::nullopt;
+    return changes.size() + *putIn;
+}
+
+// The index holds the first seen_.size() records of the list, each with its nodes or, for
+// a record that was last when seen, the first of them: the list may have records and
+// nodes past those, appended since, which a change may move, remove or bring among the
+// seen ones.
+void SpriteIndex::replayOne(const Change& change) {
+    const std::size_t seen = seen_.size();
+    switch (change.kind) {
+    case Change::Kind::Removed:
+        if (change.a < seen)
+            removeRecord(change.a);
+        break;
+    case Change::Kind::Inserted:
+        if (change.a < seen)
+            insertPending(change.a);
+        break;
+    case Change::Kind::Swapped: {
+        const auto [low, high] = std::minmax(change.a, change.b);
+        if (high < seen) {
+            swapRecords(low, high);
+        } else if (low < seen) {
+            // A seen record leaves for the unseen ones and an unseen one takes its place.
+            removeRecord(low);
+            insertPending(low);
+        }
+        break;
+    }
+    case Change::Kind::LastNodeRemoved:
+        if (change.a < seen)
+            removeLastSeenNode(change.a, change.nodesBefore);
+        break;
+    }
+}
+
+void SpriteIndex::removeRecord(std::size_t t) {
+    resizeItemsOf(t, 0, 0);
+    seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(t));
+    firstItems_.erase(firstItems_.begin() + static_cast<std::ptrdiff_t>(t));
+}
+
+void SpriteIndex::insertPending(std::size_t t) {
+    seen_.insert(seen_.begin() + static_cast<std::ptrdiff_t>(t), Seen{0, 0, 0, 0, true});
+    firstItems_.insert(firstItems_.begin() + static_cast<std::ptrdiff_t>(t), firstItems_[t]);
+}
+
+// The items run [a's][between][b's] and become [b's][between][a's], each group keeping
+// its order: in every bucket the same three runs are renumbered and turned about.
+void SpriteIndex::swapRecords(std::size_t a, std::size_t b) {
+    const std::uint32_t aFirst = firstItems_[a];
+    const std::uint32_t aEnd = firstItems_[a + 1];
+    const std::uint32_t bFirst = firstItems_[b];
+    const std::uint32_t bEnd = firstItems_[b + 1];
+    const std::uint32_t aCount = aEnd - aFirst;
+    const std::uint32_t bCount = bEnd - bFirst;
+    // Unsigned shifts: the sums wrap to the right numbers.
+    const std::uint32_t bShift = aFirst - bFirst;
+    const std::uint32_t betweenShift = bCount - aCount;
+    const std::uint32_t aShift = (bFirst - aFirst) + (bCount - aCount);
+    for (std::vector<std::uint32_t>& bucket : buckets_) {
+        const auto low = std::lower_bound(bucket.begin(), bucket.end(), aFirst);
+        if (low == bucket.end() || *low >= bEnd)
+            continue;
+        const auto aRunEnd = std::lower_bound(low, bucket.end(), aEnd);
+        const auto bRun = std::lower_bound(aRunEnd, bucket.end(), bFirst);
+        const auto high = std::lower_bound(bRun, bucket.end(), bEnd);
+        for (auto i = low; i != aRunEnd; ++i)
+            *i += aShift;
+        for (auto i = aRunEnd; i != bRun; ++i)
+            *i += betweenShift;
+        for (auto i = bRun; i != high; ++i)
+            *i += bShift;
+        const auto aRunLength = aRunEnd - low;
+        std::rotate(low, aRunEnd, high);
+        std::rotate(low, low + (bRun - aRunEnd), high - aRunLength);
+    }
+    std::swap(seen_[a], seen_[b]);
+    for (std::size_t t = a + 1; t <= b; ++t)
+        firstItems_[t] += betweenShift;
+}
+
+void SpriteIndex::removeLastSeenNode(std::size_t t, std::uint32_t nodesBefore) {
+    Seen& s = seen_[t];
+    // Nodes are appended at the end of a path, so one the index has not seen goes first.
+    if (s.pending || s.nodes != nodesBefore)
+        return;
+    --s.nodes;
+    resizeItemsOf(t, 1 + s.nodes, 1 + s.nodes);
+}
+// The records inserted, and those whose fields or nodes are not as seen (a field changed
+// in place, a path that had nodes appended when last and was moved since), are put in from
+// the list as it is.
+std::optional<std::size_t> SpriteIndex::putInChangedRecords(const qx::SpriteList& templates) {
     if (templates.size() < seen_.size())
-        return false;
+        return std::nullopt;
+    std::vector<std::size_t> changed;
     for (std::size_t t = 0; t < seen_.size(); ++t) {
         const qx::SpriteRecord& r = templates[t];
         const Seen& s = seen_[t];
         const std::size_t nodes = templates.nodes(t).size();
-        if (r.Kind != s.kind || r.X != s.x || r.Y != s.y ||
-            (t + 1 < seen_.size() ? nodes != s.nodes : nodes < s.nodes))
-            return false;
+        if (s.pending || r.Kind != s.kind || r.X != s.x || r.Y != s.y ||
+            (t + 1 < seen_.size() ? nodes != s.nodes : nodes < s.nodes)) {
+            if (changed.size() == MostRecordsPutInAnew)
+                return std::nullopt;
+            changed.push_back(t);
+        }
     }
-    return true;
+    for (const std::size_t t : changed)
+        putInAnew(templates, t);
+    return changed.size();
+}
+
+void SpriteIndex::putInAnew(const qx::SpriteList& templates, std::size_t t) {
+    const qx::SpriteRecord& r = templates[t];
+    const std::span<const qx::PathNode> nodes = templates.nodes(t);
+    const auto count = static_cast<std::uint32_t>(1 + nodes.size());
+    resizeItemsOf(t, 0, count);
+    seen_[t] = {r.Kind, r.X, r.Y, count - 1};
+    setBudget(itemCount_);
+    const std::uint32_t first = firstItems_[t];
+    addMarker(first, markerOf(r).rect);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const Segment s = segmentOf(r, nodes, k);
+        addSegment(first + 1 + static_cast<std::uint32_t>(k), s.from, s.to);
+    }
+}
+
+// Record t keeps its first `kept` items and will have `newCount`: the rest of its items
+// leave the buckets, and the items after it are renumbered.
+void SpriteIndex::resizeItemsOf(std::size_t t, std::uint32_t kept, std::uint32_t newCount) {
+    const std::uint32_t count = firstItems_[t + 1] - firstItems_[t];
+    replaceItems(firstItems_[t] + kept, count - kept, newCount - kept);
+    const std::uint32_t shift = newCount - count; // wraps for a shrink
+    for (std::size_t j = t + 1; j < firstItems_.size(); ++j)
+        firstItems_[j] += shift;
+    itemCount_ += shift;
+}
+
+// Items first..first + count - 1 leave every bucket, and those after them are renumbered as
+// if `newCount` items stood there instead.
+void SpriteIndex::replaceItems(std::uint32_t first, std::uint32_t count, std::uint32_t newCount) {
+    const std::uint32_t shift = newCount - count;
+    for (std::vector<std::uint32_t>& bucket : buckets_) {
+        const auto from = std::lower_bound(bucket.begin(), bucket.end(), first);
+        if (from == bucket.end())
+            continue;
+        const auto after = std::lower_bound(from, bucket.end(), first + count);
+        entries_ -= static_cast<std::size_t>(after - from);
+        const auto end = std::transform(after, bucket.end(), from,
+                                        [shift](std::uint32_t item) { return item + shift; });
+        bucket.erase(end, bucket.end());
+    }
 }
 
 void SpriteIndex::rebuild(const qx::SpriteList& templates) {
+    ++rebuilds_;
     clear();
     setBudget(itemsOf(templates));
     stamp_ = templates.layoutStamp();
@@ -285,7 +441,7 @@ void SpriteIndex::addToBuckets(std::uint32_t item, int firstColumn, int lastColu
     for (int row = std::max(firstRow, 0); row <= std::min(lastRow, Grid - 1); ++row)
         for (int column = std::max(firstColumn, 0); column <= std::min(lastColumn, Grid - 1);
              ++column)
-            buckets_[static_cast<std::size_t>(row) * Grid + column].push_back(item);
+            insertInOrder(buckets_[static_cast<std::size_t>(row) * Grid + column], item);
 }
 
 void SpriteIndex::draw(QImage& target, QPoint origin, QRect clip, const qx::SpriteList& templates,

@@ -39,6 +39,10 @@ public:
         QRect rect;
     };
     static SpritePicture spritePicture(std::uint8_t kind);
+    // The picture block `block` shows in layer `toolMode`, without the foreground mark:
+    // a 16 x 16 part of an opaque Format_RGB32 image (the artwork as it shows over black).
+    // No image when the layer draws nothing.
+    static SpritePicture opaqueBlockPicture(const qx::Block& block, std::uint8_t toolMode);
     // Every pixel drawSprites may draw for one template: its picture and its path.
     static QRect spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
                               std::span<const qx::PathNode> path);

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 // Where the sprite templates draw on the map, so that the map view draws only what it
@@ -34,10 +36,12 @@ public:
     explicit SpriteIndex(std::size_t leastBudget = std::size_t{1} << 22);
 
     // Brings the index up to date with `templates`. Templates appended at the end and
-    // nodes appended to the last template are added to their buckets; any other change
-    // (seen by the list's layout stamp and the records' own fields) rebuilds the index.
-    // Returns the number of the first item that was not in the index before: itemCount()
-    // when nothing was added, 0 when the index was rebuilt.
+    // nodes appended to the last template are added to their buckets. The changes the
+    // list remembers (a record removed, inserted or swapped, the last node of a path
+    // removed) are replayed on the buckets, and a template whose own fields were changed
+    // in place has its items put in anew; anything else rebuilds the index. Returns the
+    // number of the first item that was not in the index before: itemCount() when nothing
+    // was added, 0 when anything but appends changed (the drawing as a whole is new).
     std::uint32_t sync(const qx::SpriteList& templates);
     // Empties the index, as for an empty list.
     void clear();
@@ -45,6 +49,8 @@ public:
     std::uint32_t itemCount() const { return itemCount_; }
     // False when the buckets went over their budget.
     bool bucketed() const { return bucketed_; }
+    // How many times the index was built anew from the whole list.
+    std::uint64_t rebuilds() const { return rebuilds_; }
 
     // Draws the pixels that the items numbered `firstItem` and later draw inside `clip`
     // (target pixels), map pixel (0, 0) at `origin` of `target`, as drawSprites would
@@ -58,14 +64,28 @@ public:
 
 private:
     // What the index has seen of each template: the fields that place its items.
+    // A record inserted by a replayed change is pending until it is put in from the list
+    // as it is now.
     struct Seen {
         std::uint8_t kind;
         std::int16_t x;
         std::int16_t y;
         std::uint32_t nodes;
+        bool pending = false;
     };
+    using Change = qx::SpriteList::LayoutChange;
 
-    bool holdsSameRecords(const qx::SpriteList& templates) const;
+    std::optional<std::size_t> replay(const qx::SpriteList& templates,
+                                      std::span<const Change> changes);
+    void replayOne(const Change& change);
+    void removeRecord(std::size_t t);
+    void insertPending(std::size_t t);
+    void swapRecords(std::size_t a, std::size_t b);
+    void removeLastSeenNode(std::size_t t, std::uint32_t nodesBefore);
+    std::optional<std::size_t> putInChangedRecords(const qx::SpriteList& templates);
+    void putInAnew(const qx::SpriteList& templates, std::size_t t);
+    void replaceItems(std::uint32_t first, std::uint32_t count, std::uint32_t newCount);
+    void resizeItemsOf(std::size_t t, std::uint32_t kept, std::uint32_t newCount);
     void rebuild(const qx::SpriteList& templates);
     void addTemplate(const qx::SpriteList& templates, std::size_t t);
     void addNodes(const qx::SpriteList& templates, std::size_t t, std::uint32_t firstNode);
@@ -87,4 +107,5 @@ private:
     std::size_t budget_ = 0; // entries allowed for the items expected
     std::size_t entries_ = 0;
     bool bucketed_ = true;
+    std::uint64_t rebuilds_ = 0;
 };

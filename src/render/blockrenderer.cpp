@@ -1,8 +1,9 @@
-#include "view/blockrenderer.h"
+#include "render/blockrenderer.h"
 
 #include "functions/functioncatalogue.h"
-#include "palettes/artwork.h"
-#include "view/linewalk.h"
+#include "render/artwork.h"
+#include "render/linewalk.h"
+#include "render/pixeltarget.h"
 
 #include <algorithm>
 #include <array>
@@ -69,23 +70,6 @@ Picture blockPicture(const qx::Block& block, std::uint8_t toolMode) {
     default:
         return {};
     }
-}
-
-bool isPixelFormat(const QImage& image) {
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Every routine writes 0xAARRGGBB words; a target of another format is converted once.
-void prepareTarget(QImage& target) {
-    if (!target.isNull() && !isPixelFormat(target))
-        target = target.convertToFormat(QImage::Format_RGB32);
 }
 
 // A 32-bit image's pixels, fetched once per drawing call: QImage::scanLine() checks for
@@ -355,6 +339,12 @@ void BlockRenderer::drawSprites(QImage& target, QPoint origin, const qx::SpriteL
 
 BlockRenderer::SpritePicture BlockRenderer::spritePicture(std::uint8_t kind) {
     const Picture picture = templatePicture(kind);
+    return {picture.image, picture.rect};
+}
+
+BlockRenderer::SpritePicture BlockRenderer::opaqueBlockPicture(const qx::Block& block,
+                                                               std::uint8_t toolMode) {
+    const Picture picture = blockPicture(block, toolMode);
     return {picture.image, picture.rect};
 }
 

@@ -1,0 +1,153 @@
+#include "render/scaledrender.h"
+
+#include "render/blockrenderer.h"
+#include "render/pixeltarget.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int Block = BlockRenderer::BlockSize;
+constexpr QRgb Black = 0xFF000000;
+
+QRgb* pixelRow(QImage& image, int y) {
+    return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
+
+const QRgb* pixelRow(const QImage& image, int y) {
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
+
+// The pixel (x, y) of a 16 x 16 block picture, black where the layer draws nothing.
+QRgb cellPixel(const BlockRenderer::SpritePicture& picture, int x, int y) {
+    if (!picture.image)
+        return Black;
+    return pixelRow(*picture.image, picture.rect.y() + y)[picture.rect.x() + x] | Black;
+}
+
+// A one-pixel outline of `square` combined with the foreground colour, each pixel once.
+void xorOutline(QImage& target, QRect square) {
+    const QRect drawn = square & target.rect();
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        QRgb* row = pixelRow(target, y);
+        const bool edgeRow = y == square.top() || y == square.bottom();
+        for (int x = drawn.left(); x <= drawn.right(); ++x)
+            if (edgeRow || x == square.left() || x == square.right())
+                row[x] ^= BlockRenderer::ForegroundXor;
+    }
+}
+
+// Reduces the whole of `full` by `factor` into `target` (of the reduced size), sampling
+// as paintReduced does.
+void sampleReduced(QImage& target, const QImage& full, int factor) {
+    for (int y = 0; y < target.height(); ++y) {
+        const QRgb* in = pixelRow(full, std::min(y * factor + factor / 2, full.height() - 1));
+        QRgb* out = pixelRow(target, y);
+        for (int x = 0; x < target.width(); ++x)
+            out[x] = in[std::min(x * factor + factor / 2, full.width() - 1)] | Black;
+    }
+}
+
+} // namespace
+
+QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+                               bool highlight, int scale) {
+    QImage full(blocks.size() * Block, QImage::Format_RGB32);
+    if (full.isNull() || scale < 1)
+        return {};
+    full.fill(Qt::black);
+    BlockRenderer::paintBlocks(full, {0, 0}, doc, blocks, toolMode, highlight);
+    if (toolMode == 3)
+        BlockRenderer::drawSprites(full, -blocks.topLeft() * Block, doc.SpriteTemplates);
+    if (scale == 1)
+        return full;
+    QImage enlarged(full.size() * scale, QImage::Format_RGB32);
+    if (!enlarged.isNull())
+        enlarge(enlarged, {0, 0}, full, full.rect(), scale);
+    return enlarged;
+}
+
+void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source, QRect sourceRect,
+                           int scale) {
+    prepareTarget(target);
+    if (!isPixelFormat(source)) {
+        enlarge(target, topLeft, source.convertToFormat(QImage::Format_RGB32), sourceRect, scale);
+        return;
+    }
+    const QRect wanted = sourceRect;
+    sourceRect &= source.rect();
+    topLeft += (sourceRect.topLeft() - wanted.topLeft()) * scale;
+    const QRect drawn = QRect(topLeft, sourceRect.size() * scale) & target.rect();
+    if (drawn.isEmpty() || scale < 1)
+        return;
+    const auto rowBytes = static_cast<std::size_t>(drawn.width()) * sizeof(QRgb);
+    int lastSourceRow = -1;
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        QRgb* out = pixelRow(target, y) + drawn.left();
+        const int sourceRow = sourceRect.top() + (y - topLeft.y()) / scale;
+        // The rows of one square are the same: each is a copy of the first.
+        if (sourceRow == lastSourceRow) {
+            std::memcpy(out, pixelRow(target, y - 1) + drawn.left(), rowBytes);
+            continue;
+        }
+        lastSourceRow = sourceRow;
+        const QRgb* in = pixelRow(source, sourceRow);
+        for (int x = drawn.left(); x <= drawn.right(); ++x)
+            *out++ = in[sourceRect.left() + (x - topLeft.x()) / scale] | Black;
+    }
+}
+
+QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+                                   bool highlight, int factor) {
+    if (factor < 1 || Block % factor != 0)
+        return {};
+    const int side = Block / factor;
+    QImage image(blocks.size() * side, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::black);
+    if (toolMode == 3) {
+        // The templates lie anywhere on the map's pixels, so the layer is reduced from its
+        // full picture; the blocks' pixels are the same as from their cells.
+        sampleReduced(image, renderMap(doc, blocks, toolMode, false, 1), factor);
+    } else {
+        paintReduced(image, {0, 0}, doc, QRect(blocks.topLeft() * side, image.size()), toolMode,
+                     factor);
+    }
+    if (!highlight)
+        return image;
+    const QRect drawn = blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight);
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+        for (int x = drawn.left(); x <= drawn.right(); ++x)
+            if (doc.block(x, y).foreground())
+                xorOutline(image,
+                           QRect((QPoint(x, y) - blocks.topLeft()) * side, QSize(side, side)));
+    return image;
+}
+
+void ScaledRender::paintReduced(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
+                                QRect pixels, std::uint8_t toolMode, int factor) {
+    prepareTarget(target);
+    const int width = doc.MapWidth * Block, height = doc.MapHeight * Block;
+    if (factor < 1 || target.isNull())
+        return;
+    const QRect reducedMap(0, 0, (width + factor - 1) / factor, (height + factor - 1) / factor);
+    const QPoint offset = pixels.topLeft() - topLeft; // reduced-map pixel minus target pixel
+    const QRect drawn = pixels & reducedMap & target.rect().translated(offset);
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        const int py = std::min(y * factor + factor / 2, height - 1);
+        QRgb* out = pixelRow(target, y - offset.y());
+        const qx::Block* last = nullptr;
+        BlockRenderer::SpritePicture picture{};
+        for (int x = drawn.left(); x <= drawn.right(); ++x) {
+            const int px = std::min(x * factor + factor / 2, width - 1);
+            const qx::Block* block = &doc.block(px / Block, py / Block);
+            if (block != last) {
+                picture = BlockRenderer::opaqueBlockPicture(*block, toolMode);
+                last = block;
+            }
+            out[x - offset.x()] = cellPixel(picture, px % Block, py % Block);
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "document/mapdocument.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+
+// The map's picture at whole scales, drawn from BlockRenderer's 16-pixels-a-block picture
+// so that every scale shows the same pixel art. Enlarging makes each map pixel a
+// `scale` x `scale` square (nearest neighbour). Reducing by a whole `factor` makes each
+// `factor` x `factor` square of map pixels one pixel: the map pixel at offset
+// (factor / 2, factor / 2) in the square, its centre (for even factors the pixel right of
+// and below the centre), taken straight from the block's cell, so that a block of a
+// reduction by 2 or 4 is its cell reduced and stays sharp.
+//
+// Pictures are Format_RGB32 unless a target is given; every pixel written is opaque.
+class ScaledRender {
+public:
+    // Map blocks `blocks` (map coordinates) in layer `toolMode` as BlockRenderer::renderMap
+    // draws them (sprites over the icons in layer 3), 16 x `scale` pixels a block, block
+    // blocks.topLeft() at (0, 0). Blocks outside the map are black. `scale` >= 1.
+    static QImage renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+                            bool highlight, int scale);
+
+    // Copies `sourceRect` of `source` (a 32-bit image) to `topLeft` of `target`, each pixel
+    // a `scale` x `scale` square, clipped to the target.
+    static void enlarge(QImage& target, QPoint topLeft, const QImage& source, QRect sourceRect,
+                        int scale);
+
+    // Map blocks `blocks` reduced by `factor`, which divides 16 (1, 2, 4, 8, 16): each
+    // block a square of 16 / factor pixels, its cell reduced. A foreground block keeps its
+    // red outline as a one-pixel outline of its reduced square (sampling would lose it).
+    // The sprite templates of layer 3 are reduced from the full picture in the same way.
+    static QImage renderReduced(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+                                bool highlight, int factor);
+
+    // Draws the pixels `pixels` of the whole map reduced by any whole `factor` (pixel
+    // (x, y) shows map pixel (x * factor + factor / 2, y * factor + factor / 2), clamped to
+    // the map's last pixel), pixel pixels.topLeft() at `topLeft` of `target` (a 32-bit
+    // image), without the foreground outline and sprites. Pixels off the reduced map are
+    // left as they are.
+    static void paintReduced(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
+                             QRect pixels, std::uint8_t toolMode, int factor);
+};

@@ -1,0 +1,199 @@
+// The map's picture at whole scales: enlarged, it is the 16-pixels-a-block picture with
+// every pixel a square; reduced, each block is its cell reduced. Links the renderer alone,
+// without the widgets.
+
+#include "render/blockrenderer.h"
+#include "render/scaledrender.h"
+#include "support/mapbuilder.h"
+
+#include <QtTest>
+
+namespace {
+
+constexpr int Block = BlockRenderer::BlockSize;
+
+// A map with every layer's pictures, foreground blocks, an icon without a cell and
+// templates whose pictures and paths lie across blocks and off the map.
+qx::MapDocument variedMap() {
+    qx::MapDocument doc = qx::test::sampleDocument(23, 21);
+    doc.IconMap(5, 4) = 200;
+    doc.block(6, 4).AttributeByte |= qx::attribute::Foreground;
+    doc.SpriteTemplates.append({4, 40, 72, true, 0},
+                               std::vector<qx::PathNode>{{200, 90}, {-40, 300}});
+    doc.SpriteTemplates.append({9, 360, 328, false, 0});
+    return doc;
+}
+
+QImage nearestNeighbour(const QImage& image, int scale) {
+    return image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The full picture's blocks `blocks`, black off the map.
+QImage fullPart(const qx::MapDocument& doc, QRect blocks, std::uint8_t layer, bool highlight) {
+    const QImage full = BlockRenderer::renderMap(doc, layer, highlight);
+    QImage part(blocks.size() * Block, QImage::Format_RGB32);
+    part.fill(Qt::black);
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            if (const QPoint at = blocks.topLeft() * Block + QPoint(x, y); full.rect().contains(at))
+                part.setPixel(x, y, full.pixel(at));
+    return part;
+}
+
+// Block (x, y) alone on black in `layer`, without the foreground outline: its cell.
+QImage cellOf(const qx::MapDocument& doc, int x, int y, std::uint8_t layer) {
+    QImage cell(Block, Block, QImage::Format_RGB32);
+    cell.fill(Qt::black);
+    BlockRenderer::paintBlock(cell, {0, 0}, doc, x, y, layer, false);
+    return cell;
+}
+
+// Each `factor` square of `image` made one pixel: the square's pixel at (factor / 2,
+// factor / 2).
+QImage sampled(const QImage& image, int factor) {
+    QImage out(image.size() / factor, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.setPixel(x, y, image.pixel(x * factor + factor / 2, y * factor + factor / 2));
+    return out;
+}
+
+void xorOutline(QImage& image, QRect square) {
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            if (y == square.top() || y == square.bottom() || x == square.left() ||
+                x == square.right())
+                image.setPixel(x, y, image.pixel(x, y) ^ BlockRenderer::ForegroundXor);
+}
+
+} // namespace
+
+class TestScaledRender : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enlargedIsTheFullPictureWithSquarePixels_data();
+    void enlargedIsTheFullPictureWithSquarePixels();
+    void enlargeClipsToBothImages();
+    void reducedBlocksAreTheirCellsReduced_data();
+    void reducedBlocksAreTheirCellsReduced();
+    void reducedSpritesAreTheFullPictureReduced();
+    void reductionsMustDivideTheBlock();
+};
+
+void TestScaledRender::enlargedIsTheFullPictureWithSquarePixels_data() {
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<bool>("highlight");
+    QTest::addColumn<QRect>("blocks");
+    QTest::addColumn<int>("scale");
+    const QRect whole(0, 0, 23, 21), inside(3, 2, 9, 7), across(18, -2, 8, 6);
+    for (const int scale : {1, 2, 3, 8}) {
+        QTest::addRow("icons x%d", scale) << 0 << true << whole << scale;
+        QTest::addRow("shapes x%d", scale) << 1 << false << inside << scale;
+        QTest::addRow("functions x%d", scale) << 2 << true << across << scale;
+        QTest::addRow("sprites x%d", scale) << 3 << true << inside << scale;
+        QTest::addRow("sprites off the map x%d", scale) << 3 << false << across << scale;
+    }
+}
+
+void TestScaledRender::enlargedIsTheFullPictureWithSquarePixels() {
+    QFETCH(int, layer);
+    QFETCH(bool, highlight);
+    QFETCH(QRect, blocks);
+    QFETCH(int, scale);
+    const qx::MapDocument doc = variedMap();
+    const auto mode = static_cast<std::uint8_t>(layer);
+    const QImage image = ScaledRender::renderMap(doc, blocks, mode, highlight, scale);
+    QCOMPARE(image.format(), QImage::Format_RGB32);
+    QCOMPARE(image, nearestNeighbour(fullPart(doc, blocks, mode, highlight), scale));
+}
+
+void TestScaledRender::enlargeClipsToBothImages() {
+    QImage source(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 30, y * 50, 9));
+    struct Case {
+        QPoint topLeft;
+        QRect sourceRect;
+    };
+    const Case cases[] = {
+        {{0, 0}, source.rect()},  {{-5, -4}, source.rect()}, {{10, 3}, {2, 1, 4, 3}},
+        {{4, 2}, {-2, -1, 5, 9}}, {{30, 20}, source.rect()},
+    };
+    constexpr int Scale = 3;
+    constexpr QRgb Background = 0xFF123456;
+    for (const Case& c : cases) {
+        QImage target(24, 17, QImage::Format_RGB32);
+        target.fill(Background);
+        ScaledRender::enlarge(target, c.topLeft, source, c.sourceRect, Scale);
+        QImage expected(target.size(), QImage::Format_RGB32);
+        expected.fill(Background);
+        for (int y = 0; y < c.sourceRect.height() * Scale; ++y)
+            for (int x = 0; x < c.sourceRect.width() * Scale; ++x) {
+                const QPoint from = c.sourceRect.topLeft() + QPoint(x / Scale, y / Scale);
+                const QPoint to = c.topLeft + QPoint(x, y);
+                if (source.rect().contains(from) && expected.rect().contains(to))
+                    expected.setPixel(to, source.pixel(from));
+            }
+        QCOMPARE(target, expected);
+    }
+}
+
+void TestScaledRender::reducedBlocksAreTheirCellsReduced_data() {
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<bool>("highlight");
+    QTest::addColumn<int>("factor");
+    for (const int factor : {2, 4}) {
+        QTest::addRow("icons /%d", factor) << 0 << false << factor;
+        QTest::addRow("icons marked /%d", factor) << 0 << true << factor;
+        QTest::addRow("shapes marked /%d", factor) << 1 << true << factor;
+        QTest::addRow("functions /%d", factor) << 2 << false << factor;
+    }
+}
+
+void TestScaledRender::reducedBlocksAreTheirCellsReduced() {
+    QFETCH(int, layer);
+    QFETCH(bool, highlight);
+    QFETCH(int, factor);
+    const qx::MapDocument doc = variedMap();
+    const auto mode = static_cast<std::uint8_t>(layer);
+    const QRect blocks(-1, 3, 26, 19); // past the map's left, right and bottom edges
+    const QImage image = ScaledRender::renderReduced(doc, blocks, mode, highlight, factor);
+    const int side = Block / factor;
+    QCOMPARE(image.size(), blocks.size() * side);
+    for (int y = blocks.top(); y <= blocks.bottom(); ++y)
+        for (int x = blocks.left(); x <= blocks.right(); ++x) {
+            const QRect square((QPoint(x, y) - blocks.topLeft()) * side, QSize(side, side));
+            QImage expected(side, side, QImage::Format_RGB32);
+            expected.fill(Qt::black);
+            if (doc.contains(x, y)) {
+                expected = sampled(cellOf(doc, x, y, mode), factor);
+                if (highlight && doc.block(x, y).foreground())
+                    xorOutline(expected, expected.rect());
+            }
+            QVERIFY2(image.copy(square) == expected,
+                     qPrintable(QStringLiteral("block %1, %2").arg(x).arg(y)));
+        }
+}
+
+void TestScaledRender::reducedSpritesAreTheFullPictureReduced() {
+    const qx::MapDocument doc = variedMap();
+    const QRect blocks(0, 0, 23, 21);
+    for (const int factor : {2, 4}) {
+        const QImage image = ScaledRender::renderReduced(doc, blocks, 3, false, factor);
+        QCOMPARE(image, sampled(BlockRenderer::renderMap(doc, 3, false), factor));
+    }
+}
+
+void TestScaledRender::reductionsMustDivideTheBlock() {
+    const qx::MapDocument doc = variedMap();
+    for (const int factor : {0, 3, 5, 32})
+        QVERIFY(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), 0, true, factor).isNull());
+    QCOMPARE(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), 0, true, 1),
+             BlockRenderer::renderMap(doc, 0, true).copy(0, 0, 64, 64));
+}
+
+QTEST_MAIN(TestScaledRender)
+#include "tst_scaledrender.moc"
