@@ -196,10 +196,17 @@ QSize frmMapEdit::outerSize() const {
 void frmMapEdit::DoResize() {
     endDrag();
     watchFrame();
-    const auto layout =
-        MapViewLayout::forWindow(outerSize(), state_.doc.MapWidth, state_.doc.MapHeight);
+    // A window too small to lay out (minimized, or shrunk below the least size) keeps the
+    // layout of its last usable size, but for the map it now shows: a New or Open while
+    // it is minimized must not leave the old map's scroll ranges behind.
+    QSize outer = outerSize();
+    if (outer.width() < MapViewLayout::MinimumWindowSize ||
+        outer.height() < MapViewLayout::MinimumWindowSize)
+        outer = laidOutSize_;
+    const auto layout = MapViewLayout::forWindow(outer, state_.doc.MapWidth, state_.doc.MapHeight);
     if (!layout)
         return;
+    laidOutSize_ = outer;
     {
         // A new picture size is painted once, after the scroll bars have their new ranges.
         QScopedValueRollback<bool> laying(layingOut_, true);
@@ -345,10 +352,14 @@ void frmMapEdit::DrawSprites() {
 void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
     const int vx = x - HScroll->value();
     const int vy = y - VScroll->value();
-    if (vx < 0 || vx >= state_.ViewWidth || vy < 0 || vy >= state_.ViewHeight)
+    if (vx < 0 || vx >= state_.ViewWidth || vy < 0 || vy >= state_.ViewHeight ||
+        !state_.doc.contains(x, y)) {
+        // A node placed out of view (a drag past the view's edge) still has a path that
+        // may cross the view.
+        if (withSprites && state_.ToolMode == qx::tool::Sprites)
+            drawTemplates();
         return;
-    if (!state_.doc.contains(x, y))
-        return;
+    }
     const QRect pixels(vx * Block, vy * Block, Block, Block);
     const qx::Block& block = state_.doc.block(x, y);
     bool drawn = false;

@@ -182,6 +182,8 @@ private:
     QRegion staleTemplates_;
     bool layingOut_ = false;
     bool pictureResized_ = false;
+    // The window's last size that was large enough to lay out, at first the designed one.
+    QSize laidOutSize_{312, 216};
     QPoint wheelRest_;
 
     LeftDrag leftDrag_ = LeftDrag::Paint;

@@ -73,11 +73,14 @@ struct SampleWindow {
 
 // Runs `answer` on the message box that `ask` opens, once it is on screen.
 template <typename Ask> auto answeringTheBox(Ask ask, std::function<void(QMessageBox&)> answer) {
+    // The poll holds itself weakly (a strong hold would be a cycle that never frees); it
+    // lives until `ask` returns.
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll, answer] {
+    *poll = [self = std::weak_ptr(poll), answer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) {
-            QTimer::singleShot(10, *poll);
+            if (const auto again = self.lock())
+                QTimer::singleShot(10, *again);
             return;
         }
         answer(*box);

@@ -113,6 +113,7 @@ private slots:
     void blobNeedsOnlyAStart();
     void platformPathWithTwoNodes();
     void equalNodesAreAccepted();
+    void nodePlacedPastTheViewDrawsItsPath();
     void rightClickWhilePathIsOpen();
     void rightClickOpensTheManagerOnTheLastTemplate();
     void viewCannotCloseWhilePathIsOpen();
@@ -465,6 +466,28 @@ void TestMapEditing::equalNodesAreAccepted() {
     QCOMPARE(t.record.Kind, 10);
     QVERIFY((t.path == std::vector<qx::PathNode>{{32, 32}, {32, 32}}));
     QCOMPARE(editor.state.EditingTemplate, -1);
+}
+
+// A drag with the sprite tool past the view's bottom edge places a node on a block the
+// view does not show; the path's line across the view is drawn all the same.
+void TestMapEditing::nodePlacedPastTheViewDrawsItsPath() {
+    Editor editor(100, 100);
+    editor.state.ToolMode = qx::tool::Sprites;
+    editor.state.CurrentItem = 1;
+    editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
+    frmMapEdit& view = editor.view();
+    editor.fullRepaint();
+
+    press(view, blockCentre(2, 2), Qt::LeftButton);
+    move(view, QPointF(100, view.picMap->height() + 30), Qt::LeftButton);
+    release(view, QPointF(100, view.picMap->height() + 30), Qt::LeftButton);
+
+    const qx::test::SpriteWithPath t = qx::test::spriteAt(editor.state.doc.SpriteTemplates, 0);
+    QCOMPARE(t.path.size(), std::size_t{1});
+    QVERIFY(t.path[0].Y / 16 >= editor.state.ViewHeight);
+    const QImage shown = editor.image();
+    QCOMPARE(shown.pixel(40, 40), White);
+    QCOMPARE(shown, editor.fullRepaint());
 }
 
 void TestMapEditing::rightClickWhilePathIsOpen() {

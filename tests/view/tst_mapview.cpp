@@ -49,6 +49,7 @@ private slots:
     void lowOrNarrowWindowKeepsTheLayout_data();
     void lowOrNarrowWindowKeepsTheLayout();
     void smallerMaximumLowersTheScrollValue();
+    void minimizedViewTakesTheNewMapsRanges();
     void scrollingMovesPixelsAndPaintsTheStrip();
     void jumpPaintsTheWholeView();
     void scrollingEqualsAFullRepaint_data();
@@ -206,6 +207,28 @@ void TestMapView::smallerMaximumLowersTheScrollValue() {
     QVERIFY(editor.view().HScroll->isHidden());
     QCOMPARE(editor.view().HScroll->value(), 0);
     QCOMPARE(editor.view().picMap->width(), 100 * 16 + 4);
+}
+
+// A minimized view is too small to lay out and keeps its layout, but a New while it is
+// minimized gives it the new map's scroll ranges: the old map's would scroll past the new
+// map's edge.
+void TestMapView::minimizedViewTakesTheNewMapsRanges() {
+    Editor editor(100, 100);
+    const int viewWidth = editor.state.ViewWidth;
+    const int viewHeight = editor.state.ViewHeight;
+    editor.frame()->showMinimized();
+    editor.scrollTo(80, 80);
+
+    editor.state.doc.makeNewMap(30, 20);
+    editor.main.InitView();
+
+    QVERIFY(editor.frame()->isMinimized());
+    QCOMPARE(int{editor.state.ViewWidth}, viewWidth);
+    QCOMPARE(editor.view().HScroll->maximum(), 30 - viewWidth);
+    QCOMPARE(editor.view().VScroll->maximum(), 20 - viewHeight);
+    editor.scrollTo(editor.view().HScroll->maximum(), editor.view().VScroll->maximum());
+    const QImage shown = editor.image();
+    QCOMPARE(shown, editor.fullRepaint());
 }
 
 void TestMapView::scrollingMovesPixelsAndPaintsTheStrip() {
