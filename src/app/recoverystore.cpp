@@ -48,7 +48,8 @@ std::string bootId() {
 
 QString folder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
+    // A relative XDG_STATE_HOME is not to be used: it would name a different folder in every
+    // working directory, so the default stands in for it.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/quarrix-mapeditor/recovery");

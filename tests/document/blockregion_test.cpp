@@ -1,21 +1,14 @@
 #include "document/blockregion.h"
+#include "support/spritewithpath.h"
 
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
 
 using namespace qx;
+using qx::test::spriteRecord;
 
 namespace {
-
-SpriteRecord record(int kind, int x, int y, bool nodeStorage = false) {
-    SpriteRecord r;
-    r.Kind = static_cast<std::uint8_t>(kind);
-    r.X = static_cast<std::int16_t>(x);
-    r.Y = static_cast<std::int16_t>(y);
-    r.hasNodeStorage = nodeStorage;
-    return r;
-}
 
 // A 10 x 8 map, blocks numbered, with a template on each side of the region
 // (2, 3)-(4, 4) and two inside it, one with a path.
@@ -26,13 +19,13 @@ MapDocument sampleMap() {
         d.blocks[i] = Block{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i + 1),
                             static_cast<std::uint8_t>(i + 2), static_cast<std::uint8_t>(i + 3),
                             static_cast<std::uint8_t>(i + 4)};
-    d.SpriteTemplates.append(record(1, 16 * 1 + 15, 16 * 3)); // column 1: outside
+    d.SpriteTemplates.append(spriteRecord(1, 16 * 1 + 15, 16 * 3)); // column 1: outside
     const PathNode path[] = {{16 * 2, 16 * 3 + 8}, {0, -16}};
-    SpriteRecord platform = record(2, 16 * 3 + 4, 16 * 4 + 15, true);
+    SpriteRecord platform = spriteRecord(2, 16 * 3 + 4, 16 * 4 + 15, true);
     platform.nodeLowerBound = 1;
     d.SpriteTemplates.append(platform, path);
-    d.SpriteTemplates.append(record(5, 16 * 5, 16 * 4)); // column 5: outside
-    d.SpriteTemplates.append(record(7, 16 * 2, 16 * 3));
+    d.SpriteTemplates.append(spriteRecord(5, 16 * 5, 16 * 4)); // column 5: outside
+    d.SpriteTemplates.append(spriteRecord(7, 16 * 2, 16 * 3));
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include "document/mapfile.h"
 #include "document/rectanglefill.h"
 #include "document/regionedits.h"
+#include "support/spritewithpath.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,17 +16,9 @@
 #include <string>
 
 using namespace qx;
+using qx::test::spriteRecord;
 
 namespace {
-
-SpriteRecord record(int kind, int x, int y, bool nodeStorage = false) {
-    SpriteRecord r;
-    r.Kind = static_cast<std::uint8_t>(kind);
-    r.X = static_cast<std::int16_t>(x);
-    r.Y = static_cast<std::int16_t>(y);
-    r.hasNodeStorage = nodeStorage;
-    return r;
-}
 
 // A 30 x 20 map with blocks that differ in every byte, and templates: 0 at block (2, 3),
 // 1 at (4, 4) with a path, 2 at (20, 10), 3 at (3, 5) with a path.
@@ -37,12 +30,12 @@ Qxrked sampleState() {
         s.doc.blocks[i] =
             Block{static_cast<std::uint8_t>(i % 160), static_cast<std::uint8_t>(i * 5),
                   static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i), 7};
-    s.doc.SpriteTemplates.append(record(1, 16 * 2, 16 * 3));
+    s.doc.SpriteTemplates.append(spriteRecord(1, 16 * 2, 16 * 3));
     const PathNode path[] = {{16 * 4, 16 * 1}, {16 * 9, 16 * 1}};
-    s.doc.SpriteTemplates.append(record(2, 16 * 4 + 3, 16 * 4 + 9, true), path);
-    s.doc.SpriteTemplates.append(record(10, 16 * 20, 16 * 10));
+    s.doc.SpriteTemplates.append(spriteRecord(2, 16 * 4 + 3, 16 * 4 + 9, true), path);
+    s.doc.SpriteTemplates.append(spriteRecord(10, 16 * 20, 16 * 10));
     const PathNode lift[] = {{16 * 3, 16 * 8}};
-    s.doc.SpriteTemplates.append(record(3, 16 * 3, 16 * 5, true), lift);
+    s.doc.SpriteTemplates.append(spriteRecord(3, 16 * 3, 16 * 5, true), lift);
     s.doc.MessageTable.set(1, "kept");
     return s;
 }
@@ -73,12 +66,12 @@ TEST(PasteRegion, StampsTheBlocksAndMovesTheTemplatesWithThem) {
         }
     const SpriteList& t = s.doc.SpriteTemplates;
     ASSERT_EQ(t.size(), 7u);
-    EXPECT_EQ(t[4], record(1, 16 * 12, 16 * 10));
-    EXPECT_EQ(t[5], record(2, 16 * 14 + 3, 16 * 11 + 9, true));
+    EXPECT_EQ(t[4], spriteRecord(1, 16 * 12, 16 * 10));
+    EXPECT_EQ(t[5], spriteRecord(2, 16 * 14 + 3, 16 * 11 + 9, true));
     ASSERT_EQ(t.nodes(5).size(), 2u);
     EXPECT_EQ(t.nodes(5)[0], (PathNode{16 * 14, 16 * 8}));
     EXPECT_EQ(t.nodes(5)[1], (PathNode{16 * 19, 16 * 8}));
-    EXPECT_EQ(t[6], record(3, 16 * 13, 16 * 12, true));
+    EXPECT_EQ(t[6], spriteRecord(3, 16 * 13, 16 * 12, true));
     EXPECT_EQ(t.nodes(6)[0], (PathNode{16 * 13, 16 * 15}));
     EXPECT_EQ(s.doc.DirtyFlags,
               dirty::IconMap | dirty::BlockShapes | dirty::Functions | dirty::Sprites);
@@ -96,14 +89,14 @@ TEST(PasteRegion, IsClippedAtTheEdgesOfTheMap) {
     EXPECT_EQ(s.doc.block(29, 19), before.doc.block(4, 4));
     EXPECT_EQ(s.doc.block(26, 18), before.doc.block(26, 18));
     ASSERT_EQ(s.doc.SpriteTemplates.size(), 6u); // templates 0 and 1, not 3 at row 20
-    EXPECT_EQ(s.doc.SpriteTemplates[4], record(1, 16 * 27, 16 * 18));
+    EXPECT_EQ(s.doc.SpriteTemplates[4], spriteRecord(1, 16 * 27, 16 * 18));
     EXPECT_EQ(s.doc.SpriteTemplates[5].column(), 29);
 
     history.push(s, pasteRegion(s, region, {-2, -1}));
     EXPECT_EQ(s.doc.block(0, 0), before.doc.block(4, 4));
     EXPECT_EQ(s.doc.block(1, 1), before.doc.block(5, 5));
     ASSERT_EQ(s.doc.SpriteTemplates.size(), 7u); // template 1; 3 falls off the left edge
-    EXPECT_EQ(s.doc.SpriteTemplates[6], record(2, 3, 9, true));
+    EXPECT_EQ(s.doc.SpriteTemplates[6], spriteRecord(2, 3, 9, true));
 
     EXPECT_EQ(pasteRegion(s, region, {30, 0}), nullptr);
     EXPECT_EQ(pasteRegion(s, region, {-4, 0}), nullptr);

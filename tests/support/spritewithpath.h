@@ -5,6 +5,7 @@
 #include "sprites/spritelist.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -16,6 +17,16 @@ struct SpriteWithPath {
 
     friend bool operator==(const SpriteWithPath&, const SpriteWithPath&) = default;
 };
+
+// A record of `kind` starting at pixel (x, y), with or without node storage.
+inline SpriteRecord spriteRecord(int kind, int x, int y, bool nodeStorage = false) {
+    SpriteRecord r;
+    r.Kind = static_cast<std::uint8_t>(kind);
+    r.X = static_cast<std::int16_t>(x);
+    r.Y = static_cast<std::int16_t>(y);
+    r.hasNodeStorage = nodeStorage;
+    return r;
+}
 
 inline SpriteList spriteList(std::initializer_list<SpriteWithPath> sprites) {
     SpriteList list;

@@ -9,6 +9,7 @@
 #include "document/dirtyflags.h"
 #include "document/edithistory.h"
 #include "document/mapfile.h"
+#include "support/spritewithpath.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,16 +17,9 @@
 #include <string>
 
 using namespace qx;
+using qx::test::spriteRecord;
 
 namespace {
-
-SpriteRecord record(int kind, int x, int y) {
-    SpriteRecord r;
-    r.Kind = static_cast<std::uint8_t>(kind);
-    r.X = static_cast<std::int16_t>(x);
-    r.Y = static_cast<std::int16_t>(y);
-    return r;
-}
 
 // A map with something in every part, so that a command that touches the wrong part shows.
 Qxrked variedState() {
@@ -36,13 +30,13 @@ Qxrked variedState() {
             Block{static_cast<std::uint8_t>(i % 160), static_cast<std::uint8_t>(i % 7),
                   static_cast<std::uint8_t>(i % 13), 1, 2};
     s.doc.MessageTable.set(3, "the third message");
-    s.doc.SpriteTemplates.append(record(1, 48, 112));
+    s.doc.SpriteTemplates.append(spriteRecord(1, 48, 112));
     const PathNode path[] = {{160, 112}, {160, 32}};
-    SpriteRecord platform = record(2, 16, 16);
+    SpriteRecord platform = spriteRecord(2, 16, 16);
     platform.hasNodeStorage = true;
     s.doc.SpriteTemplates.append(platform, path);
-    s.doc.SpriteTemplates.append(record(10, 64, 0));
-    s.doc.ActiveSprites.append(record(5, 32, 32));
+    s.doc.SpriteTemplates.append(spriteRecord(10, 64, 0));
+    s.doc.ActiveSprites.append(spriteRecord(5, 32, 32));
     s.doc.RobotStats[RobotStats::Lives] = 3;
     return s;
 }
@@ -107,16 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(s.doc.block(0, 0), (Block{24, 6, 0, 0, 0}));
                         EXPECT_EQ(s.doc.block(29, 19), (Block{1, 2, 3, 4, 5}));
                     }},
-        CommandCase{"AddTemplateWithPath",
-                    [] { return std::make_unique<AddTemplateCommand>(record(3, 80, 96), true); },
-                    dirty::Sprites,
-                    [](const Qxrked& s) {
-                        EXPECT_EQ(s.doc.SpriteTemplates.size(), 4u);
-                        EXPECT_EQ(s.EditingTemplate, 3);
-                    }},
-        CommandCase{"AddTemplateWithoutPath",
-                    [] { return std::make_unique<AddTemplateCommand>(record(1, 80, 96), false); },
-                    dirty::Sprites, [](const Qxrked& s) { EXPECT_EQ(s.EditingTemplate, -1); }},
+        CommandCase{
+            "AddTemplateWithPath",
+            [] { return std::make_unique<AddTemplateCommand>(spriteRecord(3, 80, 96), true); },
+            dirty::Sprites,
+            [](const Qxrked& s) {
+                EXPECT_EQ(s.doc.SpriteTemplates.size(), 4u);
+                EXPECT_EQ(s.EditingTemplate, 3);
+            }},
+        CommandCase{
+            "AddTemplateWithoutPath",
+            [] { return std::make_unique<AddTemplateCommand>(spriteRecord(1, 80, 96), false); },
+            dirty::Sprites, [](const Qxrked& s) { EXPECT_EQ(s.EditingTemplate, -1); }},
         CommandCase{"AddFirstNodeOfAPath",
                     [] {
                         return std::make_unique<AddPathNodeCommand>(2, PathNode{16, 32}, false);
