@@ -14,7 +14,6 @@
 #include "document/mapfile.h"
 #include "document/memoryfailure.h"
 #include "functions/frmparameters.h"
-#include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
@@ -255,7 +254,7 @@ void frmMain::setXYText(const QString& text) {
 }
 
 void frmMain::ShowCurrentTool() {
-    ::ShowCurrentTool(*this);
+    toolIndicator_->showCurrentTool();
 }
 
 QMdiSubWindow* frmMain::addWindow(QWidget* window, Qt::WindowFlags flags) {
@@ -274,34 +273,41 @@ constexpr Qt::WindowFlags PaletteFlags =
 } // namespace
 
 // A window of the workspace, created in its frame the first time it is referred to.
-template <typename Window>
-Window& frmMain::windowInWorkspace(QPointer<Window>& window, Qt::WindowFlags flags) {
+template <typename Window, typename... Arguments>
+Window& frmMain::windowInWorkspace(QPointer<Window>& window, Qt::WindowFlags flags,
+                                   Arguments&... arguments) {
     if (!window) {
-        window = new Window(*this);
+        window = new Window(arguments...);
         addWindow(window, flags);
     }
     return *window;
 }
 
+// A palette is handed the document it changes the tool of and this window as its host.
+template <typename Palette> Palette& frmMain::paletteInWorkspace(QPointer<Palette>& palette) {
+    WorkspaceHost& host = *this;
+    return windowInWorkspace(palette, PaletteFlags, document_, host);
+}
+
 frmMapEdit& frmMain::mapEdit() {
     const bool created = !mapEdit_;
-    frmMapEdit& view = windowInWorkspace(mapEdit_, Qt::SubWindow);
+    frmMapEdit& view = windowInWorkspace(mapEdit_, Qt::SubWindow, *this);
     if (created)
         frameOf(&view)->resize(312, 216); // the size the map view was designed at
     return view;
 }
 
 frmBlocks& frmMain::blocks() {
-    return windowInWorkspace(blocks_, PaletteFlags);
+    return paletteInWorkspace(blocks_);
 }
 frmShapes& frmMain::shapes() {
-    return windowInWorkspace(shapes_, PaletteFlags);
+    return paletteInWorkspace(shapes_);
 }
 frmFunctions& frmMain::functions() {
-    return windowInWorkspace(functions_, PaletteFlags);
+    return paletteInWorkspace(functions_);
 }
 frmSprites& frmMain::sprites() {
-    return windowInWorkspace(sprites_, PaletteFlags);
+    return paletteInWorkspace(sprites_);
 }
 
 QMdiSubWindow* frmMain::frameOf(const QWidget* window) const {

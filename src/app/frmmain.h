@@ -2,6 +2,7 @@
 
 #include "app/editordocument.h"
 #include "document/qxrked.h"
+#include "palettes/workspacehost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,8 +31,9 @@ class ToolIndicator;
 
 // The editor's frame: the menus, the one-line tool bar, the workspace that holds the map
 // view, the four palettes and the parameters dialog, and the commands of the File, View
-// and Help menus. Every other window reaches the shared state and the tool bar through it.
-class frmMain : public QMainWindow {
+// and Help menus. It owns the document; its windows are handed the document and the
+// Prompter, and reach the tool bar and the workspace through WorkspaceHost.
+class frmMain : public QMainWindow, public WorkspaceHost {
     Q_OBJECT
 
 public:
@@ -47,20 +49,20 @@ public:
     // Tool bar. `setXYText` shows the pointer's block in lblXY.
     void setXYText(const QString& text);
     void ShowCurrentTool();
-    ToolIndicator& toolIndicator() { return *toolIndicator_; }
+    ToolIndicator& toolIndicator() override { return *toolIndicator_; }
     // Gives lblFuncDesc the width its text needs, as far as the bar has room, and the
     // whole text as its tool tip.
     void fitToolBar();
 
     // The editor's windows, each created on first use.
     frmMapEdit& mapEdit();
-    frmBlocks& blocks();
+    frmBlocks& blocks() override;
     frmShapes& shapes();
     frmFunctions& functions();
     frmSprites& sprites();
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
-    QMdiSubWindow* frameOf(const QWidget* window) const;
+    QMdiSubWindow* frameOf(const QWidget* window) const override;
 
     void InitView();
     // A full repaint of the map view, when it exists.
@@ -68,10 +70,10 @@ public:
     // Enables or disables the four palettes and the File, View and Options menus.
     void EnableStuff(bool enable);
     // Puts the Options menu's check marks to the values of the shared options.
-    void syncOptionChecks();
+    void syncOptionChecks() override;
     // Opens the parameters dialog for the function just chosen in the palette, or brings
     // the open one to the front.
-    void showParameters(int blockCancel, int modeCancel);
+    void showParameters(int blockCancel, int modeCancel) override;
     frmParameters* parametersDialog() const;
 
     // Commands.
@@ -143,8 +145,10 @@ private:
     void createToolBar();
     void connectOption(QAction* action, bool qx::EditOptions::*option);
     QMdiSubWindow* addWindow(QWidget* window, Qt::WindowFlags flags);
-    template <typename Window>
-    Window& windowInWorkspace(QPointer<Window>& window, Qt::WindowFlags flags);
+    template <typename Window, typename... Arguments>
+    Window& windowInWorkspace(QPointer<Window>& window, Qt::WindowFlags flags,
+                              Arguments&... arguments);
+    template <typename Palette> Palette& paletteInWorkspace(QPointer<Palette>& palette);
     void viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly);
     void showModal(QWidget& dialog);
     bool saveTo(const QString& path);

@@ -1,12 +1,12 @@
 #include "palettes/currenttool.h"
 
-#include "app/frmmain.h"
 #include "palettes/toolindicator.h"
+#include "palettes/workspacehost.h"
 
-void ShowCurrentTool(frmMain& main) {
-    main.toolIndicator().showTool(main.state());
+void ShowCurrentTool(WorkspaceHost& host) {
+    host.toolIndicator().showCurrentTool();
 }
 
-void FollowCurrentTool(frmMain& main) {
-    main.toolIndicator().followTool(main.state());
+void FollowCurrentTool(WorkspaceHost& host) {
+    host.toolIndicator().followCurrentTool();
 }

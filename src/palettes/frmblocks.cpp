@@ -1,11 +1,13 @@
 #include "palettes/frmblocks.h"
 
-#include "app/frmmain.h"
 #include "document/numbertext.h"
+#include "document/qxrked.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
 #include "palettes/sheetcell.h"
+#include "palettes/toolindicator.h"
 #include "palettes/toolselection.h"
+#include "palettes/workspacehost.h"
 #include "render/artwork.h"
 
 #include <QHelpEvent>
@@ -24,9 +26,9 @@ std::optional<int> iconAt(QPoint pixel) {
 
 } // namespace
 
-frmBlocks::frmBlocks(frmMain& main, QWidget* parent)
-    : PaletteWindow(main, parent, QStringLiteral("frmBlocks"), QStringLiteral("Available Blocks"),
-                    QSize(4800, 1920)) {
+frmBlocks::frmBlocks(EditorDocument& document, WorkspaceHost& host, QWidget* parent)
+    : PaletteWindow(document, host, parent, QStringLiteral("frmBlocks"),
+                    QStringLiteral("Available Blocks"), QSize(4800, 1920)) {
     // The number of the icon under the pointer is shown with no button held.
     setMouseTracking(true);
     setEnabled(false);
@@ -60,10 +62,10 @@ void frmBlocks::paintEvent(QPaintEvent*) {
 
 void frmBlocks::mouseMoveEvent(QMouseEvent* event) {
     if (const auto icon = iconAt(pixelAt(event->position())))
-        mainWindow().setXYText(QString::fromStdString(qx::numberText(*icon)));
+        host().toolIndicator().setPosition(QString::fromStdString(qx::numberText(*icon)));
 }
 
 void frmBlocks::mouseReleaseEvent(QMouseEvent* event) {
     if (const auto icon = iconAt(pixelAt(event->position())))
-        toolselection::selectItem(mainWindow(), qx::tool::Icons, static_cast<std::uint8_t>(*icon));
+        toolselection::selectItem(document(), qx::tool::Icons, static_cast<std::uint8_t>(*icon));
 }

@@ -2,7 +2,8 @@
 
 #include "palettes/palettewindow.h"
 
-class frmMain;
+class EditorDocument;
+class WorkspaceHost;
 
 // The block palette: the icon sheet, 20 x 8 icons, one picked at a time. Disabled until
 // the map view exists.
@@ -10,7 +11,7 @@ class frmBlocks : public PaletteWindow {
     Q_OBJECT
 
 public:
-    explicit frmBlocks(frmMain& main, QWidget* parent = nullptr);
+    frmBlocks(EditorDocument& document, WorkspaceHost& host, QWidget* parent = nullptr);
 
     // The tool tip for a pixel position: the number of the icon under it, or empty off
     // the sheet.

@@ -1,14 +1,13 @@
 #include "palettes/frmfunctions.h"
 
-#include "app/frmmain.h"
 #include "palettes/palettenames.h"
 #include "palettes/picturecell.h"
 #include "palettes/toolselection.h"
 #include "render/artwork.h"
 
-frmFunctions::frmFunctions(frmMain& main, QWidget* parent)
-    : PaletteWindow(main, parent, QStringLiteral("frmFunctions"), QStringLiteral("Functions"),
-                    QSize(2400, 720)) {
+frmFunctions::frmFunctions(EditorDocument& document, WorkspaceHost& host, QWidget* parent)
+    : PaletteWindow(document, host, parent, QStringLiteral("frmFunctions"),
+                    QStringLiteral("Functions"), QSize(2400, 720)) {
     const PictureClip& pictures = Artwork::instance().functions;
     for (int i = 0; i < qx::FunctionCount; ++i) {
         auto* cell = new PictureCell(pictures.cell(i), this);
@@ -16,7 +15,7 @@ frmFunctions::frmFunctions(frmMain& main, QWidget* parent)
         cell->setToolTip(palettenames::function(i));
         cell->move(pictures.cellRect(i).topLeft());
         connect(cell, &PictureCell::clicked, this,
-                [this, i] { toolselection::selectFunction(mainWindow(), i); });
+                [&document, &host, i] { toolselection::selectFunction(document, host, i); });
         imgFunction_[i] = cell;
     }
 }

@@ -5,7 +5,8 @@
 
 #include <array>
 
-class frmMain;
+class EditorDocument;
+class WorkspaceHost;
 class PictureCell;
 
 // The function palette: the 27 block functions, pictures imgFunction(0) to
@@ -14,7 +15,7 @@ class frmFunctions : public PaletteWindow {
     Q_OBJECT
 
 public:
-    explicit frmFunctions(frmMain& main, QWidget* parent = nullptr);
+    frmFunctions(EditorDocument& document, WorkspaceHost& host, QWidget* parent = nullptr);
 
     PictureCell* imgFunction(int index) const;
 

@@ -1,22 +1,22 @@
 #include "palettes/frmshapes.h"
 
-#include "app/frmmain.h"
+#include "document/qxrked.h"
 #include "palettes/palettenames.h"
 #include "palettes/picturecell.h"
 #include "palettes/toolselection.h"
 #include "render/artwork.h"
 
-frmShapes::frmShapes(frmMain& main, QWidget* parent)
-    : PaletteWindow(main, parent, QStringLiteral("frmShapes"), QStringLiteral("Block Shapes"),
-                    QSize(1920, 240)) {
+frmShapes::frmShapes(EditorDocument& document, WorkspaceHost& host, QWidget* parent)
+    : PaletteWindow(document, host, parent, QStringLiteral("frmShapes"),
+                    QStringLiteral("Block Shapes"), QSize(1920, 240)) {
     const PictureClip& shapes = Artwork::instance().shapes;
     for (int i = 0; i < ShapeCount; ++i) {
         auto* cell = new PictureCell(shapes.cell(i), this);
         cell->setObjectName(QStringLiteral("imgShape%1").arg(i));
         cell->setToolTip(palettenames::shape(i));
         cell->move(shapes.cellRect(i).topLeft());
-        connect(cell, &PictureCell::clicked, this, [this, i] {
-            toolselection::selectItem(mainWindow(), qx::tool::Shapes, static_cast<std::uint8_t>(i));
+        connect(cell, &PictureCell::clicked, this, [&document, i] {
+            toolselection::selectItem(document, qx::tool::Shapes, static_cast<std::uint8_t>(i));
         });
         imgShape_[i] = cell;
     }

@@ -4,7 +4,8 @@
 
 #include <array>
 
-class frmMain;
+class EditorDocument;
+class WorkspaceHost;
 class PictureCell;
 
 // The shape palette: the eight block shapes, pictures imgShape(0) to imgShape(7).
@@ -14,7 +15,7 @@ class frmShapes : public PaletteWindow {
 public:
     static constexpr int ShapeCount = 8;
 
-    explicit frmShapes(frmMain& main, QWidget* parent = nullptr);
+    frmShapes(EditorDocument& document, WorkspaceHost& host, QWidget* parent = nullptr);
 
     PictureCell* imgShape(int index) const;
 

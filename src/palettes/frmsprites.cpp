@@ -1,6 +1,6 @@
 #include "palettes/frmsprites.h"
 
-#include "app/frmmain.h"
+#include "document/qxrked.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
 #include "palettes/sheetcell.h"
@@ -23,8 +23,8 @@ std::optional<int> cellAt(QPoint pixel) {
 
 } // namespace
 
-frmSprites::frmSprites(frmMain& main, QWidget* parent)
-    : PaletteWindow(main, parent, QStringLiteral("frmSprites"), QStringLiteral("Sprites"),
+frmSprites::frmSprites(EditorDocument& document, WorkspaceHost& host, QWidget* parent)
+    : PaletteWindow(document, host, parent, QStringLiteral("frmSprites"), QStringLiteral("Sprites"),
                     QSize(1560, 480)) {}
 
 QString frmSprites::toolTipAt(QPoint pixel) const {
@@ -55,6 +55,5 @@ void frmSprites::paintEvent(QPaintEvent*) {
 
 void frmSprites::mouseReleaseEvent(QMouseEvent* event) {
     if (const auto cell = cellAt(pixelAt(event->position())))
-        toolselection::selectItem(mainWindow(), qx::tool::Sprites,
-                                  static_cast<std::uint8_t>(*cell));
+        toolselection::selectItem(document(), qx::tool::Sprites, static_cast<std::uint8_t>(*cell));
 }

@@ -2,14 +2,15 @@
 
 #include "palettes/palettewindow.h"
 
-class frmMain;
+class EditorDocument;
+class WorkspaceHost;
 
 // The sprite palette: the sprite sheet, 6 x 2 cells, one per sprite kind.
 class frmSprites : public PaletteWindow {
     Q_OBJECT
 
 public:
-    explicit frmSprites(frmMain& main, QWidget* parent = nullptr);
+    frmSprites(EditorDocument& document, WorkspaceHost& host, QWidget* parent = nullptr);
 
     // The tool tip for a pixel position: the name of the sprite kind under it, or empty
     // off the sheet.

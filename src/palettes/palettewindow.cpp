@@ -1,14 +1,16 @@
 #include "palettes/palettewindow.h"
 
-#include "app/frmmain.h"
 #include "app/twips.h"
+#include "palettes/toolindicator.h"
+#include "palettes/workspacehost.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 
-PaletteWindow::PaletteWindow(frmMain& main, QWidget* parent, const QString& objectName,
-                             const QString& title, QSize clientTwips)
-    : QWidget(parent), main_(main), toolPicture_(main.imgCurBlock) {
+PaletteWindow::PaletteWindow(EditorDocument& document, WorkspaceHost& host, QWidget* parent,
+                             const QString& objectName, const QString& title, QSize clientTwips)
+    : QWidget(parent), document_(document), host_(host),
+      toolPicture_(host.toolIndicator().imgCurBlock) {
     setObjectName(objectName);
     setWindowTitle(title);
     setFixedSize(fromTwips(clientTwips.width()), fromTwips(clientTwips.height()));

@@ -3,11 +3,13 @@
 #include <QPointer>
 #include <QWidget>
 
-class frmMain;
+class EditorDocument;
 class QLabel;
+class WorkspaceHost;
 
 // What the four palettes share: a fixed client area designed in twips, a title for the
-// workspace frame, and clearing the tool bar's picture when the palette goes away.
+// workspace frame, and clearing the tool bar's picture when the palette goes away. A pick
+// changes the tool through the document; the host is what lies outside the palette.
 class PaletteWindow : public QWidget {
     Q_OBJECT
 
@@ -15,10 +17,11 @@ public:
     ~PaletteWindow() override;
 
 protected:
-    PaletteWindow(frmMain& main, QWidget* parent, const QString& objectName, const QString& title,
-                  QSize clientTwips);
+    PaletteWindow(EditorDocument& document, WorkspaceHost& host, QWidget* parent,
+                  const QString& objectName, const QString& title, QSize clientTwips);
 
-    frmMain& mainWindow() const { return main_; }
+    EditorDocument& document() const { return document_; }
+    WorkspaceHost& host() const { return host_; }
 
     // Never refuses: the palettes have nothing to save.
     void closeEvent(QCloseEvent* event) override;
@@ -26,7 +29,8 @@ protected:
 private:
     void clearToolPicture();
 
-    frmMain& main_;
+    EditorDocument& document_;
+    WorkspaceHost& host_;
     // Held weakly: when the main window closes, the tool bar may be destroyed before the
     // palettes are.
     QPointer<QLabel> toolPicture_;

@@ -69,8 +69,18 @@ void ToolIndicator::layOut() {
 }
 
 void ToolIndicator::follow(EditorDocument& document) {
-    connect(&document, &EditorDocument::toolChanged, this,
-            [this, &document] { showTool(document.editingState()); });
+    document_ = &document;
+    connect(&document, &EditorDocument::toolChanged, this, &ToolIndicator::showCurrentTool);
+}
+
+void ToolIndicator::showCurrentTool() {
+    if (document_)
+        showTool(document_->editingState());
+}
+
+void ToolIndicator::followCurrentTool() {
+    if (document_)
+        followTool(document_->editingState());
 }
 
 // A new description asks its parent for a new layout; so does a new width of the bar.

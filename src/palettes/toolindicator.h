@@ -2,6 +2,7 @@
 
 #include "palettes/currenttool.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,9 @@ public:
 
     // Shows the tool whenever the document says it changed.
     void follow(EditorDocument& document);
+    // showTool and followTool for the document followed; nothing before follow.
+    void showCurrentTool();
+    void followCurrentTool();
 
     // Brings the picture and the description up to date with the current tool. May reset
     // a CurrentItem that is too large for the tool.
@@ -59,6 +63,7 @@ private:
     void showFunction(std::uint8_t& item, const std::optional<qx::FunctionCode>& code);
     void showSprite(std::uint8_t& item, bool placingPath);
 
+    QPointer<EditorDocument> document_; // held weakly: the main window destroys it first
     std::optional<ShownTool> shown_;
     QString hint_;
     QString description_; // the tool's, while a hint is shown

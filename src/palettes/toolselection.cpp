@@ -1,8 +1,8 @@
 #include "palettes/toolselection.h"
 
-#include "app/frmmain.h"
+#include "app/editordocument.h"
 #include "functions/functioncatalogue.h"
-#include "palettes/currenttool.h"
+#include "palettes/workspacehost.h"
 
 #include <optional>
 
@@ -21,34 +21,34 @@ std::optional<qx::FunctionCode> codeWithoutParameters(int index) {
 
 } // namespace
 
-void switchMode(frmMain& main, std::uint8_t mode) {
-    if (main.state().ToolMode != mode)
-        main.document().setToolMode(mode);
+void switchMode(EditorDocument& document, std::uint8_t mode) {
+    if (document.state().ToolMode != mode)
+        document.setToolMode(mode);
 }
 
-void selectItem(frmMain& main, std::uint8_t mode, std::uint8_t item) {
-    main.state().CurrentItem = item;
-    switchMode(main, mode);
-    ShowCurrentTool(main);
+void selectItem(EditorDocument& document, std::uint8_t mode, std::uint8_t item) {
+    document.editingState().CurrentItem = item;
+    switchMode(document, mode);
+    document.notifyToolChanged();
 }
 
-void selectFunction(frmMain& main, int index) {
+void selectFunction(EditorDocument& document, WorkspaceHost& host, int index) {
     if (index < 0 || index >= qx::FunctionCount)
         return;
-    qx::Qxrked& state = main.state();
+    qx::Qxrked& state = document.editingState();
     const int previousItem = state.CurrentItem;
     const int previousMode = state.ToolMode;
     state.CurrentItem = static_cast<std::uint8_t>(index);
     if (const auto code = codeWithoutParameters(index)) {
         state.CurrentFunctionCode = *code;
-        switchMode(main, qx::tool::Functions);
-        ShowCurrentTool(main);
+        switchMode(document, qx::tool::Functions);
+        document.notifyToolChanged();
         return;
     }
     // The code stays as it was until the dialog's OK builds the new one, so the tool bar
     // is left alone here.
-    switchMode(main, qx::tool::Functions);
-    main.showParameters(previousItem, previousMode);
+    switchMode(document, qx::tool::Functions);
+    host.showParameters(previousItem, previousMode);
 }
 
 } // namespace toolselection

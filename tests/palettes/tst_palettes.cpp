@@ -124,7 +124,7 @@ void tst_palettes::blockPaletteStartsDisabled() {
     qx::Qxrked state;
     ScriptedPrompter prompter;
     frmMain main(state, prompter);
-    frmBlocks palette(main);
+    frmBlocks palette(main.document(), main);
     QVERIFY(!palette.isEnabled());
 }
 
@@ -473,7 +473,7 @@ void tst_palettes::destroyingPaletteClearsToolPicture() {
     ScriptedPrompter prompter;
     frmMain main(state, prompter);
     {
-        frmShapes palette(main);
+        frmShapes palette(main.document(), main);
         palette.show();
         click(palette.imgShape(1));
         QVERIFY(!main.imgCurBlock->pixmap().isNull());

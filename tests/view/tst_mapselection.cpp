@@ -173,7 +173,7 @@ void TestMapSelection::selectCopyPasteUndoRedo() {
 void TestMapSelection::ctrlClickOutsideAndEscapeClearTheSelection() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
-    toolselection::selectItem(editor.main, qx::tool::Shapes, 2);
+    toolselection::selectItem(editor.main.document(), qx::tool::Shapes, 2);
     dragWith(view, {2, 2}, {4, 4}, Qt::ControlModifier);
     QVERIFY(view.selection().has_value());
     clickWith(view, {3, 3}, Qt::ControlModifier);
@@ -301,7 +301,7 @@ void TestMapSelection::modifiersShowWhatTheyWillDo() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
     // The function tool, whose description is a text of its own.
-    toolselection::selectItem(editor.main, qx::tool::Functions, 1);
+    toolselection::selectItem(editor.main.document(), qx::tool::Functions, 1);
     QLabel* description = editor.main.lblFuncDesc;
     const QString normal = description->text();
     const struct {
@@ -344,7 +344,8 @@ void TestMapSelection::nothingChangesWhileAPathIsOpen() {
     dragWith(view, {1, 1}, {3, 3}, Qt::ControlModifier);
     key(view, Qt::Key_C, Qt::ControlModifier);
 
-    toolselection::selectItem(editor.main, qx::tool::Sprites, 1); // a Platform: it takes a path
+    toolselection::selectItem(editor.main.document(), qx::tool::Sprites,
+                              1); // a Platform: it takes a path
     editor.prompter.answers = {MessageAnswer::Ok};
     click(view, 8, 8);
     QVERIFY(editor.state.placingPath());

@@ -132,7 +132,7 @@ void TestMapUndo::pathIsTakenBackNodeByNodeThenTheTemplate() {
     Editor editor(30, 20);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    toolselection::selectItem(editor.main, qx::tool::Sprites, 1); // a Platform
+    toolselection::selectItem(editor.main.document(), qx::tool::Sprites, 1); // a Platform
     editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::No,
                                MessageAnswer::Yes};
     click(view, 3, 7);
@@ -186,11 +186,11 @@ void TestMapUndo::pathIsTakenBackNodeByNodeThenTheTemplate() {
 void TestMapUndo::redoOfAPathTakesUpTheSpriteToolAndTheView() {
     Editor editor(30, 20);
     frmMapEdit& view = editor.view();
-    toolselection::selectItem(editor.main, qx::tool::Sprites, 1);
+    toolselection::selectItem(editor.main.document(), qx::tool::Sprites, 1);
     editor.prompter.answers = {MessageAnswer::Ok};
     click(view, 3, 7);
     editor.main.document().undo();
-    toolselection::selectItem(editor.main, qx::tool::Icons, 24);
+    toolselection::selectItem(editor.main.document(), qx::tool::Icons, 24);
     editor.frame()->close();
     QVERIFY(editor.frame()->isHidden());
 
@@ -212,7 +212,7 @@ void TestMapUndo::redoOfAPathTakesUpTheSpriteToolAndTheView() {
 // new template, and the editor, locked for the old path, is unlocked.
 void TestMapUndo::aStalePathEndsAndUnlocks() {
     Editor editor(30, 20);
-    toolselection::selectItem(editor.main, qx::tool::Sprites, 0);
+    toolselection::selectItem(editor.main.document(), qx::tool::Sprites, 0);
     editor.state.EditingTemplate = 4;
     editor.main.EnableStuff(false);
     click(editor.view(), 3, 7);
