@@ -291,7 +291,8 @@ template <typename Palette> Palette& frmMain::paletteInWorkspace(QPointer<Palett
 
 frmMapEdit& frmMain::mapEdit() {
     const bool created = !mapEdit_;
-    frmMapEdit& view = windowInWorkspace(mapEdit_, Qt::SubWindow, *this);
+    frmMapEdit& view = windowInWorkspace(mapEdit_, Qt::SubWindow, document_, prompter_,
+                                         static_cast<WorkspaceHost&>(*this));
     if (created)
         frameOf(&view)->resize(312, 216); // the size the map view was designed at
     return view;

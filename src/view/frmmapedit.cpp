@@ -1,7 +1,6 @@
 #include "view/frmmapedit.h"
 
 #include "app/editordocument.h"
-#include "app/frmmain.h"
 #include "app/prompter.h"
 #include "document/commands/addpathnodecommand.h"
 #include "document/commands/addtemplatecommand.h"
@@ -14,9 +13,9 @@
 #include "document/tool.h"
 #include "document/typednumber.h"
 #include "documentjson.h"
-#include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "palettes/toolindicator.h"
+#include "palettes/workspacehost.h"
 #include "render/blockrenderer.h"
 #include "render/linewalk.h"
 #include "sprites/frmspriteedit.h"
@@ -88,8 +87,10 @@ void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
 
 } // namespace
 
-frmMapEdit::frmMapEdit(frmMain& main, QWidget* parent)
-    : QWidget(parent), main_(main), document_(main.document()), state_(main.state()) {
+frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHost& host,
+                       QWidget* parent)
+    : QWidget(parent), host_(host), prompter_(prompter), document_(document),
+      state_(document.editingState()) {
     setObjectName(QStringLiteral("frmMapEdit"));
     setWindowTitle(QStringLiteral("Map Editor"));
 
@@ -173,9 +174,9 @@ qx::Qxrked& frmMapEdit::editing() {
 void frmMapEdit::load() {
     editing().DefaultShapes = qx::DefaultShapesTable;
     // The block palette waits for a map view before it takes clicks.
-    frmBlocks& blocks = main_.blocks();
+    frmBlocks& blocks = host_.blocks();
     blocks.setEnabled(true);
-    if (QMdiSubWindow* frame = main_.frameOf(&blocks))
+    if (QMdiSubWindow* frame = host_.frameOf(&blocks))
         frame->setEnabled(true);
     editing().EditingTemplate = -1;
 }
@@ -437,7 +438,8 @@ void frmMapEdit::recordPointer(QPointF position) {
     PointerX = wholePixel(position.x());
     PointerY = wholePixel(position.y());
     const qx::BlockPosition b = pointerBlock();
-    main_.setXYText(QString::fromStdString(qx::numberText(b.x) + ", " + qx::numberText(b.y)));
+    host_.toolIndicator().setPosition(
+        QString::fromStdString(qx::numberText(b.x) + ", " + qx::numberText(b.y)));
 }
 
 // The block under the pointer, in or out of the map; divisions truncate toward zero.
@@ -578,7 +580,7 @@ void frmMapEdit::pickUpAt(qx::BlockPosition p) {
         break;
     case qx::Tool::Functions:
         qx::pickUp(editing(), p);
-        main_.syncOptionChecks();
+        host_.syncOptionChecks();
         break;
     case qx::Tool::Sprites:
         spriteRightClick(p);
@@ -596,7 +598,7 @@ void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
     // replaced under it) starts a new template instead of failing.
     if (state_.EditingTemplate >= static_cast<int>(templates.size()))
         document_.endPathPlacement();
-    Prompter& prompter = main_.prompter();
+    Prompter& prompter = prompter_;
     if (state_.EditingTemplate == -1 && templates.full()) {
         prompter.tell(QString::fromLatin1(TemplatesFull), MessageIcon::Warning);
         return;
@@ -615,11 +617,10 @@ void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
 
 void frmMapEdit::createTemplate(qx::BlockPosition p) {
     const bool opensPath = qx::paletteItemTakesPath(state_.CurrentItem);
-    main_.prompter().tell(QStringLiteral("Sprite template created. ") +
-                              (opensPath
-                                   ? QStringLiteral("Accepting more nodes.")
-                                   : QStringLiteral("This sprite requires only a starting point.")),
-                          MessageIcon::Information);
+    prompter_.tell(QStringLiteral("Sprite template created. ") +
+                       (opensPath ? QStringLiteral("Accepting more nodes.")
+                                  : QStringLiteral("This sprite requires only a starting point.")),
+                   MessageIcon::Information);
     qx::SpriteRecord record;
     record.Kind = static_cast<std::uint8_t>(state_.CurrentItem + 1);
     record.X = static_cast<std::int16_t>(p.x * Block);
@@ -628,7 +629,7 @@ void frmMapEdit::createTemplate(qx::BlockPosition p) {
 }
 
 void frmMapEdit::placeNode(qx::BlockPosition p) {
-    Prompter& prompter = main_.prompter();
+    Prompter& prompter = prompter_;
     const auto editing = static_cast<std::size_t>(state_.EditingTemplate);
     const std::size_t nodes = state_.doc.SpriteTemplates.nodes(editing).size();
     if (nodes >= qx::SpriteList::MaxNodes) {
@@ -652,14 +653,14 @@ void frmMapEdit::placeNode(qx::BlockPosition p) {
 
 void frmMapEdit::spriteRightClick(qx::BlockPosition p) {
     if (state_.placingPath()) {
-        main_.prompter().tell(QString::fromLatin1(PathOpenWarning), MessageIcon::Warning);
+        prompter_.tell(QString::fromLatin1(PathOpenWarning), MessageIcon::Warning);
         return;
     }
     openTemplateManager(p);
 }
 
 void frmMapEdit::openTemplateManager(qx::BlockPosition p) {
-    frmSpriteEdit dialog(main_.document(), main_.prompter(), &main_);
+    frmSpriteEdit dialog(document_, prompter_, window());
     const qx::SpriteList& templates = state_.doc.SpriteTemplates;
     // The last template that starts on the block ends up selected.
     for (int i = 0; i < static_cast<int>(templates.size()); ++i)
@@ -701,7 +702,7 @@ bool frmMapEdit::eventFilter(QObject* watched, QEvent* event) {
     // Every repaint of the picture, also of a part that another window uncovered, brings
     // the tool bar's indicator up to date; when it already is, the tool bar is left alone.
     if (watched == picMap && event->type() == QEvent::Paint)
-        FollowCurrentTool(main_);
+        host_.toolIndicator().followCurrentTool();
     if (watched == watchedFrame_) {
         if (event->type() == QEvent::Close && refuseClose()) {
             event->ignore();
@@ -727,7 +728,7 @@ void frmMapEdit::closeEvent(QCloseEvent* event) {
 bool frmMapEdit::refuseClose() {
     if (!state_.placingPath())
         return false;
-    main_.prompter().tell(QString::fromLatin1(PathOpenWarning), MessageIcon::Warning);
+    prompter_.tell(QString::fromLatin1(PathOpenWarning), MessageIcon::Warning);
     return true;
 }
 
@@ -844,7 +845,7 @@ QString frmMapEdit::modifierHint(Qt::KeyboardModifiers modifiers) const {
 }
 
 void frmMapEdit::showModifierHint(Qt::KeyboardModifiers modifiers) {
-    main_.toolIndicator().showHint(modifierHint(modifiers));
+    host_.toolIndicator().showHint(modifierHint(modifiers));
 }
 
 bool frmMapEdit::regionPress(Qt::KeyboardModifiers modifiers) {

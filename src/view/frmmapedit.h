@@ -15,7 +15,8 @@
 #include <optional>
 
 class EditorDocument;
-class frmMain;
+class Prompter;
+class WorkspaceHost;
 class MapPicture;
 class QMdiSubWindow;
 class QScrollBar;
@@ -27,7 +28,8 @@ class frmMapEdit : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmMapEdit(frmMain& main, QWidget* parent = nullptr);
+    frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHost& host,
+               QWidget* parent = nullptr);
 
     // Fits the picture and the scroll bars to the window and the map. A left-button drag
     // in progress ends: its blocks belong to the map and the view it began on, and a New
@@ -150,7 +152,8 @@ private:
     void updateOverlays();
     QRect blocksToArea(const qx::BlockRect& blocks) const;
 
-    frmMain& main_;
+    WorkspaceHost& host_;
+    Prompter& prompter_;
     EditorDocument& document_;
     // Read directly; changed through document_.
     const qx::Qxrked& state_;

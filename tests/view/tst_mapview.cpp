@@ -123,7 +123,7 @@ void TestMapView::layout() {
     frmMain main(state, prompter);
     state.doc.makeNewMap(static_cast<std::uint8_t>(map.width()),
                          static_cast<std::uint8_t>(map.height()));
-    frmMapEdit view(main);
+    frmMapEdit view(main.document(), prompter, main);
 
     view.resize(window);
     view.DoResize();
