@@ -51,21 +51,69 @@ void sampleReduced(QImage& target, const QImage& full, int factor) {
 
 } // namespace
 
-QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
-                               bool highlight, int scale) {
+namespace {
+
+// The blocks at 16 pixels a block, black where nothing is drawn, sprites over them in
+// layer 3.
+QImage unscaledPicture(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+                       bool highlight) {
     QImage full(blocks.size() * Block, QImage::Format_RGB32);
-    if (full.isNull() || scale < 1)
-        return {};
+    if (full.isNull())
+        return full;
     full.fill(Qt::black);
     BlockRenderer::paintBlocks(full, {0, 0}, doc, blocks, toolMode, highlight);
     if (toolMode == 3)
         BlockRenderer::drawSprites(full, -blocks.topLeft() * Block, doc.SpriteTemplates);
+    return full;
+}
+
+// One row of an enlargement: screen pixels [first, first + count) of a row whose pixel 0
+// is the left edge of source pixel `in[0]`, each source pixel `scale` wide.
+void enlargeRow(QRgb* out, const QRgb* in, int first, int count, int scale) {
+    const QRgb* source = in + first / scale;
+    int left = scale - first % scale; // pixels still to write of the current source pixel
+    while (count > 0) {
+        const QRgb pixel = *source++ | Black;
+        const int n = std::min(left, count);
+        for (int i = 0; i < n; ++i)
+            out[i] = pixel;
+        out += n;
+        count -= n;
+        left = scale;
+    }
+}
+
+} // namespace
+
+QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+                               bool highlight, int scale) {
+    if (scale < 1)
+        return {};
     if (scale == 1)
-        return full;
-    QImage enlarged(full.size() * scale, QImage::Format_RGB32);
+        return unscaledPicture(doc, blocks, toolMode, highlight);
+    QImage enlarged(blocks.size() * Block * scale, QImage::Format_RGB32);
     if (!enlarged.isNull())
-        enlarge(enlarged, {0, 0}, full, full.rect(), scale);
+        paintMap(enlarged, {0, 0}, doc, blocks, toolMode, highlight, scale);
     return enlarged;
+}
+
+void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
+                            QRect blocks, std::uint8_t toolMode, bool highlight, int scale) {
+    if (scale < 1 || blocks.isEmpty())
+        return;
+    // Only the blocks that reach into the target are drawn.
+    const QRect wanted(topLeft, blocks.size() * Block * scale);
+    const QRect shown = wanted & target.rect();
+    if (shown.isEmpty())
+        return;
+    const int side = Block * scale;
+    const QPoint firstOffset((shown.left() - topLeft.x()) / side,
+                             (shown.top() - topLeft.y()) / side);
+    const QPoint lastOffset((shown.right() - topLeft.x()) / side,
+                            (shown.bottom() - topLeft.y()) / side);
+    const QRect drawn(blocks.topLeft() + firstOffset, blocks.topLeft() + lastOffset);
+    const QImage full = unscaledPicture(doc, drawn, toolMode, highlight);
+    enlarge(target, topLeft + firstOffset * side, full, full.rect(), scale);
 }
 
 void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source, QRect sourceRect,
@@ -92,9 +140,8 @@ void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source,
             continue;
         }
         lastSourceRow = sourceRow;
-        const QRgb* in = pixelRow(source, sourceRow);
-        for (int x = drawn.left(); x <= drawn.right(); ++x)
-            *out++ = in[sourceRect.left() + (x - topLeft.x()) / scale] | Black;
+        enlargeRow(out, pixelRow(source, sourceRow) + sourceRect.left(), drawn.left() - topLeft.x(),
+                   drawn.width(), scale);
     }
 }
 
