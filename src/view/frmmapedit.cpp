@@ -1159,36 +1159,43 @@ QPoint frmMapEdit::areaCentre() const {
 }
 
 void frmMapEdit::zoomIn() {
-    zoomAround(zoom_.in(), areaCentre());
+    setZoom(zoom_.in());
 }
 
 void frmMapEdit::zoomOut() {
-    zoomAround(zoom_.out(), areaCentre());
+    setZoom(zoom_.out());
 }
 
 void frmMapEdit::resetZoom() {
-    zoomAround(ViewZoom(), areaCentre());
+    setZoom(ViewZoom());
 }
 
 void frmMapEdit::setZoom(ViewZoom zoom) {
-    zoomAround(zoom, areaCentre());
+    changeZoom(zoom, areaCentre(), true);
 }
 
-// The block under `areaPixel` stays under it, as far as the scroll ranges allow: the
-// scroll values move by whole blocks, so the block's new place contains the pixel.
 void frmMapEdit::zoomAround(ViewZoom zoom, QPoint areaPixel) {
+    changeZoom(zoom, areaPixel, false);
+}
+
+// The block under `areaPixel` stays under it, or goes to the new centre of a drawing area
+// whose size changed, as far as the scroll ranges allow: the scroll values move by whole
+// blocks, so the block's new place contains the pixel.
+void frmMapEdit::changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred) {
     if (zoom == zoom_)
         return;
     const QSize area = picMap->image().size().expandedTo(QSize(1, 1));
     areaPixel = QPoint(std::clamp(areaPixel.x(), 0, area.width() - 1),
                        std::clamp(areaPixel.y(), 0, area.height() - 1));
-    const QPoint anchor = QPoint(HScroll->value(), VScroll->value()) +
-                          QPoint(zoom_.toMap(areaPixel.x()), zoom_.toMap(areaPixel.y())) / Block;
+    const QPoint anchor(HScroll->value() + zoom_.toMap(areaPixel.x()) / Block,
+                        VScroll->value() + zoom_.toMap(areaPixel.y()) / Block);
     zoom_ = zoom;
     {
         // The layout changes the scroll ranges; nothing is drawn until all is set.
         QScopedValueRollback<bool> zooming(zooming_, true);
         DoResize();
+        if (centred)
+            areaPixel = areaCentre();
         const int side = blockPixels();
         HScroll->setValue(anchor.x() - areaPixel.x() / side);
         VScroll->setValue(anchor.y() - areaPixel.y() / side);

@@ -173,6 +173,7 @@ private:
     int blockPixels() const;
     std::int16_t mapPixel(std::int16_t screenPixel) const;
     QPoint areaCentre() const;
+    void changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred);
     void updateGrid();
     QRect blocksToArea(const qx::BlockRect& blocks) const;
 

@@ -195,14 +195,14 @@ void MapPicture::drawGrid(QPainter& painter, const QRect& shown) const {
     painter.save();
     painter.setClipRect(area);
     painter.translate(area.topLeft());
-    for (int k = wanted.left() / side; k * side <= wanted.right(); ++k) {
-        painter.setPen(wrap20(grid_->firstBlock.x() + k) == 0 ? strong : thin);
-        painter.drawLine(k * side, wanted.top(), k * side, wanted.bottom());
-    }
-    for (int k = wanted.top() / side; k * side <= wanted.bottom(); ++k) {
-        painter.setPen(wrap20(grid_->firstBlock.y() + k) == 0 ? strong : thin);
-        painter.drawLine(wanted.left(), k * side, wanted.right(), k * side);
-    }
+    // Filled one-pixel rectangles, not pen lines: they cover whole pixels at any device
+    // pixel ratio.
+    for (int k = wanted.left() / side; k * side <= wanted.right(); ++k)
+        painter.fillRect(QRect(k * side, wanted.top(), 1, wanted.height()),
+                         wrap20(grid_->firstBlock.x() + k) == 0 ? strong : thin);
+    for (int k = wanted.top() / side; k * side <= wanted.bottom(); ++k)
+        painter.fillRect(QRect(wanted.left(), k * side, wanted.width(), 1),
+                         wrap20(grid_->firstBlock.y() + k) == 0 ? strong : thin);
     painter.restore();
 }
 
