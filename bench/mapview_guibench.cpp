@@ -560,6 +560,18 @@ void BM_PairedZoomedFullRepaint(benchmark::State& state) {
     state.SetLabel(std::to_string(percent) + " % " + layerName(layer));
 }
 
+// The same without showing the picture: the drawing alone.
+void BM_ZoomedFullRepaintDrawingOnly(benchmark::State& state) {
+    const int percent = static_cast<int>(state.range(0));
+    useTool(qx::tool::Icons);
+    const ZoomedView zoomed(percent);
+    scrollTo(MiddleH, MiddleV);
+    for (auto _ : state)
+        editor().view().refresh();
+    BenchEditor::settle();
+    state.SetLabel(std::to_string(percent) + " %");
+}
+
 // A one-block scroll moves 16 x zoom screen pixels: two steps at 200 % move as far as
 // four at 100 %, and are timed against them, forward and back.
 void BM_PairedZoomedScrollPerPixel(benchmark::State& state) {
@@ -633,6 +645,7 @@ BENCHMARK(BM_PairedSpriteLayerAfterManager)
 BENCHMARK(BM_PairedZoomedFullRepaint)
     ->ArgsProduct({{200, 400}, {0, 3}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomedFullRepaintDrawingOnly)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairedZoomedScrollPerPixel)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

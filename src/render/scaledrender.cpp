@@ -4,7 +4,12 @@
 #include "render/pixeltarget.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -97,8 +102,92 @@ QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, std::ui
     return enlarged;
 }
 
+namespace {
+
+// A 16 x 16 picture of `rowStride` pixels a row.
+struct CellPixels {
+    const QRgb* first;
+    qsizetype rowStride;
+};
+
+// `count` pixels from `in`, each written `Scale` times to `out`.
+template <int Scale> void widen(QRgb* out, const QRgb* in, int count) {
+    for (int i = 0; i < count; ++i) {
+        const QRgb pixel = in[i] | Black;
+        for (int j = 0; j < Scale; ++j)
+            out[i * Scale + j] = pixel;
+    }
+}
+
+#if defined(__SSE2__)
+// Doubling is the most frequent enlargement and the one with the least copying of whole
+// rows: four pixels at a time, each pair interleaved with itself.
+template <> void widen<2>(QRgb* out, const QRgb* in, int count) {
+    const __m128i black = _mm_set1_epi32(static_cast<int>(Black));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), black);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
+                         _mm_unpacklo_epi32(pixels, pixels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 4),
+                         _mm_unpackhi_epi32(pixels, pixels));
+    }
+    for (; i < count; ++i)
+        out[2 * i] = out[2 * i + 1] = in[i] | Black;
+}
+#endif
+
+void widenBy(int scale, QRgb* out, const QRgb* in, int count) {
+    switch (scale) {
+    case 2:
+        widen<2>(out, in, count);
+        break;
+    case 3:
+        widen<3>(out, in, count);
+        break;
+    case 4:
+        widen<4>(out, in, count);
+        break;
+    default:
+        for (int i = 0; i < count; ++i)
+            std::fill_n(out + i * scale, scale, in[i] | Black);
+    }
+}
+
+constexpr std::array<QRgb, Block * Block> blackCell() {
+    std::array<QRgb, Block * Block> cell{};
+    for (QRgb& pixel : cell)
+        pixel = Black;
+    return cell;
+}
+
+// The cell a block shows in the layer as paintBlock draws it over black: black where the
+// layer draws nothing, the foreground outline over a drawn picture.
+CellPixels blockCell(const qx::Block& block, std::uint8_t toolMode, bool highlight,
+                     std::array<QRgb, Block * Block>& marked) {
+    static constexpr std::array<QRgb, Block* Block> Nothing = blackCell();
+    const BlockRenderer::SpritePicture picture = BlockRenderer::opaqueBlockPicture(block, toolMode);
+    if (!picture.image)
+        return {Nothing.data(), Block};
+    const auto stride = static_cast<qsizetype>(picture.image->bytesPerLine() / sizeof(QRgb));
+    const QRgb* first = pixelRow(*picture.image, picture.rect.y()) + picture.rect.x();
+    if (!highlight || !block.foreground())
+        return {first, stride};
+    for (int y = 0; y < Block; ++y)
+        for (int x = 0; x < Block; ++x) {
+            const bool edge = x == 0 || y == 0 || x == Block - 1 || y == Block - 1;
+            marked[y * Block + x] =
+                first[y * stride + x] ^ (edge ? BlockRenderer::ForegroundXor : 0);
+        }
+    return {marked.data(), Block};
+}
+
+} // namespace
+
 void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
                             QRect blocks, std::uint8_t toolMode, bool highlight, int scale) {
+    prepareTarget(target);
     if (scale < 1 || blocks.isEmpty())
         return;
     // Only the blocks that reach into the target are drawn.
@@ -112,8 +201,49 @@ void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocumen
     const QPoint lastOffset((shown.right() - topLeft.x()) / side,
                             (shown.bottom() - topLeft.y()) / side);
     const QRect drawn(blocks.topLeft() + firstOffset, blocks.topLeft() + lastOffset);
-    const QImage full = unscaledPicture(doc, drawn, toolMode, highlight);
-    enlarge(target, topLeft + firstOffset * side, full, full.rect(), scale);
+    if (toolMode == 3) {
+        // The templates lie across blocks: the layer is drawn whole, then enlarged.
+        const QImage full = unscaledPicture(doc, drawn, toolMode, highlight);
+        enlarge(target, topLeft + firstOffset * side, full, full.rect(), scale);
+        return;
+    }
+    // Each block's cell enlarged straight into the target, without a picture between:
+    // for each row of map pixels the first screen row of its squares is widened from the
+    // cells, and the rest of the square's rows are copies of it.
+    const QRect map(0, 0, doc.MapWidth, doc.MapHeight);
+    static constexpr std::array<QRgb, Block* Block> Outside = blackCell();
+    std::vector<std::array<QRgb, Block * Block>> marked(static_cast<std::size_t>(drawn.width()));
+    std::vector<CellPixels> cells(static_cast<std::size_t>(drawn.width()));
+    const auto rowBytes = static_cast<std::size_t>(shown.width()) * sizeof(QRgb);
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        for (int x = drawn.left(); x <= drawn.right(); ++x) {
+            const auto i = static_cast<std::size_t>(x - drawn.left());
+            cells[i] = map.contains(x, y)
+                           ? blockCell(doc.block(x, y), toolMode, highlight, marked[i])
+                           : CellPixels{Outside.data(), Block};
+        }
+        const int blockTop = topLeft.y() + (y - blocks.top()) * side;
+        for (int cellRow = 0; cellRow < Block; ++cellRow) {
+            const int top = std::max(blockTop + cellRow * scale, shown.top());
+            const int bottom = std::min(blockTop + (cellRow + 1) * scale - 1, shown.bottom());
+            if (top > bottom)
+                continue;
+            QRgb* row = pixelRow(target, top);
+            for (int x = drawn.left(); x <= drawn.right(); ++x) {
+                const CellPixels& cell = cells[static_cast<std::size_t>(x - drawn.left())];
+                const QRgb* in = cell.first + cellRow * cell.rowStride;
+                const int left = topLeft.x() + (x - blocks.left()) * side;
+                const int from = std::max(left, shown.left());
+                const int to = std::min(left + side - 1, shown.right());
+                if (from == left && to == left + side - 1)
+                    widenBy(scale, row + left, in, Block);
+                else
+                    enlargeRow(row + from, in, from - left, to - from + 1, scale);
+            }
+            for (int copy = top + 1; copy <= bottom; ++copy)
+                std::memcpy(pixelRow(target, copy) + shown.left(), row + shown.left(), rowBytes);
+        }
+    }
 }
 
 void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source, QRect sourceRect,
