@@ -138,20 +138,33 @@ template <> void widen<2>(QRgb* out, const QRgb* in, int count) {
 }
 #endif
 
-void widenBy(int scale, QRgb* out, const QRgb* in, int count) {
+// The same row of `count` cells side by side, each pixel `Scale` wide.
+template <int Scale> void widenCellsBy(QRgb* out, const CellPixels* cells, int count, int cellRow) {
+    for (int i = 0; i < count; ++i)
+        widen<Scale>(out + i * Block * Scale, cells[i].first + cellRow * cells[i].rowStride, Block);
+}
+
+void widenCells(int scale, QRgb* out, const CellPixels* cells, int count, int cellRow) {
     switch (scale) {
     case 2:
-        widen<2>(out, in, count);
+        widenCellsBy<2>(out, cells, count, cellRow);
         break;
     case 3:
-        widen<3>(out, in, count);
+        widenCellsBy<3>(out, cells, count, cellRow);
         break;
     case 4:
-        widen<4>(out, in, count);
+        widenCellsBy<4>(out, cells, count, cellRow);
+        break;
+    case 6:
+        widenCellsBy<6>(out, cells, count, cellRow);
+        break;
+    case 8:
+        widenCellsBy<8>(out, cells, count, cellRow);
         break;
     default:
         for (int i = 0; i < count; ++i)
-            std::fill_n(out + i * scale, scale, in[i] | Black);
+            enlargeRow(out + i * Block * scale, cells[i].first + cellRow * cells[i].rowStride, 0,
+                       Block * scale, scale);
     }
 }
 
@@ -229,17 +242,27 @@ void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocumen
             if (top > bottom)
                 continue;
             QRgb* row = pixelRow(target, top);
+            // The blocks cut by the target's edge one by one, those inside in one run.
+            int firstWhole = drawn.left();
+            int lastWhole = drawn.right();
             for (int x = drawn.left(); x <= drawn.right(); ++x) {
-                const CellPixels& cell = cells[static_cast<std::size_t>(x - drawn.left())];
-                const QRgb* in = cell.first + cellRow * cell.rowStride;
                 const int left = topLeft.x() + (x - blocks.left()) * side;
                 const int from = std::max(left, shown.left());
                 const int to = std::min(left + side - 1, shown.right());
                 if (from == left && to == left + side - 1)
-                    widenBy(scale, row + left, in, Block);
+                    continue;
+                const CellPixels& cell = cells[static_cast<std::size_t>(x - drawn.left())];
+                enlargeRow(row + from, cell.first + cellRow * cell.rowStride, from - left,
+                           to - from + 1, scale);
+                if (x == firstWhole)
+                    ++firstWhole;
                 else
-                    enlargeRow(row + from, in, from - left, to - from + 1, scale);
+                    lastWhole = x - 1;
             }
+            if (firstWhole <= lastWhole)
+                widenCells(scale, row + topLeft.x() + (firstWhole - blocks.left()) * side,
+                           cells.data() + (firstWhole - drawn.left()), lastWhole - firstWhole + 1,
+                           cellRow);
             for (int copy = top + 1; copy <= bottom; ++copy)
                 std::memcpy(pixelRow(target, copy) + shown.left(), row + shown.left(), rowBytes);
         }
