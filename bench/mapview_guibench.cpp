@@ -13,6 +13,7 @@
 #include "pairedtiming.h"
 #include "render/artwork.h"
 #include "spreadtemplates.h"
+#include "view/viewzoom.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -514,6 +516,95 @@ void BM_PairedSpriteLayerAfterManager(benchmark::State& state) {
     labelSpriteMaps(state, nodes);
 }
 
+// ---- Zoom ------------------------------------------------------------------------------
+
+// The view at another zoom for one benchmark; every other benchmark finds it at 100 %.
+class ZoomedView {
+public:
+    explicit ZoomedView(int percent) {
+        editor().view().setZoom(*ViewZoom::ofPercent(percent));
+        BenchEditor::settle();
+    }
+    ~ZoomedView() {
+        editor().view().resetZoom();
+        BenchEditor::settle();
+    }
+    ZoomedView(const ZoomedView&) = delete;
+    ZoomedView& operator=(const ZoomedView&) = delete;
+};
+
+// The limit of a zoomed full repaint: the drawing area's screen pixels copied once.
+void copyOutputPixels(QImage& target, const QImage& source) {
+    std::memcpy(target.bits(), source.constBits(), static_cast<std::size_t>(source.sizeInBytes()));
+    benchmark::DoNotOptimize(target.constBits());
+    benchmark::ClobberMemory();
+}
+
+// A full repaint at 200 % or 400 % (a drawing area of 1920 x 1088 pixels either way)
+// and the plain copy of its pixels, timed in turn.
+void BM_PairedZoomedFullRepaint(benchmark::State& state) {
+    const int percent = static_cast<int>(state.range(0));
+    const int layer = static_cast<int>(state.range(1));
+    useTool(layer);
+    const ZoomedView zoomed(percent);
+    scrollTo(MiddleH, MiddleV);
+    const QImage source = editor().picture().image();
+    QImage target(source.size(), QImage::Format_RGB32);
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([&] { copyOutputPixels(target, source); });
+        timing.figure(repaintFully);
+    }
+    timing.report(state);
+    state.counters["area_px"] = source.width() * source.height();
+    state.SetLabel(std::to_string(percent) + " % " + layerName(layer));
+}
+
+// The same without showing the picture: the drawing alone.
+void BM_ZoomedFullRepaintDrawingOnly(benchmark::State& state) {
+    const int percent = static_cast<int>(state.range(0));
+    useTool(qx::tool::Icons);
+    const ZoomedView zoomed(percent);
+    scrollTo(MiddleH, MiddleV);
+    for (auto _ : state)
+        editor().view().refresh();
+    BenchEditor::settle();
+    state.SetLabel(std::to_string(percent) + " %");
+}
+
+// A one-block scroll moves 16 x zoom screen pixels: two steps at 200 % move as far as
+// four at 100 %, and are timed against them, forward and back.
+void BM_PairedZoomedScrollPerPixel(benchmark::State& state) {
+    const bool column = state.range(0) == Column;
+    useTool(qx::tool::Icons);
+    frmMapEdit& view = editor().view();
+    QScrollBar* bar = column ? view.HScroll : view.VScroll;
+    const int middle = column ? MiddleH : MiddleV;
+    const auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            bar->setValue(middle + (i % 2 == 0 ? 1 : 0));
+            BenchEditor::settle();
+        }
+    };
+    PairedTiming timing;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.resetZoom();
+        scrollTo(MiddleH, MiddleV);
+        state.ResumeTiming();
+        timing.limit([&] { steps(4); });
+        state.PauseTiming();
+        view.setZoom(*ViewZoom::ofPercent(200));
+        scrollTo(MiddleH, MiddleV);
+        state.ResumeTiming();
+        timing.figure([&] { steps(2); });
+    }
+    view.resetZoom();
+    scrollTo(MiddleH, MiddleV);
+    timing.report(state);
+    state.SetLabel(column ? "column" : "row");
+}
+
 } // namespace
 
 BENCHMARK(BM_RawCellCopy)->Unit(benchmark::kMillisecond);
@@ -551,6 +642,11 @@ BENCHMARK(BM_PairedSpriteLayerEdit)
 BENCHMARK(BM_PairedSpriteLayerAfterManager)
     ->ArgsProduct({{100, 1000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedZoomedFullRepaint)
+    ->ArgsProduct({{200, 400}, {0, 3}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomedFullRepaintDrawingOnly)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedZoomedScrollPerPixel)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runGuiBenchmarks(

@@ -4,7 +4,12 @@
 #include "render/pixeltarget.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -51,21 +56,217 @@ void sampleReduced(QImage& target, const QImage& full, int factor) {
 
 } // namespace
 
-QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
-                               bool highlight, int scale) {
+namespace {
+
+// The blocks at 16 pixels a block, black where nothing is drawn, sprites over them in
+// layer 3.
+QImage unscaledPicture(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+                       bool highlight) {
     QImage full(blocks.size() * Block, QImage::Format_RGB32);
-    if (full.isNull() || scale < 1)
-        return {};
+    if (full.isNull())
+        return full;
     full.fill(Qt::black);
     BlockRenderer::paintBlocks(full, {0, 0}, doc, blocks, toolMode, highlight);
     if (toolMode == 3)
         BlockRenderer::drawSprites(full, -blocks.topLeft() * Block, doc.SpriteTemplates);
+    return full;
+}
+
+// One row of an enlargement: screen pixels [first, first + count) of a row whose pixel 0
+// is the left edge of source pixel `in[0]`, each source pixel `scale` wide.
+void enlargeRow(QRgb* out, const QRgb* in, int first, int count, int scale) {
+    const QRgb* source = in + first / scale;
+    int left = scale - first % scale; // pixels still to write of the current source pixel
+    while (count > 0) {
+        const QRgb pixel = *source++ | Black;
+        const int n = std::min(left, count);
+        for (int i = 0; i < n; ++i)
+            out[i] = pixel;
+        out += n;
+        count -= n;
+        left = scale;
+    }
+}
+
+} // namespace
+
+QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+                               bool highlight, int scale) {
+    if (scale < 1)
+        return {};
     if (scale == 1)
-        return full;
-    QImage enlarged(full.size() * scale, QImage::Format_RGB32);
+        return unscaledPicture(doc, blocks, toolMode, highlight);
+    QImage enlarged(blocks.size() * Block * scale, QImage::Format_RGB32);
     if (!enlarged.isNull())
-        enlarge(enlarged, {0, 0}, full, full.rect(), scale);
+        paintMap(enlarged, {0, 0}, doc, blocks, toolMode, highlight, scale);
     return enlarged;
+}
+
+namespace {
+
+// A 16 x 16 picture of `rowStride` pixels a row.
+struct CellPixels {
+    const QRgb* first;
+    qsizetype rowStride;
+};
+
+// `count` pixels from `in`, each written `Scale` times to `out`.
+template <int Scale> void widen(QRgb* out, const QRgb* in, int count) {
+    for (int i = 0; i < count; ++i) {
+        const QRgb pixel = in[i] | Black;
+        for (int j = 0; j < Scale; ++j)
+            out[i * Scale + j] = pixel;
+    }
+}
+
+#if defined(__SSE2__)
+// Doubling is the most frequent enlargement and the one with the least copying of whole
+// rows: four pixels at a time, each pair interleaved with itself.
+template <> void widen<2>(QRgb* out, const QRgb* in, int count) {
+    const __m128i black = _mm_set1_epi32(static_cast<int>(Black));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), black);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
+                         _mm_unpacklo_epi32(pixels, pixels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 4),
+                         _mm_unpackhi_epi32(pixels, pixels));
+    }
+    for (; i < count; ++i)
+        out[2 * i] = out[2 * i + 1] = in[i] | Black;
+}
+#endif
+
+// The same row of `count` cells side by side, each pixel `Scale` wide.
+template <int Scale> void widenCellsBy(QRgb* out, const CellPixels* cells, int count, int cellRow) {
+    for (int i = 0; i < count; ++i)
+        widen<Scale>(out + i * Block * Scale, cells[i].first + cellRow * cells[i].rowStride, Block);
+}
+
+void widenCells(int scale, QRgb* out, const CellPixels* cells, int count, int cellRow) {
+    switch (scale) {
+    case 2:
+        widenCellsBy<2>(out, cells, count, cellRow);
+        break;
+    case 3:
+        widenCellsBy<3>(out, cells, count, cellRow);
+        break;
+    case 4:
+        widenCellsBy<4>(out, cells, count, cellRow);
+        break;
+    case 6:
+        widenCellsBy<6>(out, cells, count, cellRow);
+        break;
+    case 8:
+        widenCellsBy<8>(out, cells, count, cellRow);
+        break;
+    default:
+        for (int i = 0; i < count; ++i)
+            enlargeRow(out + i * Block * scale, cells[i].first + cellRow * cells[i].rowStride, 0,
+                       Block * scale, scale);
+    }
+}
+
+constexpr std::array<QRgb, Block * Block> blackCell() {
+    std::array<QRgb, Block * Block> cell{};
+    for (QRgb& pixel : cell)
+        pixel = Black;
+    return cell;
+}
+
+// The cell a block shows in the layer as paintBlock draws it over black: black where the
+// layer draws nothing, the foreground outline over a drawn picture.
+CellPixels blockCell(const qx::Block& block, std::uint8_t toolMode, bool highlight,
+                     std::array<QRgb, Block * Block>& marked) {
+    static constexpr std::array<QRgb, Block* Block> Nothing = blackCell();
+    const BlockRenderer::SpritePicture picture = BlockRenderer::opaqueBlockPicture(block, toolMode);
+    if (!picture.image)
+        return {Nothing.data(), Block};
+    const auto stride = static_cast<qsizetype>(picture.image->bytesPerLine() / sizeof(QRgb));
+    const QRgb* first = pixelRow(*picture.image, picture.rect.y()) + picture.rect.x();
+    if (!highlight || !block.foreground())
+        return {first, stride};
+    for (int y = 0; y < Block; ++y)
+        for (int x = 0; x < Block; ++x) {
+            const bool edge = x == 0 || y == 0 || x == Block - 1 || y == Block - 1;
+            marked[y * Block + x] =
+                first[y * stride + x] ^ (edge ? BlockRenderer::ForegroundXor : 0);
+        }
+    return {marked.data(), Block};
+}
+
+} // namespace
+
+void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
+                            QRect blocks, std::uint8_t toolMode, bool highlight, int scale) {
+    prepareTarget(target);
+    if (scale < 1 || blocks.isEmpty())
+        return;
+    // Only the blocks that reach into the target are drawn.
+    const QRect wanted(topLeft, blocks.size() * Block * scale);
+    const QRect shown = wanted & target.rect();
+    if (shown.isEmpty())
+        return;
+    const int side = Block * scale;
+    const QPoint firstOffset((shown.left() - topLeft.x()) / side,
+                             (shown.top() - topLeft.y()) / side);
+    const QPoint lastOffset((shown.right() - topLeft.x()) / side,
+                            (shown.bottom() - topLeft.y()) / side);
+    const QRect drawn(blocks.topLeft() + firstOffset, blocks.topLeft() + lastOffset);
+    if (toolMode == 3) {
+        // The templates lie across blocks: the layer is drawn whole, then enlarged.
+        const QImage full = unscaledPicture(doc, drawn, toolMode, highlight);
+        enlarge(target, topLeft + firstOffset * side, full, full.rect(), scale);
+        return;
+    }
+    // Each block's cell enlarged straight into the target, without a picture between:
+    // for each row of map pixels the first screen row of its squares is widened from the
+    // cells, and the rest of the square's rows are copies of it.
+    const QRect map(0, 0, doc.MapWidth, doc.MapHeight);
+    static constexpr std::array<QRgb, Block* Block> Outside = blackCell();
+    std::vector<std::array<QRgb, Block * Block>> marked(static_cast<std::size_t>(drawn.width()));
+    std::vector<CellPixels> cells(static_cast<std::size_t>(drawn.width()));
+    const auto rowBytes = static_cast<std::size_t>(shown.width()) * sizeof(QRgb);
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        for (int x = drawn.left(); x <= drawn.right(); ++x) {
+            const auto i = static_cast<std::size_t>(x - drawn.left());
+            cells[i] = map.contains(x, y)
+                           ? blockCell(doc.block(x, y), toolMode, highlight, marked[i])
+                           : CellPixels{Outside.data(), Block};
+        }
+        const int blockTop = topLeft.y() + (y - blocks.top()) * side;
+        for (int cellRow = 0; cellRow < Block; ++cellRow) {
+            const int top = std::max(blockTop + cellRow * scale, shown.top());
+            const int bottom = std::min(blockTop + (cellRow + 1) * scale - 1, shown.bottom());
+            if (top > bottom)
+                continue;
+            QRgb* row = pixelRow(target, top);
+            // The blocks cut by the target's edge one by one, those inside in one run.
+            int firstWhole = drawn.left();
+            int lastWhole = drawn.right();
+            for (int x = drawn.left(); x <= drawn.right(); ++x) {
+                const int left = topLeft.x() + (x - blocks.left()) * side;
+                const int from = std::max(left, shown.left());
+                const int to = std::min(left + side - 1, shown.right());
+                if (from == left && to == left + side - 1)
+                    continue;
+                const CellPixels& cell = cells[static_cast<std::size_t>(x - drawn.left())];
+                enlargeRow(row + from, cell.first + cellRow * cell.rowStride, from - left,
+                           to - from + 1, scale);
+                if (x == firstWhole)
+                    ++firstWhole;
+                else
+                    lastWhole = x - 1;
+            }
+            if (firstWhole <= lastWhole)
+                widenCells(scale, row + topLeft.x() + (firstWhole - blocks.left()) * side,
+                           cells.data() + (firstWhole - drawn.left()), lastWhole - firstWhole + 1,
+                           cellRow);
+            for (int copy = top + 1; copy <= bottom; ++copy)
+                std::memcpy(pixelRow(target, copy) + shown.left(), row + shown.left(), rowBytes);
+        }
+    }
 }
 
 void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source, QRect sourceRect,
@@ -92,9 +293,8 @@ void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source,
             continue;
         }
         lastSourceRow = sourceRow;
-        const QRgb* in = pixelRow(source, sourceRow);
-        for (int x = drawn.left(); x <= drawn.right(); ++x)
-            *out++ = in[sourceRect.left() + (x - topLeft.x()) / scale] | Black;
+        enlargeRow(out, pixelRow(source, sourceRow) + sourceRect.left(), drawn.left() - topLeft.x(),
+                   drawn.width(), scale);
     }
 }
 

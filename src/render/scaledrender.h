@@ -23,6 +23,11 @@ public:
     // blocks.topLeft() at (0, 0). Blocks outside the map are black. `scale` >= 1.
     static QImage renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
                             bool highlight, int scale);
+    // Draws the picture renderMap makes of `blocks` at `scale` into `target` (a 32-bit
+    // image), its top-left pixel at `topLeft`, clipped to the target: the map view's
+    // drawing at its zoom, so that the view and the rendered file show the same pixels.
+    static void paintMap(QImage& target, QPoint topLeft, const qx::MapDocument& doc, QRect blocks,
+                         std::uint8_t toolMode, bool highlight, int scale);
 
     // Copies `sourceRect` of `source` (a 32-bit image) to `topLeft` of `target`, each pixel
     // a `scale` x `scale` square, clipped to the target.

@@ -18,12 +18,14 @@
 #include "palettes/workspacehost.h"
 #include "render/blockrenderer.h"
 #include "render/linewalk.h"
+#include "render/scaledrender.h"
 #include "sprites/frmspriteedit.h"
 #include "sprites/spritekinds.h"
 #include "sprites/spritelist.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
 #include "view/viewscrollbar.h"
+#include "view/zoomshortcuts.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -121,6 +123,7 @@ frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHo
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(picMap);
     picMap->installEventFilter(this);
+    installZoomShortcuts(main_, *this);
     followDocument();
     load();
 }
@@ -147,7 +150,7 @@ void frmMapEdit::showBlocks(const QRect& blocks) {
         return;
     }
     const QRect pixels = drawBlocks(blocks, QPoint(HScroll->value(), VScroll->value()));
-    if (tool() == qx::Tool::Sprites) {
+    if (tool() == qx::Tool::Sprites && zoom_.isUnit()) {
         // The blocks were drawn over the templates there: they are drawn again, as a full
         // repaint draws them, over the blocks.
         staleTemplates_ |= pixels;
@@ -204,7 +207,8 @@ void frmMapEdit::DoResize() {
     if (outer.width() < MapViewLayout::MinimumWindowSize ||
         outer.height() < MapViewLayout::MinimumWindowSize)
         outer = laidOutSize_;
-    const auto layout = MapViewLayout::forWindow(outer, state_.doc.MapWidth, state_.doc.MapHeight);
+    const auto layout =
+        MapViewLayout::forWindow(outer, state_.doc.MapWidth, state_.doc.MapHeight, blockPixels());
     if (!layout)
         return;
     laidOutSize_ = outer;
@@ -222,7 +226,7 @@ void frmMapEdit::DoResize() {
         applyRange(HScroll, layout->horizontal);
         applyRange(VScroll, layout->vertical);
     }
-    if (pictureResized_)
+    if (pictureResized_ && !zooming_)
         refresh();
 }
 
@@ -240,15 +244,16 @@ void frmMapEdit::refresh() {
     picMap->straighten();
     QImage& image = picMap->image();
     const QSize covered(
-        std::clamp(state_.doc.MapWidth - scroll.x(), 0, int{state_.ViewWidth}) * Block,
-        std::clamp(state_.doc.MapHeight - scroll.y(), 0, int{state_.ViewHeight}) * Block);
+        std::clamp(state_.doc.MapWidth - scroll.x(), 0, int{state_.ViewWidth}) * blockPixels(),
+        std::clamp(state_.doc.MapHeight - scroll.y(), 0, int{state_.ViewHeight}) * blockPixels());
     // Only a picture that is not yet laid out has room that no block covers.
     if (covered != image.size() && !image.isNull())
         image.fill(Qt::black);
     drawBlocks(viewBlocks(), scroll);
     // The whole image is shown below, so the templates' own boxes are not collected.
     staleTemplates_ = QRegion();
-    if (tool() == qx::Tool::Sprites) {
+    // Away from 100 % the blocks were drawn with the templates over them.
+    if (tool() == qx::Tool::Sprites && zoom_.isUnit()) {
         const qx::SpriteList& templates = state_.doc.SpriteTemplates;
         templateIndex_.sync(templates);
         templateIndex_.draw(image, -Block * scroll, image.rect(), templates);
@@ -260,11 +265,19 @@ void frmMapEdit::refresh() {
 void frmMapEdit::NewView() {
     const int h = HScroll->value();
     const int v = VScroll->value();
-    const int dx = (LastScrollX - h) * Block;
-    const int dy = (LastScrollY - v) * Block;
+    if (zooming_) {
+        // A change of zoom draws everything anew once the scroll values are set.
+        LastScrollX = h;
+        LastScrollY = v;
+        return;
+    }
+    const int dx = (LastScrollX - h) * blockPixels();
+    const int dy = (LastScrollY - v) * blockPixels();
+    updateGrid();
     picMap->scrollImage(dx, dy);
     picMap->scrollArea(dx, dy);
-    const bool sprites = tool() == qx::Tool::Sprites;
+    // Away from 100 % every strip is drawn with the templates over it.
+    const bool sprites = tool() == qx::Tool::Sprites && zoom_.isUnit();
     staleTemplates_.translate(dx, dy);
     if (sprites && (h != LastScrollX || v != LastScrollY))
         drawTemplates();
@@ -323,6 +336,8 @@ QRect frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
     const QRect drawn = blocks & view & QRect(0, 0, state_.doc.MapWidth, state_.doc.MapHeight);
     if (drawn.isEmpty())
         return {};
+    if (!zoom_.isUnit())
+        return drawZoomedBlocks(drawn, scroll);
     const QPoint topLeft = (drawn.topLeft() - scroll) * Block;
     const QRect pixels(topLeft, drawn.size() * Block);
     // Each piece of the turned image draws the blocks that reach into it.
@@ -336,6 +351,29 @@ QRect frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
             piece, topLeft + (blocksInPiece.topLeft() - drawn.topLeft()) * Block - offset,
             state_.doc, blocksInPiece, state_.ToolMode, state_.options.highlightForeground);
     });
+    shown_ |= pixels;
+    return pixels;
+}
+
+// Blocks inside the view and the map, drawn at the zoom: above 100 % as the renderer
+// enlarges the map, below as it reduces it, the templates over them with the sprite tool.
+QRect frmMapEdit::drawZoomedBlocks(QRect drawn, QPoint scroll) {
+    const int side = blockPixels();
+    const QPoint topLeft = (drawn.topLeft() - scroll) * side;
+    const QRect pixels(topLeft, drawn.size() * side);
+    const bool highlight = state_.options.highlightForeground;
+    if (zoom_.scale() > 1) {
+        picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
+            ScaledRender::paintMap(piece, topLeft - offset, state_.doc, drawn, state_.ToolMode,
+                                   highlight, zoom_.scale());
+        });
+    } else {
+        const QImage reduced = ScaledRender::renderReduced(state_.doc, drawn, state_.ToolMode,
+                                                           highlight, zoom_.reduction());
+        picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
+            BlockRenderer::copyPicture(piece, topLeft - offset, reduced, reduced.rect());
+        });
+    }
     shown_ |= pixels;
     return pixels;
 }
@@ -359,6 +397,15 @@ void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
         // may cross the view.
         if (withSprites && state_.ToolMode == qx::tool::Sprites)
             drawTemplates();
+        return;
+    }
+    if (!zoom_.isUnit()) {
+        // The block is drawn with the templates over it; a template placed on it may
+        // reach anywhere in the view.
+        if (withSprites && tool() == qx::Tool::Sprites)
+            drawTemplates();
+        else
+            drawBlocks(QRect(x, y, 1, 1), QPoint(HScroll->value(), VScroll->value()));
         return;
     }
     const QRect pixels(vx * Block, vy * Block, Block, Block);
@@ -402,6 +449,11 @@ void frmMapEdit::drawTemplatesIn(const QRect& area) {
 // was added to them since, and the stale pixels, are drawn. Anything else that changed
 // in the list (the index is then rebuilt) draws every template over the whole area.
 void frmMapEdit::drawTemplates() {
+    if (!zoom_.isUnit()) {
+        // Blocks and templates are drawn together away from 100 %.
+        drawBlocks(viewBlocks(), QPoint(HScroll->value(), VScroll->value()));
+        return;
+    }
     const qx::SpriteList& templates = state_.doc.SpriteTemplates;
     const std::uint32_t firstNew = templateIndex_.sync(templates);
     const QRegion stale = std::exchange(staleTemplates_, QRegion());
@@ -435,8 +487,10 @@ void frmMapEdit::showChanges() {
 // ---- Pointer ---------------------------------------------------------------------------
 
 void frmMapEdit::recordPointer(QPointF position) {
-    PointerX = wholePixel(position.x());
-    PointerY = wholePixel(position.y());
+    pointerArea_ = position;
+    // Screen pixels become map pixels before any tool sees them.
+    PointerX = mapPixel(wholePixel(position.x()));
+    PointerY = mapPixel(wholePixel(position.y()));
     const qx::BlockPosition b = pointerBlock();
     host_.toolIndicator().setPosition(
         QString::fromStdString(qx::numberText(b.x) + ", " + qx::numberText(b.y)));
@@ -742,6 +796,11 @@ void frmMapEdit::scrollBy(int columns, int rows) {
 }
 
 void frmMapEdit::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomWheel(*event);
+        event->accept();
+        return;
+    }
     QPoint delta = event->angleDelta();
     if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
         delta = QPoint(delta.y(), 0);
@@ -753,6 +812,21 @@ void frmMapEdit::wheelEvent(QWheelEvent* event) {
     // Turning the wheel away from the user (a positive delta) shows what lies above.
     scrollBy(-columns * BlocksPerNotch, -rows * BlocksPerNotch);
     event->accept();
+}
+
+// Ctrl + wheel: a notch away from the user zooms in one level, towards the user out,
+// around the block under the pointer.
+void frmMapEdit::zoomWheel(const QWheelEvent& event) {
+    const QPoint delta = event.angleDelta();
+    zoomWheelRest_ += delta.y() != 0 ? delta.y() : delta.x();
+    const int notches = zoomWheelRest_ / WheelNotch;
+    zoomWheelRest_ -= notches * WheelNotch;
+    if (notches == 0)
+        return;
+    const QPointF local = picMap->mapFromGlobal(event.globalPosition());
+    const QPointF area = local - QPointF(picMap->contentsRect().topLeft());
+    zoomAround(zoom_.stepped(notches), QPoint(static_cast<int>(std::floor(area.x())),
+                                              static_cast<int>(std::floor(area.y()))));
 }
 
 void frmMapEdit::keyReleaseEvent(QKeyEvent* event) {
@@ -985,14 +1059,28 @@ void frmMapEdit::startPaste() {
                                       static_cast<std::size_t>(bytes.size())));
     if (!region || region->empty())
         return;
-    const qx::MapDocument picture = region->asDocument();
-    stampPicture_ = QImage(region->width() * Block, region->height() * Block, QImage::Format_RGB32);
-    BlockRenderer::paintBlocks(stampPicture_, QPoint(0, 0), picture,
-                               QRect(0, 0, region->width(), region->height()), state_.ToolMode,
-                               state_.options.highlightForeground);
     stamp_ = std::move(*region);
+    drawStampPicture();
     updateOverlays();
     showModifierHint(QGuiApplication::keyboardModifiers());
+}
+
+// The stamp's blocks as the view draws blocks at its zoom.
+void frmMapEdit::drawStampPicture() {
+    const qx::MapDocument picture = stamp_->asDocument();
+    const QRect blocks(0, 0, stamp_->width(), stamp_->height());
+    const bool highlight = state_.options.highlightForeground;
+    if (zoom_.isUnit()) {
+        stampPicture_ = QImage(blocks.size() * Block, QImage::Format_RGB32);
+        BlockRenderer::paintBlocks(stampPicture_, QPoint(0, 0), picture, blocks, state_.ToolMode,
+                                   highlight);
+    } else if (zoom_.scale() > 1) {
+        stampPicture_ =
+            ScaledRender::renderMap(picture, blocks, state_.ToolMode, highlight, zoom_.scale());
+    } else {
+        stampPicture_ = ScaledRender::renderReduced(picture, blocks, state_.ToolMode, highlight,
+                                                    zoom_.reduction());
+    }
 }
 
 void frmMapEdit::placeStamp() {
@@ -1021,8 +1109,8 @@ void frmMapEdit::pushStep(std::unique_ptr<qx::EditCommand> command) {
 
 QRect frmMapEdit::blocksToArea(const qx::BlockRect& blocks) const {
     const QPoint scroll(HScroll->value(), VScroll->value());
-    return {(QPoint(blocks.left, blocks.top) - scroll) * Block,
-            QSize(blocks.right - blocks.left, blocks.bottom - blocks.top) * Block};
+    return {(QPoint(blocks.left, blocks.top) - scroll) * blockPixels(),
+            QSize(blocks.right - blocks.left, blocks.bottom - blocks.top) * blockPixels()};
 }
 
 void frmMapEdit::updateOverlays() {
@@ -1037,10 +1125,112 @@ void frmMapEdit::updateOverlays() {
         const qx::BlockRect landed = qx::clipToMap(
             state_.doc, {at.x, at.y, at.x + stamp_->width(), at.y + stamp_->height()});
         if (!landed.empty())
-            overlays.push_back(
-                {blocksToArea(landed),
-                 stampPicture_.copy(QRect(QPoint(landed.left - at.x, landed.top - at.y) * Block,
-                                          blocksToArea(landed).size()))});
+            overlays.push_back({blocksToArea(landed),
+                                stampPicture_.copy(QRect(
+                                    QPoint(landed.left - at.x, landed.top - at.y) * blockPixels(),
+                                    blocksToArea(landed).size()))});
     }
     picMap->setOverlays(std::move(overlays));
+}
+
+// ---- Zoom and grid ---------------------------------------------------------------------
+
+namespace {
+
+// Blocks smaller than this on screen show no grid: the lines would hide the blocks.
+constexpr int LeastGridBlock = 8;
+
+} // namespace
+
+int frmMapEdit::blockPixels() const {
+    return zoom_.blockPixels();
+}
+
+std::int16_t frmMapEdit::mapPixel(std::int16_t screenPixel) const {
+    if (zoom_.isUnit())
+        return screenPixel;
+    return static_cast<std::int16_t>(std::clamp(zoom_.toMap(screenPixel),
+                                                int{std::numeric_limits<std::int16_t>::min()},
+                                                int{std::numeric_limits<std::int16_t>::max()}));
+}
+
+QPoint frmMapEdit::areaCentre() const {
+    const QSize area = picMap->image().size();
+    return {area.width() / 2, area.height() / 2};
+}
+
+void frmMapEdit::zoomIn() {
+    setZoom(zoom_.in());
+}
+
+void frmMapEdit::zoomOut() {
+    setZoom(zoom_.out());
+}
+
+void frmMapEdit::resetZoom() {
+    setZoom(ViewZoom());
+}
+
+void frmMapEdit::setZoom(ViewZoom zoom) {
+    changeZoom(zoom, areaCentre(), true);
+}
+
+void frmMapEdit::zoomAround(ViewZoom zoom, QPoint areaPixel) {
+    changeZoom(zoom, areaPixel, false);
+}
+
+// The block under `areaPixel` stays under it, or goes to the new centre of a drawing area
+// whose size changed, as far as the scroll ranges allow: the scroll values move by whole
+// blocks, so the block's new place contains the pixel.
+void frmMapEdit::changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred) {
+    if (zoom == zoom_)
+        return;
+    const QSize area = picMap->image().size().expandedTo(QSize(1, 1));
+    areaPixel = QPoint(std::clamp(areaPixel.x(), 0, area.width() - 1),
+                       std::clamp(areaPixel.y(), 0, area.height() - 1));
+    const QPoint anchor(HScroll->value() + zoom_.toMap(areaPixel.x()) / Block,
+                        VScroll->value() + zoom_.toMap(areaPixel.y()) / Block);
+    zoom_ = zoom;
+    {
+        // The layout changes the scroll ranges; nothing is drawn until all is set.
+        QScopedValueRollback<bool> zooming(zooming_, true);
+        DoResize();
+        if (centred)
+            areaPixel = areaCentre();
+        const int side = blockPixels();
+        HScroll->setValue(anchor.x() - areaPixel.x() / side);
+        VScroll->setValue(anchor.y() - areaPixel.y() / side);
+        LastScrollX = HScroll->value();
+        LastScrollY = VScroll->value();
+    }
+    // The pointer has not moved on screen, but lies over other map pixels now.
+    PointerX = mapPixel(wholePixel(pointerArea_.x()));
+    PointerY = mapPixel(wholePixel(pointerArea_.y()));
+    setWindowTitle(zoom_.isUnit() ? QStringLiteral("Map Editor")
+                                  : QStringLiteral("Map Editor \u2014 %1 %").arg(zoom_.percent()));
+    if (stamp_)
+        drawStampPicture();
+    refresh();
+    updateOverlays();
+    updateGrid();
+    picMap->showImage();
+}
+
+void frmMapEdit::setGridShown(bool shown) {
+    gridShown_ = shown;
+    updateGrid();
+}
+
+void frmMapEdit::toggleGrid() {
+    setGridShown(!gridShown_);
+}
+
+void frmMapEdit::updateGrid() {
+    const bool visible =
+        gridShown_ && blockPixels() * picMap->devicePixelRatioF() >= LeastGridBlock;
+    if (!visible) {
+        picMap->setGrid(std::nullopt);
+        return;
+    }
+    picMap->setGrid(MapPicture::Grid{blockPixels(), QPoint(HScroll->value(), VScroll->value())});
 }

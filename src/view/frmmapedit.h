@@ -4,6 +4,7 @@
 #include "document/blockregion.h"
 #include "document/tool.h"
 #include "render/spriteindex.h"
+#include "view/viewzoom.h"
 
 #include <QImage>
 #include <QPointer>
@@ -20,6 +21,7 @@ class WorkspaceHost;
 class MapPicture;
 class QMdiSubWindow;
 class QScrollBar;
+class QWheelEvent;
 
 // The map view: the map drawn block by block with two scroll bars, and the mouse tools
 // that edit it. The drawing area's pixels are kept in picMap's image; every routine
@@ -63,6 +65,21 @@ public:
     // Copied blocks float under the pointer until a click places them.
     bool stampFloating() const { return stamp_.has_value(); }
 
+    // The zoom is the view's own: not stored in the map, no edit, kept by New and Open.
+    // Each change draws the view anew; the block under the given drawing-area pixel (by
+    // default the centre) stays under it as far as the scroll ranges allow. A left-button
+    // drag in progress ends.
+    ViewZoom zoom() const { return zoom_; }
+    void setZoom(ViewZoom zoom);
+    void zoomAround(ViewZoom zoom, QPoint areaPixel);
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+    // The block grid over the picture, off at first; hidden while blocks are too small.
+    bool gridShown() const { return gridShown_; }
+    void setGridShown(bool shown);
+    void toggleGrid();
+
     // Owned by Qt.
     MapPicture* picMap = nullptr;
     QScrollBar* HScroll = nullptr;
@@ -99,6 +116,7 @@ private:
     QRect viewBlocks() const;
     // Each returns the drawing-area pixels it drew.
     QRect drawBlocks(QRect blocks, QPoint scroll);
+    QRect drawZoomedBlocks(QRect drawn, QPoint scroll);
     QRect paintColumns(int from, int to, int step);
     QRect paintRows(int from, int to, int step);
     // The sprite layer, drawn through templateIndex_: the templates' pixels in one
@@ -129,6 +147,7 @@ private:
     void openTemplateManager(qx::BlockPosition p);
 
     void scrollBy(int columns, int rows);
+    void zoomWheel(const QWheelEvent& event);
 
     // Selection, copy and paste, and fills: the left button with Ctrl, Shift or both, and
     // the keys that act on the selection. None of them acts with the sprite tool or while
@@ -150,6 +169,14 @@ private:
     // An edit of many blocks as a step of its own, not merged into an open stroke.
     void pushStep(std::unique_ptr<qx::EditCommand> command);
     void updateOverlays();
+    void drawStampPicture();
+
+    // Screen pixels a block is wide at the zoom; a screen position as map pixels.
+    int blockPixels() const;
+    std::int16_t mapPixel(std::int16_t screenPixel) const;
+    QPoint areaCentre() const;
+    void changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred);
+    void updateGrid();
     QRect blocksToArea(const qx::BlockRect& blocks) const;
 
     WorkspaceHost& host_;
@@ -188,6 +215,12 @@ private:
     // The window's last size that was large enough to lay out, at first the designed one.
     QSize laidOutSize_{312, 216};
     QPoint wheelRest_;
+    int zoomWheelRest_ = 0;
+    ViewZoom zoom_;
+    bool zooming_ = false;
+    bool gridShown_ = false;
+    // The last pointer position in the drawing area, screen pixels.
+    QPointF pointerArea_;
 
     LeftDrag leftDrag_ = LeftDrag::Paint;
     qx::BlockPosition regionAnchor_;

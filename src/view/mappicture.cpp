@@ -146,6 +146,8 @@ void MapPicture::paintEvent(QPaintEvent* event) {
             }
         }
     }
+    if (grid_)
+        drawGrid(painter, event->rect());
     drawOverlays(painter);
     // The border lies outside the drawing area; a paint inside it leaves the border alone.
     if (!area.contains(event->rect()))
@@ -158,6 +160,50 @@ void MapPicture::setOverlays(std::vector<Overlay> overlays) {
     updateOverlayAreas();
     overlays_ = std::move(overlays);
     updateOverlayAreas();
+}
+
+// Only a change of the blocks' size or of the grid's visibility moves lines on screen; a
+// scroll moves the lines with the pixels, and the uncovered strips are painted with the
+// new first block.
+void MapPicture::setGrid(std::optional<Grid> grid) {
+    const bool moved =
+        grid.has_value() != grid_.has_value() || (grid && grid->blockPixels != grid_->blockPixels);
+    grid_ = grid;
+    if (moved)
+        showImage();
+}
+
+namespace {
+
+int wrap20(int block) {
+    const int r = block % MapPicture::StrongEvery;
+    return r < 0 ? r + MapPicture::StrongEvery : r;
+}
+
+} // namespace
+
+// One-pixel lines on the first pixel column and row of each block, half see-through so
+// that the blocks show through them.
+void MapPicture::drawGrid(QPainter& painter, const QRect& shown) const {
+    const QRect area = contentsRect();
+    const QRect wanted = (shown & area).translated(-area.topLeft());
+    if (wanted.isEmpty())
+        return;
+    const QColor thin(128, 128, 128, 110);
+    const QColor strong(255, 255, 255, 200);
+    const int side = grid_->blockPixels;
+    painter.save();
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
+    // Filled one-pixel rectangles, not pen lines: they cover whole pixels at any device
+    // pixel ratio.
+    for (int k = wanted.left() / side; k * side <= wanted.right(); ++k)
+        painter.fillRect(QRect(k * side, wanted.top(), 1, wanted.height()),
+                         wrap20(grid_->firstBlock.x() + k) == 0 ? strong : thin);
+    for (int k = wanted.top() / side; k * side <= wanted.bottom(); ++k)
+        painter.fillRect(QRect(wanted.left(), k * side, wanted.width(), 1),
+                         wrap20(grid_->firstBlock.y() + k) == 0 ? strong : thin);
+    painter.restore();
 }
 
 void MapPicture::updateOverlayAreas() {

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QImage>
 #include <array>
+#include <optional>
 #include <vector>
 
 // The map view's picture box: a sunken two-pixel border around a drawing area whose
@@ -72,6 +73,18 @@ public:
     };
     void setOverlays(std::vector<Overlay> overlays);
     const std::vector<Overlay>& overlays() const { return overlays_; }
+    // Lines between the blocks, over the image and never in it: each block `blockPixels`
+    // wide, the drawing area's top-left block being map block `firstBlock`. Every
+    // StrongEvery-th map column and row has a stronger line on its left or top edge.
+    struct Grid {
+        int blockPixels = 16;
+        QPoint firstBlock;
+        friend bool operator==(const Grid&, const Grid&) = default;
+    };
+    static constexpr int StrongEvery = 20; // a game screen is 20 blocks wide
+    void setGrid(std::optional<Grid> grid);
+    const std::optional<Grid>& grid() const { return grid_; }
+
     // The keyboard modifiers held at the last pointer event.
     Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
 
@@ -106,11 +119,13 @@ private:
     QImage pieceImage(const Piece& piece);
     QPointF areaPosition(const QMouseEvent* event) const;
     void drawOverlays(QPainter& painter) const;
+    void drawGrid(QPainter& painter, const QRect& shown) const;
     void updateOverlayAreas();
 
     QImage image_;
     QPoint turn_{0, 0};
     QSize areaSize_{-1, -1};
     std::vector<Overlay> overlays_;
+    std::optional<Grid> grid_;
     Qt::KeyboardModifiers pointerModifiers_;
 };

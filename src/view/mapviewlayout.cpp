@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int Block = 16;
 constexpr int Border = 4; // two pixels each side
 
 // Margins of the window around the picture: the picture's left or top, the bar and the
@@ -15,10 +14,10 @@ constexpr int HeightMargin = 70;
 // The outer picture size along one axis: whole blocks that fit the window, no more than
 // the map has. Integer division truncates toward zero, as the layout wants for the
 // negative room of very low windows (a drawing area of height 0).
-int pictureExtent(int windowExtent, int margin, int mapExtent) {
-    const int fitted = (windowExtent - margin) / Block * Block + Border;
-    if ((fitted + Block - 1) / Block > mapExtent)
-        return mapExtent * Block + Border;
+int pictureExtent(int windowExtent, int margin, int mapExtent, int block) {
+    const int fitted = (windowExtent - margin) / block * block + Border;
+    if ((fitted + block - 1) / block > mapExtent)
+        return mapExtent * block + Border;
     return fitted;
 }
 
@@ -31,17 +30,19 @@ MapViewLayout::ScrollRange scrollRange(int viewExtent, int mapExtent) {
 
 } // namespace
 
-std::optional<MapViewLayout> MapViewLayout::forWindow(QSize outer, int mapWidth, int mapHeight) {
+std::optional<MapViewLayout> MapViewLayout::forWindow(QSize outer, int mapWidth, int mapHeight,
+                                                      int blockPixels) {
     if (outer.width() < MinimumWindowSize || outer.height() < MinimumWindowSize)
         return std::nullopt;
     MapViewLayout layout;
-    const int width = pictureExtent(outer.width(), WidthMargin, mapWidth);
-    const int height = pictureExtent(outer.height(), HeightMargin, mapHeight);
+    const int width = pictureExtent(outer.width(), WidthMargin, mapWidth, blockPixels);
+    const int height = pictureExtent(outer.height(), HeightMargin, mapHeight, blockPixels);
     layout.picture = QRect(PictureLeft, PictureTop, width, height);
     layout.verticalBar = QRect(PictureLeft + width + 1, PictureTop, BarThickness, height);
     layout.horizontalBar = QRect(PictureLeft, PictureTop + height + 1, width, BarThickness);
-    layout.viewWidth = width / Block;
-    layout.viewHeight = height / Block;
+    // The border's 4 pixels are no block at 16 pixels a block, but would be one at 4.
+    layout.viewWidth = (width - Border) / blockPixels;
+    layout.viewHeight = (height - Border) / blockPixels;
     layout.horizontal = scrollRange(layout.viewWidth, mapWidth);
     layout.vertical = scrollRange(layout.viewHeight, mapHeight);
     return layout;

@@ -28,5 +28,7 @@ struct MapViewLayout {
     static constexpr int MinimumWindowSize = 64;
 
     // nullopt for a window lower or narrower than 64 pixels: the layout stays as it was.
-    static std::optional<MapViewLayout> forWindow(QSize outer, int mapWidth, int mapHeight);
+    // `blockPixels` is a block's size on screen, 16 at 100 %.
+    static std::optional<MapViewLayout> forWindow(QSize outer, int mapWidth, int mapHeight,
+                                                  int blockPixels = 16);
 };

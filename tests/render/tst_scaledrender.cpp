@@ -76,6 +76,8 @@ private slots:
     void enlargedIsTheFullPictureWithSquarePixels_data();
     void enlargedIsTheFullPictureWithSquarePixels();
     void enlargeClipsToBothImages();
+    void paintedMapIsTheRenderClipped_data();
+    void paintedMapIsTheRenderClipped();
     void reducedBlocksAreTheirCellsReduced_data();
     void reducedBlocksAreTheirCellsReduced();
     void reducedSpritesAreTheFullPictureReduced();
@@ -107,6 +109,46 @@ void TestScaledRender::enlargedIsTheFullPictureWithSquarePixels() {
     const QImage image = ScaledRender::renderMap(doc, blocks, mode, highlight, scale);
     QCOMPARE(image.format(), QImage::Format_RGB32);
     QCOMPARE(image, nearestNeighbour(fullPart(doc, blocks, mode, highlight), scale));
+}
+
+// Drawn into a target that cuts blocks on every side, the pixels are those of the whole
+// render at the same place, and the target's other pixels stay as they were.
+void TestScaledRender::paintedMapIsTheRenderClipped_data() {
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<QSize>("target");
+    for (const int scale : {2, 3, 5, 8}) {
+        QTest::addRow("icons x%d cut on all sides", scale)
+            << 0 << scale << QPoint(-7 * scale - 3, -5 * scale - 1) << QSize(301, 203);
+        QTest::addRow("functions x%d inside", scale)
+            << 2 << scale << QPoint(13, 9) << QSize(2000, 1500);
+        QTest::addRow("sprites x%d cut", scale) << 3 << scale << QPoint(-11, -37) << QSize(97, 71);
+        QTest::addRow("icons x%d one cut block", scale)
+            << 0 << scale << QPoint(-5, -5) << QSize(16 * scale - 11, 3);
+    }
+}
+
+void TestScaledRender::paintedMapIsTheRenderClipped() {
+    QFETCH(int, layer);
+    QFETCH(int, scale);
+    QFETCH(QPoint, topLeft);
+    QFETCH(QSize, target);
+    const qx::MapDocument doc = variedMap();
+    const auto mode = static_cast<std::uint8_t>(layer);
+    const QRect blocks(2, 1, 20, 18);
+    const QImage whole = ScaledRender::renderMap(doc, blocks, mode, true, scale);
+    constexpr QRgb Untouched = 0xFF123456;
+    QImage painted(target, QImage::Format_RGB32);
+    painted.fill(Untouched);
+    ScaledRender::paintMap(painted, topLeft, doc, blocks, mode, true, scale);
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const QPoint inWhole = QPoint(x, y) - topLeft;
+            const QRgb expected = whole.rect().contains(inWhole) ? whole.pixel(inWhole) : Untouched;
+            if (painted.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
 }
 
 void TestScaledRender::enlargeClipsToBothImages() {
