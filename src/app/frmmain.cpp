@@ -21,6 +21,7 @@
 #include "palettes/toolindicator.h"
 #include "render/artwork.h"
 #include "view/frmmapedit.h"
+#include "view/zoomshortcuts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -293,8 +294,10 @@ frmMapEdit& frmMain::mapEdit() {
     const bool created = !mapEdit_;
     frmMapEdit& view = windowInWorkspace(mapEdit_, Qt::SubWindow, document_, prompter_,
                                          static_cast<WorkspaceHost&>(*this));
-    if (created)
+    if (created) {
         frameOf(&view)->resize(312, 216); // the size the map view was designed at
+        installZoomShortcuts(*this, view);
+    }
     return view;
 }
 

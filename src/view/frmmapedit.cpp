@@ -25,7 +25,6 @@
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
 #include "view/viewscrollbar.h"
-#include "view/zoomshortcuts.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -123,7 +122,6 @@ frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHo
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(picMap);
     picMap->installEventFilter(this);
-    installZoomShortcuts(main_, *this);
     followDocument();
     load();
 }
