@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -182,24 +183,33 @@ int wrap20(int block) {
 
 } // namespace
 
-// One-pixel lines on the first pixel column and row of each block, half see-through so
-// that the blocks show through them.
+// One-pixel lines on the first pixel column and row of each block. A line flips the high
+// bits of each colour channel of the pixels below it (by 64 on a thin line, by 128 on a
+// strong one), so that it shows over any block, dark or light, and never hides it.
 void MapPicture::drawGrid(QPainter& painter, const QRect& shown) const {
     const QRect area = contentsRect();
     const QRect wanted = (shown & area).translated(-area.topLeft());
     if (wanted.isEmpty())
         return;
-    const QColor thin(128, 128, 128, 110);
-    const QColor strong(255, 255, 255, 200);
+    const QColor thin(0x40, 0x40, 0x40);
+    const QColor strong(0x80, 0x80, 0x80);
     const int side = grid_->blockPixels;
     painter.save();
     painter.setClipRect(area);
     painter.translate(area.topLeft());
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // Filled one-pixel rectangles, not pen lines: they cover whole pixels at any device
     // pixel ratio.
-    for (int k = wanted.left() / side; k * side <= wanted.right(); ++k)
-        painter.fillRect(QRect(k * side, wanted.top(), 1, wanted.height()),
-                         wrap20(grid_->firstBlock.x() + k) == 0 ? strong : thin);
+    std::vector<QRect> columns;
+    for (int k = wanted.left() / side; k * side <= wanted.right(); ++k) {
+        columns.emplace_back(k * side, wanted.top(), 1, wanted.height());
+        painter.fillRect(columns.back(), wrap20(grid_->firstBlock.x() + k) == 0 ? strong : thin);
+    }
+    // A pixel flipped twice would be as before: the rows leave out the columns' pixels.
+    QRegion rowsClip(wanted);
+    QRegion columnsRegion;
+    columnsRegion.setRects(columns.data(), static_cast<int>(columns.size()));
+    painter.setClipRegion(rowsClip.subtracted(columnsRegion), Qt::IntersectClip);
     for (int k = wanted.top() / side; k * side <= wanted.bottom(); ++k)
         painter.fillRect(QRect(wanted.left(), k * side, wanted.width(), 1),
                          wrap20(grid_->firstBlock.y() + k) == 0 ? strong : thin);

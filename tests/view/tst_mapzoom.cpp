@@ -630,37 +630,28 @@ void TestMapZoom::gridLiesOverThePictureOnly() {
         const int strongY = (20 - 19) * side;
         const int thinX = (21 - 18) * side;
         const int inside = side / 2;
-        // Most pixels of a line change (a pixel of the line's own colour would not).
-        const auto changedInColumn = [&](int x) {
-            int changed = 0;
-            for (int y = 0; y < before.height(); ++y)
-                changed += withGrid.pixel(x, y) != before.pixel(x, y);
-            return changed;
+        // A line flips each colour channel of every pixel below it, by 64 on a thin line
+        // and by 128 on a strong one, so it shows over any block; where lines cross, the
+        // column's flip shows.
+        const auto flippedBy = [&](QPoint p) {
+            const QRgb was = before.pixel(p);
+            const QRgb is = withGrid.pixel(p);
+            const int flip = qRed(was) ^ qRed(is);
+            return qGreen(was) ^ qGreen(is) ^ flip || qBlue(was) ^ qBlue(is) ^ flip ? -1 : flip;
         };
-        const auto changedInRow = [&](int y) {
-            int changed = 0;
-            for (int x = 0; x < before.width(); ++x)
-                changed += withGrid.pixel(x, y) != before.pixel(x, y);
-            return changed;
-        };
-        QVERIFY(changedInColumn(thinX) > before.height() / 2);
-        QVERIFY(changedInColumn(strongX) > before.height() / 2);
-        QVERIFY(changedInRow(strongY) > before.width() / 2);
-        // Beside a line only the crossing lines change pixels.
-        QVERIFY(changedInColumn(thinX + 1) <= editor.state.ViewHeight);
-        QVERIFY(changedInRow(strongY + inside) <= editor.state.ViewWidth);
-        // Over the same pixels of two equal blocks the stronger line is brighter.
-        for (const int column : {20, 21}) {
-            editor.state.doc.IconMap(column, 19 + 3) = 5;
-            editor.state.doc.block(column, 19 + 3).AttributeByte = 0;
+        // The view's top-left block is (18, 19).
+        const auto rowFlip = [&](int y) { return (19 + y / side) % 20 ? 0x40 : 0x80; };
+        const auto columnFlip = [&](int x) { return (18 + x / side) % 20 ? 0x40 : 0x80; };
+        for (int y = 0; y < before.height(); ++y) {
+            QCOMPARE(flippedBy({thinX, y}), 0x40);
+            QCOMPARE(flippedBy({strongX, y}), 0x80);
+            QCOMPARE(flippedBy({thinX + 1, y}), y % side ? 0 : rowFlip(y));
         }
-        view.refresh();
-        const QImage equalBlocks = screen();
-        const QRgb strong = equalBlocks.pixel(strongX, 3 * side + inside);
-        const QRgb thin = equalBlocks.pixel(thinX, 3 * side + inside);
-        QVERIFY(qRed(strong) > qRed(thin));
-        QVERIFY(qGreen(strong) > qGreen(thin));
-        QVERIFY(qBlue(strong) > qBlue(thin));
+        for (int x = 0; x < before.width(); ++x) {
+            const int crossing = columnFlip(x);
+            QCOMPARE(flippedBy({x, strongY}), x % side ? 0x80 : crossing);
+            QCOMPARE(flippedBy({x, strongY + inside}), x % side ? 0 : crossing);
+        }
     } else {
         QCOMPARE(withGrid, before);
     }
