@@ -6,6 +6,7 @@
 #include "app/frmmain.h"
 #include "benchprompter.h"
 #include "dialogs/frmmessages.h"
+#include "dialogs/linetextbox.h"
 #include "document/messagetable.h"
 #include "document/qxrked.h"
 #include "guibenchmain.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -34,7 +34,7 @@ public:
     }
 
     std::unique_ptr<frmMessages> open() {
-        auto dialog = std::make_unique<frmMessages>(main, &main);
+        auto dialog = std::make_unique<frmMessages>(main.document(), &main);
         dialog->show();
         settle();
         return dialog;

@@ -7,13 +7,12 @@
 #include "app/undoshortcuts.h"
 #include "dialogs/charsettext.h"
 #include "dialogs/charsetvalidator.h"
+#include "dialogs/linetextbox.h"
 #include "document/commands/setmessagecommand.h"
 #include "document/mapdocument.h"
 #include "document/onelinetext.h"
 
-#include <QFont>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -32,17 +31,13 @@ frmMessages::frmMessages(EditorDocument& document, QWidget* parent)
 }
 
 void frmMessages::createControls() {
-    txtMessage = new QLineEdit(this);
+    // A message may be 32767 characters long; the box lays out only what it shows of it.
+    txtMessage = new LineTextBox(this);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setGeometry(twipsRect(120, 120, 5775, 285));
     // A longer message could not be saved: the file stores its length as i16.
     txtMessage->setMaxLength(qx::MaxMessageLength);
     txtMessage->setValidator(new CharsetValidator(txtMessage));
-    // The box lays out its whole text at every keystroke; without shaping, which the
-    // map's Latin characters do not need, a long message takes half the time.
-    QFont font = txtMessage->font();
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    txtMessage->setFont(font);
 
     lstMessages = new QListWidget(this);
     lstMessages->setObjectName(QStringLiteral("lstMessages"));
@@ -57,7 +52,7 @@ void frmMessages::createControls() {
     SetButtonKeys(*this, nullptr);
 
     connect(cmdClose, &QPushButton::clicked, this, &frmMessages::accept);
-    connect(txtMessage, &QLineEdit::textChanged, this, &frmMessages::textChanged);
+    connect(txtMessage, &LineTextBox::textChanged, this, &frmMessages::textChanged);
     connect(lstMessages, &QListWidget::currentRowChanged, this, &frmMessages::selectionChanged);
     connect(lstMessages, &QListWidget::itemSelectionChanged, this, &frmMessages::keepOneSelected);
 }

@@ -1,12 +1,12 @@
 #include "app/frmmain.h"
 #include "dialogs/frmmessages.h"
+#include "dialogs/linetextbox.h"
 #include "document/dirtyflags.h"
 #include "document/qxrked.h"
 #include "support/editorfixture.h"
 #include "support/keyboardfocus.h"
 
 #include <QClipboard>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
