@@ -8,6 +8,7 @@
 #include "dialogs/charsettext.h"
 #include "dialogs/charsetvalidator.h"
 #include "dialogs/linetextbox.h"
+#include "dialogs/visibletextdelegate.h"
 #include "document/commands/setmessagecommand.h"
 #include "document/mapdocument.h"
 #include "document/onelinetext.h"
@@ -44,6 +45,7 @@ void frmMessages::createControls() {
     lstMessages->setGeometry(twipsRect(120, 525, 5775, 3960));
     lstMessages->setSelectionMode(QAbstractItemView::SingleSelection);
     lstMessages->setUniformItemSizes(true);
+    lstMessages->setItemDelegate(new VisibleTextDelegate(lstMessages));
 
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));

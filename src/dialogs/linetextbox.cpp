@@ -94,6 +94,7 @@ LineTextBox::LineTextBox(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setBackgroundRole(QPalette::Base);
     layout_.setCacheEnabled(true);
+    advances_.setFont(font());
 }
 
 LineTextBox::~LineTextBox() = default;
@@ -424,33 +425,13 @@ QRect LineTextBox::textRect() const {
         .adjusted(HorizontalMargin, VerticalMargin, -HorizontalMargin, -VerticalMargin);
 }
 
-qreal LineTextBox::advance(QChar c) const {
-    if (c.unicode() < 0x20)
-        c = u' ';
-    if (c.unicode() < 256) {
-        if (!latinAdvancesValid_) {
-            const QFontMetricsF metrics(font());
-            for (int i = 0; i < 256; ++i)
-                latinAdvances_[i] = metrics.horizontalAdvance(QChar(i < 0x20 ? 0x20 : i));
-            latinAdvancesValid_ = true;
-        }
-        return latinAdvances_[c.unicode()];
-    }
-    const auto known = otherAdvances_.constFind(c.unicode());
-    if (known != otherAdvances_.constEnd())
-        return *known;
-    const qreal width = QFontMetricsF(font()).horizontalAdvance(c);
-    otherAdvances_.insert(c.unicode(), width);
-    return width;
-}
-
 // The first character from which the text up to `end` fits into `width`; it looks at
 // no more characters than fit.
 int LineTextBox::startFitting(int end, qreal width) const {
     int start = end;
     qreal used = 0;
     while (start > 0) {
-        const qreal next = advance(text_[start - 1]);
+        const qreal next = advances_(text_[start - 1]);
         if (used + next > width)
             break;
         used += next;
@@ -464,6 +445,7 @@ int LineTextBox::startFitting(int end, qreal width) const {
 // Scrolls no further than needed to show the cursor, and shows as much of the text as
 // fits when its end is in view.
 void LineTextBox::scrollToCursor() {
+    advances_.setFont(font());
     const qreal width =
         textRect().width() - style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     const int size = static_cast<int>(text_.size());
@@ -474,7 +456,7 @@ void LineTextBox::scrollToCursor() {
     // Text being composed stands at the cursor and takes room of its own.
     qreal composing = 0;
     for (const QChar c : preedit_)
-        composing += advance(c);
+        composing += advances_(c);
     first_ = std::max(first_, startFitting(cursor_, std::max<qreal>(0, width - composing)));
     first_ = std::min(first_, startFitting(size, width - composing));
     if (first_ != before)
@@ -488,11 +470,12 @@ void LineTextBox::invalidateLayout() {
 void LineTextBox::ensureLayout() const {
     if (layoutValid_)
         return;
+    advances_.setFont(font());
     const qreal width = textRect().width();
     const int size = static_cast<int>(text_.size());
     int end = first_;
     for (qreal used = 0; end < size && used <= width; ++end)
-        used += advance(text_[end]);
+        used += advances_(text_[end]);
     end = std::min(size, end + ExtraLaidOut);
     if (end < size && text_[end].isLowSurrogate())
         ++end;
@@ -913,8 +896,7 @@ void LineTextBox::resizeEvent(QResizeEvent* event) {
 
 void LineTextBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        latinAdvancesValid_ = false;
-        otherAdvances_.clear();
+        advances_.setFont(font());
         invalidateLayout();
         scrollToCursor();
         update();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "dialogs/characteradvances.h"
+
 #include <QBasicTimer>
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
-#include <array>
 #include <vector>
 
 class QValidator;
@@ -132,7 +132,6 @@ private:
     static bool isTextInput(const QKeyEvent* event);
 
     QRect textRect() const;
-    qreal advance(QChar c) const;
     int startFitting(int end, qreal width) const;
     void scrollToCursor();
     void ensureLayout() const;
@@ -161,11 +160,8 @@ private:
     mutable int laidOutEnd_ = 0;
     mutable bool layoutValid_ = false;
 
-    // The advance of each character in the box's font, for finding what is in view
-    // without laying out the text.
-    mutable std::array<qreal, 256> latinAdvances_{};
-    mutable bool latinAdvancesValid_ = false;
-    mutable QHash<char16_t, qreal> otherAdvances_;
+    // For finding what is in view without laying out the text.
+    mutable CharacterAdvances advances_;
 
     QBasicTimer blink_;
     bool cursorShown_ = true;

@@ -1,0 +1,77 @@
+#include "dialogs/visibletextdelegate.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+// A few characters more on each side than the advances say are in view: the laid-out
+// text may be kerned a little closer than their sum.
+constexpr int Overlap = 4;
+
+// The part of the view's widget that is on screen, in the coordinates items are drawn in.
+QRect visibleArea(const QStyleOptionViewItem& option) {
+    if (const auto* view = qobject_cast<const QAbstractScrollArea*>(option.widget))
+        return view->viewport()->rect();
+    return option.rect;
+}
+
+} // namespace
+
+void VisibleTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    QStyleOptionViewItem line = option;
+    initStyleOption(&line, index);
+    const QRect visible = visibleArea(line);
+    if (line.text.isEmpty() ||
+        (line.rect.left() >= visible.left() && line.rect.right() <= visible.right())) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = line.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    advances_.setFont(line.font);
+
+    // Where the style starts the text, and the characters left and right of the view.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &line, widget);
+    const QString& text = line.text;
+    const int size = static_cast<int>(text.size());
+    int first = 0;
+    qreal x = textArea.left() + margin;
+    while (first < size && x + advances_(text[first]) < visible.left()) {
+        x += advances_(text[first]);
+        ++first;
+    }
+    int end = first;
+    for (qreal right = x; end < size && right <= visible.right(); ++end)
+        right += advances_(text[end]);
+    end = std::min(size, end + Overlap);
+    for (int back = 0; back < Overlap && first > 0; ++back)
+        x -= advances_(text[--first]);
+    if (first > 0 && text[first].isLowSurrogate())
+        x -= advances_(text[--first]);
+    if (end < size && text[end].isLowSurrogate())
+        ++end;
+
+    // The line's background and focus frame over its whole width, then its text from the
+    // first character drawn; the style still cuts it with "…" where the line ends.
+    QStyleOptionViewItem frame = line;
+    frame.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &frame, painter, widget);
+    // The text alone: its background is drawn, and a selected line's text keeps the
+    // colour of selected text.
+    QStyleOptionViewItem part = line;
+    part.text = text.mid(first, end - first);
+    part.rect.setLeft(line.rect.left() + qRound(x - (textArea.left() + margin)));
+    if (part.state & QStyle::State_Selected) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            part.palette.setBrush(group, QPalette::Text,
+                                  part.palette.brush(group, QPalette::HighlightedText));
+    }
+    part.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
+    part.backgroundBrush = Qt::NoBrush;
+    style->drawControl(QStyle::CE_ItemViewItem, &part, painter, widget);
+}
