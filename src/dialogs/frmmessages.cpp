@@ -13,10 +13,12 @@
 #include "document/mapdocument.h"
 #include "document/onelinetext.h"
 
+#include <QFont>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStringList>
 
 frmMessages::frmMessages(EditorDocument& document, QWidget* parent)
     : QDialog(parent), document_(document) {
@@ -39,6 +41,10 @@ void frmMessages::createControls() {
     // A longer message could not be saved: the file stores its length as i16.
     txtMessage->setMaxLength(qx::MaxMessageLength);
     txtMessage->setValidator(new CharsetValidator(txtMessage));
+    // The map's Latin characters need no shaping, which costs more than the layout.
+    QFont font = txtMessage->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    txtMessage->setFont(font);
 
     lstMessages = new QListWidget(this);
     lstMessages->setObjectName(QStringLiteral("lstMessages"));
@@ -61,8 +67,11 @@ void frmMessages::createControls() {
 
 void frmMessages::fillList() {
     const BusyPointer busy(Qt::BusyCursor);
+    QStringList lines;
+    lines.reserve(qx::MessageCount);
     for (int i = 0; i < qx::MessageCount; ++i)
-        lstMessages->addItem(listLine(i, message(i)));
+        lines.append(listLine(i, message(i)));
+    lstMessages->addItems(lines);
     lstMessages->setCurrentRow(0);
 }
 

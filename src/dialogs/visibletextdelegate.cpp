@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QtMath>
 
 namespace {
 
 // A few characters more on each side than the advances say are in view: the laid-out
 // text may be kerned a little closer than their sum.
 constexpr int Overlap = 4;
+// Lines up to this long are measured by the style itself.
+constexpr int MeasuredByStyle = 32;
 
 // The part of the view's widget that is on screen, in the coordinates items are drawn in.
 QRect visibleArea(const QStyleOptionViewItem& option) {
@@ -36,7 +39,10 @@ void VisibleTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     // Where the style starts the text, and the characters left and right of the view.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &line, widget);
+    // The style would lay out the whole text to place it; the place does not depend on it.
+    QStyleOptionViewItem frame = line;
+    frame.text.clear();
+    const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &frame, widget);
     const QString& text = line.text;
     const int size = static_cast<int>(text.size());
     int first = 0;
@@ -58,8 +64,6 @@ void VisibleTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     // The line's background and focus frame over its whole width, then its text from the
     // first character drawn; the style still cuts it with "…" where the line ends.
-    QStyleOptionViewItem frame = line;
-    frame.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &frame, painter, widget);
     // The text alone: its background is drawn, and a selected line's text keeps the
     // colour of selected text.
@@ -74,4 +78,25 @@ void VisibleTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     part.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
     part.backgroundBrush = Qt::NoBrush;
     style->drawControl(QStyle::CE_ItemViewItem, &part, painter, widget);
+}
+
+// The style's size of the line's first character, widened by the others' advances.
+QSize VisibleTextDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QStyleOptionViewItem line = option;
+    initStyleOption(&line, index);
+    if (line.text.size() <= MeasuredByStyle || index.data(Qt::SizeHintRole).isValid())
+        return QStyledItemDelegate::sizeHint(option, index);
+    const QWidget* widget = line.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QString text = line.text;
+    const int measured = text.front().isHighSurrogate() ? 2 : 1;
+    line.text = text.left(measured);
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &line, QSize(), widget);
+    advances_.setFont(line.font);
+    qreal rest = 0;
+    for (qsizetype i = measured; i < text.size(); ++i)
+        rest += advances_(text[i]);
+    size.rwidth() += qCeil(rest);
+    return size;
 }
