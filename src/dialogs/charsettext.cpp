@@ -34,12 +34,28 @@ std::optional<unsigned char> byteOf(QChar c) {
 // Messages run to 32767 characters and are converted whenever one is shown: one pass
 // into the string's own buffer, with no wider copy in between.
 QString textFromBytes(std::string_view bytes) {
+    QString text;
+    appendTextFromBytes(text, bytes);
+    return text;
+}
+
+void appendTextFromBytes(QString& text, std::string_view bytes) {
     const auto& chars = charsOfBytes();
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
+    const qsizetype start = text.size();
+    text.resize(start + static_cast<qsizetype>(bytes.size()));
+    QChar* out = text.data() + start;
     for (const char b : bytes)
         *out++ = QChar(chars[static_cast<unsigned char>(b)]);
-    return text;
+}
+
+bool showsBytes(QStringView text, std::string_view bytes) {
+    if (static_cast<std::size_t>(text.size()) != bytes.size())
+        return false;
+    const auto& chars = charsOfBytes();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() != chars[static_cast<unsigned char>(bytes[i])])
+            return false;
+    return true;
 }
 
 std::optional<std::string> bytesFromText(QStringView text) {

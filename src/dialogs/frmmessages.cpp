@@ -76,8 +76,12 @@ void frmMessages::fillList() {
 }
 
 QString frmMessages::listLine(int index, std::string_view text) {
-    QString line = QString::number(index) + QStringLiteral(": ") +
-                   qx::textFromBytes(text.substr(0, ListTextLength));
+    const std::string_view shown = text.substr(0, ListTextLength);
+    QString line;
+    line.reserve(5 + static_cast<qsizetype>(shown.size()) + 1);
+    line += QString::number(index);
+    line += QStringLiteral(": ");
+    qx::appendTextFromBytes(line, shown);
     if (text.size() > ListTextLength)
         line += QChar(0x2026); // …
     return line;
@@ -112,13 +116,13 @@ void frmMessages::keepOneSelected() {
 }
 
 void frmMessages::textChanged(const QString& text) {
+    // Showing a message puts its own text in; only a real edit marks the map changed.
+    if (qx::showsBytes(text, message(currentIndex_)))
+        return;
     const auto bytes = qx::bytesFromText(text);
     // The validator keeps such characters out of the box; nothing is stored that the
     // map could not hold.
     if (!bytes)
-        return;
-    // Showing a message puts its own text in; only a real edit marks the map changed.
-    if (*bytes == message(currentIndex_))
         return;
     // The box takes one line: a paste of several lines is stored as one.
     const qx::OneLineText edited = qx::joinInsertedLines(message(currentIndex_), *bytes);
