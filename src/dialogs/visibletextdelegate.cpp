@@ -63,12 +63,35 @@ void VisibleTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         ++end;
 
     // The line's background and focus frame over its whole width, then its text from the
-    // first character drawn; the style still cuts it with "…" where the line ends.
+    // first character drawn.
     style->drawControl(QStyle::CE_ItemViewItem, &frame, painter, widget);
-    // The text alone: its background is drawn, and a selected line's text keeps the
-    // colour of selected text.
+    const QString shown = text.mid(first, end - first);
+    if (line.rect.right() > visible.right()) {
+        // The line goes on past the view, so nothing of it is cut with "…" here: its
+        // characters are drawn as the style draws them, without its layout of the line.
+        const QPalette::ColorGroup group =
+            !(line.state & QStyle::State_Enabled)  ? QPalette::Disabled
+            : !(line.state & QStyle::State_Active) ? QPalette::Inactive
+                                                   : QPalette::Active;
+        const QFontMetrics metrics(line.font);
+        const QRect textLine = textArea.adjusted(margin, 0, -margin, 0);
+        painter->save();
+        painter->setClipRect(textLine, Qt::IntersectClip);
+        painter->setFont(line.font);
+        painter->setPen(line.palette.color(group, (line.state & QStyle::State_Selected)
+                                                      ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        const qreal baseline =
+            textLine.top() + (textLine.height() - metrics.height()) / 2.0 + metrics.ascent();
+        painter->drawText(QPointF(x, baseline), shown);
+        painter->restore();
+        return;
+    }
+    // The end of the line is in view, where the style may cut it with "…": the style
+    // draws the text alone there, on the background already drawn, in the colour of
+    // selected text when the line is selected.
     QStyleOptionViewItem part = line;
-    part.text = text.mid(first, end - first);
+    part.text = shown;
     part.rect.setLeft(line.rect.left() + qRound(x - (textArea.left() + margin)));
     if (part.state & QStyle::State_Selected) {
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
