@@ -4,15 +4,12 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <QtMath>
 
 namespace {
 
 // A few characters more on each side than the advances say are in view: the laid-out
 // text may be kerned a little closer than their sum.
 constexpr int Overlap = 4;
-// Lines up to this long are measured by the style itself.
-constexpr int MeasuredByStyle = 32;
 
 // The part of the view's widget that is on screen, in the coordinates items are drawn in.
 QRect visibleArea(const QStyleOptionViewItem& option) {
@@ -101,25 +98,4 @@ void VisibleTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     part.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
     part.backgroundBrush = Qt::NoBrush;
     style->drawControl(QStyle::CE_ItemViewItem, &part, painter, widget);
-}
-
-// The style's size of the line's first character, widened by the others' advances.
-QSize VisibleTextDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const {
-    QStyleOptionViewItem line = option;
-    initStyleOption(&line, index);
-    if (line.text.size() <= MeasuredByStyle || index.data(Qt::SizeHintRole).isValid())
-        return QStyledItemDelegate::sizeHint(option, index);
-    const QWidget* widget = line.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    const QString text = line.text;
-    const int measured = text.front().isHighSurrogate() ? 2 : 1;
-    line.text = text.left(measured);
-    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &line, QSize(), widget);
-    advances_.setFont(line.font);
-    qreal rest = 0;
-    for (qsizetype i = measured; i < text.size(); ++i)
-        rest += advances_(text[i]);
-    size.rwidth() += qCeil(rest);
-    return size;
 }

@@ -4,10 +4,10 @@
 
 #include <QStyledItemDelegate>
 
-// Draws a list line of which only part is in view as that part, and measures a long
-// line by the advances of its characters: a line of a few hundred characters in a narrow
-// list would otherwise be laid out whole each time it is drawn or measured. The look is
-// the style's own; a line that is all in view is drawn as any other delegate draws it.
+// Draws a list line of which only part is in view as that part: a line of a few hundred
+// characters in a narrow list would otherwise be laid out whole each time it is drawn,
+// which selecting a line does twice. The look is the style's own; a line that is all in
+// view is drawn as any other delegate draws it.
 class VisibleTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -16,7 +16,6 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     mutable CharacterAdvances advances_;
