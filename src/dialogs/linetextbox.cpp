@@ -694,11 +694,12 @@ bool LineTextBox::handleKey(QKeyEvent* event) {
         paste();
     else if (event->matches(QKeySequence::SelectAll))
         selectAll();
-    // An arrow without Shift ends a selection at its own side.
+    // An arrow without Shift moves on from the cursor and drops the selection, as in a
+    // line edit.
     else if (event->matches(QKeySequence::MoveToNextChar))
-        hasSelectedText() ? moveCursor(std::max(cursor_, anchor_), false) : cursorForward(false);
+        cursorForward(false);
     else if (event->matches(QKeySequence::MoveToPreviousChar))
-        hasSelectedText() ? moveCursor(std::min(cursor_, anchor_), false) : cursorBackward(false);
+        cursorBackward(false);
     else if (event->matches(QKeySequence::SelectNextChar))
         cursorForward(true);
     else if (event->matches(QKeySequence::SelectPreviousChar))
