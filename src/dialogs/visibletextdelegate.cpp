@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 
@@ -55,9 +56,14 @@ void VisibleTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     for (int back = 0; back < Overlap && first > 0; ++back)
         x -= advances_(text[--first]);
     if (first > 0 && text[first].isLowSurrogate())
-        x -= advances_(text[--first]);
+        --first;
     if (end < size && text[end].isLowSurrogate())
         ++end;
+    // The advances alone leave out the kerning, a few pixels over a line's width: the
+    // characters before the view are measured as the layout places them. Only a line
+    // scrolled sideways has any.
+    if (first > 0)
+        x = textArea.left() + margin + QFontMetricsF(line.font).horizontalAdvance(text.left(first));
 
     // The line's background and focus frame over its whole width, then its text from the
     // first character drawn.
