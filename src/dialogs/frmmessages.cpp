@@ -41,7 +41,7 @@ void frmMessages::createControls() {
     // A longer message could not be saved: the file stores its length as i16.
     txtMessage->setMaxLength(qx::MaxMessageLength);
     txtMessage->setValidator(new CharsetValidator(txtMessage));
-    // The map's Latin characters need no shaping, which costs more than the layout.
+    // The map's Latin characters need no shaping; without it the box's layout costs less.
     QFont font = txtMessage->font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     txtMessage->setFont(font);
@@ -78,6 +78,7 @@ void frmMessages::fillList() {
 QString frmMessages::listLine(int index, std::string_view text) {
     const std::string_view shown = text.substr(0, ListTextLength);
     QString line;
+    // Up to three digits and ": ", the text, "…".
     line.reserve(5 + static_cast<qsizetype>(shown.size()) + 1);
     line += QString::number(index);
     line += QStringLiteral(": ");
