@@ -13,7 +13,6 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QtTest>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -33,7 +32,6 @@ QString longText(int length) {
 struct Key {
     int key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    QString text = {};
 };
 
 void press(QWidget* widget, const std::vector<Key>& keys) {
@@ -180,30 +178,45 @@ void LineTextBoxTest::keysEditAsInALineEdit() {
     QCOMPARE(reference.selectedText(), selected);
 }
 
+// The same keys in a line edit and in the box: each undo and redo takes back as much in
+// both, and an undo leaves the cursor at the same place. (After a redo the line edit
+// puts the cursor where it went next after the redone typing; the box leaves it after
+// the text put back.)
 void LineTextBoxTest::undoTakesBackOneRunOfTyping() {
+    QLineEdit reference;
+    reference.setText(QStringLiteral("key"));
     Window w;
     w.box->setText(QStringLiteral("key"));
-    QTest::keyClicks(w.box, QStringLiteral("s to"));
-    w.box->home(false);
-    QTest::keyClick(w.box, Qt::Key_Delete);
-    QTest::keyClick(w.box, Qt::Key_Delete);
-    QCOMPARE(w.box->text(), QStringLiteral("ys to"));
-
-    QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.box->text(), QStringLiteral("keys to"));
-    QCOMPARE(w.box->cursorPosition(), 0);
-    QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.box->text(), QStringLiteral("key"));
-    QCOMPARE(w.box->cursorPosition(), 3);
-    QVERIFY(!w.box->isUndoAvailable());
-
-    QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(w.box->text(), QStringLiteral("keys to"));
-    QCOMPARE(w.box->cursorPosition(), 7);
-    // A new edit drops what could be redone.
-    QTest::keyClick(w.box, Qt::Key_X);
-    QVERIFY(!w.box->isRedoAvailable());
-    QCOMPARE(w.box->text(), QStringLiteral("keys tox"));
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Step {
+        std::vector<Key> keys;
+        QString text;
+        bool sameCursor = true;
+    };
+    const std::vector<Step> steps = {
+        {{{Qt::Key_S}, {Qt::Key_Space}, {Qt::Key_T}, {Qt::Key_O}}, QStringLiteral("keys to")},
+        {{{Qt::Key_Home}, {Qt::Key_Delete}, {Qt::Key_Delete}}, QStringLiteral("ys to")},
+        {{{Qt::Key_Z, ctrl}}, QStringLiteral("keys to")},
+        {{{Qt::Key_Z, ctrl}}, QStringLiteral("key")},
+        {{{Qt::Key_Z, ctrl}}, QStringLiteral("key")},
+        {{{Qt::Key_Z, redo}}, QStringLiteral("keys to"), false},
+        {{{Qt::Key_End}, {Qt::Key_X}}, QStringLiteral("keys tox")},
+        {{{Qt::Key_Z, redo}}, QStringLiteral("keys tox")},
+        {{{Qt::Key_Z, ctrl}}, QStringLiteral("keys to")},
+        {{{Qt::Key_Backspace}, {Qt::Key_Backspace}}, QStringLiteral("keys ")},
+        {{{Qt::Key_Z, ctrl}}, QStringLiteral("keys to")},
+    };
+    for (const Step& step : steps) {
+        press(&reference, step.keys);
+        press(w.box, step.keys);
+        QCOMPARE(reference.text(), step.text);
+        QCOMPARE(w.box->text(), step.text);
+        if (step.sameCursor)
+            QCOMPARE(w.box->cursorPosition(), reference.cursorPosition());
+        QCOMPARE(w.box->isUndoAvailable(), reference.isUndoAvailable());
+        QCOMPARE(w.box->isRedoAvailable(), reference.isRedoAvailable());
+    }
 }
 
 void LineTextBoxTest::newTextStartsTheUndoAfresh() {
