@@ -48,10 +48,6 @@ QString shownText(QStringView text) {
     return shown;
 }
 
-bool isWordCharacter(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
-}
-
 // What screen readers learn of the box: an editable text and its value.
 class LineTextBoxAccessible : public QAccessibleWidget {
 public:
@@ -328,36 +324,36 @@ void LineTextBox::cursorWordBackward(bool mark) {
     moveCursor(wordStart(cursor_), mark);
 }
 
-// The start of the next word, as the cursor keys with Ctrl find it.
-int LineTextBox::wordEnd(int position) const {
+// Word boundaries as a line edit finds them, from the characters around `position`
+// only: a word longer than that reach ends there.
+int LineTextBox::wordBoundary(int position, bool forward) const {
+    constexpr int Reach = 256;
     const int size = static_cast<int>(text_.size());
-    while (position < size && isWordCharacter(text_[position]))
-        ++position;
-    while (position < size && !isWordCharacter(text_[position]))
-        ++position;
-    return position;
+    const int from = std::max(0, position - Reach);
+    const int to = std::min(size, position + Reach);
+    const QTextLayout words(text_.mid(from, to - from), font());
+    const int inReach = position - from;
+    return from + (forward ? words.nextCursorPosition(inReach, QTextLayout::SkipWords)
+                           : words.previousCursorPosition(inReach, QTextLayout::SkipWords));
+}
+
+int LineTextBox::wordEnd(int position) const {
+    return wordBoundary(position, true);
 }
 
 int LineTextBox::wordStart(int position) const {
-    while (position > 0 && !isWordCharacter(text_[position - 1]))
-        --position;
-    while (position > 0 && isWordCharacter(text_[position - 1]))
-        --position;
-    return position;
+    return wordBoundary(position, false);
 }
 
+// The word at `position` without the blanks after it, as a double click in a line edit
+// selects it.
 void LineTextBox::selectWordAt(int position) {
     const int size = static_cast<int>(text_.size());
-    int from = std::min(position, size);
-    int to = from;
-    if (to < size && isWordCharacter(text_[to])) {
-        while (from > 0 && isWordCharacter(text_[from - 1]))
-            --from;
-        while (to < size && isWordCharacter(text_[to]))
-            ++to;
-    } else if (to < size) {
-        ++to;
-    }
+    const int next = std::min(position + 1, size);
+    const int from = wordStart(next);
+    int to = wordEnd(from);
+    while (to > position && to > from && text_[to - 1].isSpace())
+        --to;
     merging_ = false;
     setCursorAndAnchor(to, from);
 }

@@ -137,6 +137,7 @@ private:
     void ensureLayout() const;
     void invalidateLayout();
     int indexAt(const QPoint& point) const;
+    int wordBoundary(int position, bool forward) const;
     int wordStart(int position) const;
     int wordEnd(int position) const;
     void selectWordAt(int position);

@@ -128,6 +128,15 @@ void LineTextBoxTest::keysEditAsInALineEdit_data() {
     QTest::newRow("Ctrl+Shift+Left selects the word")
         << door << 13 << std::vector<Key>{{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier}}
         << door << 9 << "door";
+    const QString punctuated = QStringLiteral("door, key... and (gold)!");
+    for (int from : {0, 4, 6, 9, 12, 17, 18, 23}) {
+        QTest::addRow("Ctrl+Right from %d over punctuation", from)
+            << punctuated << from << std::vector<Key>{{Qt::Key_Right, Qt::ControlModifier}}
+            << punctuated << -1 << "";
+        QTest::addRow("Ctrl+Left from %d over punctuation", from + 1)
+            << punctuated << from + 1 << std::vector<Key>{{Qt::Key_Left, Qt::ControlModifier}}
+            << punctuated << -1 << "";
+    }
     QTest::newRow("Backspace") << door << 4 << std::vector<Key>{{Qt::Key_Backspace}}
                                << "ope the door" << 3 << "";
     QTest::newRow("Backspace at the start")
@@ -170,6 +179,9 @@ void LineTextBoxTest::keysEditAsInALineEdit() {
         }
         press(box, keys);
     }
+    // -1: wherever the line edit puts it.
+    if (cursorAfter < 0)
+        cursorAfter = reference.cursorPosition();
     QCOMPARE(w.box->text(), after);
     QCOMPARE(w.box->cursorPosition(), cursorAfter);
     QCOMPARE(w.box->selectedText(), selected);
