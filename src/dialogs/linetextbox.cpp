@@ -826,6 +826,10 @@ void LineTextBox::focusInEvent(QFocusEvent* event) {
 }
 
 void LineTextBox::focusOutEvent(QFocusEvent* event) {
+    // Leaving for another control drops the selection; leaving for a menu or another
+    // window keeps it, as in every line edit.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        deselect();
     blink_.stop();
     mouseSelecting_ = false;
     update();

@@ -87,7 +87,7 @@ private slots:
     void inputMethodsCommitAndCompose();
     void theBoxKeepsItsKeysFromTheWindowsShortcuts();
     void enterIsLeftToTheWindow();
-    void tabSelectsTheWholeText();
+    void tabSelectsTheTextAndLeavingDropsIt();
     void screenReadersSeeAnEditableText();
     void signalsSayWhatChanged();
 };
@@ -432,7 +432,7 @@ void LineTextBoxTest::enterIsLeftToTheWindow() {
     QCOMPARE(w.box->text(), QString());
 }
 
-void LineTextBoxTest::tabSelectsTheWholeText() {
+void LineTextBoxTest::tabSelectsTheTextAndLeavingDropsIt() {
     Window w;
     auto* before = new QLineEdit(&w.window);
     before->setGeometry(8, 34, 100, 20);
@@ -441,6 +441,15 @@ void LineTextBoxTest::tabSelectsTheWholeText() {
     QVERIFY(showActive(w.window));
     before->setFocus();
     QVERIFY(tabTo(w.box));
+    QCOMPARE(w.box->selectedText(), QStringLiteral("Find the key"));
+    // Going on to another control drops it, as a line edit does.
+    QVERIFY(tabTo(before));
+    QVERIFY(!w.box->hasSelectedText());
+    QVERIFY(before->hasSelectedText() || before->text().isEmpty());
+    before->setText(QStringLiteral("gold"));
+    before->selectAll();
+    QVERIFY(tabTo(w.box));
+    QVERIFY(!before->hasSelectedText());
     QCOMPARE(w.box->selectedText(), QStringLiteral("Find the key"));
     // A click does not.
     w.box->deselect();
