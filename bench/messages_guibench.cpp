@@ -6,6 +6,7 @@
 #include "app/frmmain.h"
 #include "benchprompter.h"
 #include "dialogs/frmmessages.h"
+#include "dialogs/linetextbox.h"
 #include "document/messagetable.h"
 #include "document/qxrked.h"
 #include "guibenchmain.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -22,6 +22,9 @@
 namespace {
 
 constexpr std::size_t ShortLength = 20;
+// Each interaction with the longest messages may cost this many times the same with
+// short ones, at the same window size.
+constexpr double TargetRatio = 1.5;
 
 // A map whose every message is `length` characters long, and its editor.
 class MessagesEditor {
@@ -34,7 +37,7 @@ public:
     }
 
     std::unique_ptr<frmMessages> open() {
-        auto dialog = std::make_unique<frmMessages>(main, &main);
+        auto dialog = std::make_unique<frmMessages>(main.document(), &main);
         dialog->show();
         settle();
         return dialog;
@@ -68,6 +71,14 @@ private:
 std::unique_ptr<MessagesEditor> shortOnes;
 std::unique_ptr<MessagesEditor> longestOnes;
 
+// The paired figures, and whether their ratio keeps to the target.
+void reportWithVerdict(const PairedTiming& timing, benchmark::State& state) {
+    timing.report(state);
+    const double ratio = state.counters["ratio"];
+    state.SetLabel(std::string("target ratio <= 1.5: ") +
+                   (ratio <= TargetRatio ? "met" : "missed"));
+}
+
 void type(QWidget* box, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(box, &press);
@@ -82,7 +93,7 @@ void BM_PairedMessagesOpen(benchmark::State& state) {
         timing.limit([] { shortOnes->open().reset(); });
         timing.figure([] { longestOnes->open().reset(); });
     }
-    timing.report(state);
+    reportWithVerdict(timing, state);
 }
 
 void BM_PairedMessagesSelectLine(benchmark::State& state) {
@@ -101,7 +112,7 @@ void BM_PairedMessagesSelectLine(benchmark::State& state) {
         timing.limit(select(*shortDialog));
         timing.figure(select(*longestDialog));
     }
-    timing.report(state);
+    reportWithVerdict(timing, state);
 }
 
 // One keystroke an iteration at the end of the message: a character, then a Backspace
@@ -130,7 +141,7 @@ void BM_PairedMessagesKeystroke(benchmark::State& state) {
         timing.figure(keystroke(*longestDialog));
         adding = !adding;
     }
-    timing.report(state);
+    reportWithVerdict(timing, state);
 }
 
 } // namespace

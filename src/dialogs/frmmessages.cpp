@@ -7,16 +7,18 @@
 #include "app/undoshortcuts.h"
 #include "dialogs/charsettext.h"
 #include "dialogs/charsetvalidator.h"
+#include "dialogs/linetextbox.h"
+#include "dialogs/visibletextdelegate.h"
 #include "document/commands/setmessagecommand.h"
 #include "document/mapdocument.h"
 #include "document/onelinetext.h"
 
 #include <QFont>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStringList>
 
 frmMessages::frmMessages(EditorDocument& document, QWidget* parent)
     : QDialog(parent), document_(document) {
@@ -32,14 +34,14 @@ frmMessages::frmMessages(EditorDocument& document, QWidget* parent)
 }
 
 void frmMessages::createControls() {
-    txtMessage = new QLineEdit(this);
+    // A message may be 32767 characters long; the box lays out only what it shows of it.
+    txtMessage = new LineTextBox(this);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setGeometry(twipsRect(120, 120, 5775, 285));
     // A longer message could not be saved: the file stores its length as i16.
     txtMessage->setMaxLength(qx::MaxMessageLength);
     txtMessage->setValidator(new CharsetValidator(txtMessage));
-    // The box lays out its whole text at every keystroke; without shaping, which the
-    // map's Latin characters do not need, a long message takes half the time.
+    // The map's Latin characters need no shaping; without it the box's layout costs less.
     QFont font = txtMessage->font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     txtMessage->setFont(font);
@@ -49,6 +51,7 @@ void frmMessages::createControls() {
     lstMessages->setGeometry(twipsRect(120, 525, 5775, 3960));
     lstMessages->setSelectionMode(QAbstractItemView::SingleSelection);
     lstMessages->setUniformItemSizes(true);
+    lstMessages->setItemDelegate(new VisibleTextDelegate(lstMessages));
 
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -57,21 +60,29 @@ void frmMessages::createControls() {
     SetButtonKeys(*this, nullptr);
 
     connect(cmdClose, &QPushButton::clicked, this, &frmMessages::accept);
-    connect(txtMessage, &QLineEdit::textChanged, this, &frmMessages::textChanged);
+    connect(txtMessage, &LineTextBox::textChanged, this, &frmMessages::textChanged);
     connect(lstMessages, &QListWidget::currentRowChanged, this, &frmMessages::selectionChanged);
     connect(lstMessages, &QListWidget::itemSelectionChanged, this, &frmMessages::keepOneSelected);
 }
 
 void frmMessages::fillList() {
     const BusyPointer busy(Qt::BusyCursor);
+    QStringList lines;
+    lines.reserve(qx::MessageCount);
     for (int i = 0; i < qx::MessageCount; ++i)
-        lstMessages->addItem(listLine(i, message(i)));
+        lines.append(listLine(i, message(i)));
+    lstMessages->addItems(lines);
     lstMessages->setCurrentRow(0);
 }
 
 QString frmMessages::listLine(int index, std::string_view text) {
-    QString line = QString::number(index) + QStringLiteral(": ") +
-                   qx::textFromBytes(text.substr(0, ListTextLength));
+    const std::string_view shown = text.substr(0, ListTextLength);
+    QString line;
+    // Up to three digits and ": ", the text, "…".
+    line.reserve(5 + static_cast<qsizetype>(shown.size()) + 1);
+    line += QString::number(index);
+    line += QStringLiteral(": ");
+    qx::appendTextFromBytes(line, shown);
     if (text.size() > ListTextLength)
         line += QChar(0x2026); // …
     return line;
@@ -106,13 +117,13 @@ void frmMessages::keepOneSelected() {
 }
 
 void frmMessages::textChanged(const QString& text) {
+    // Showing a message puts its own text in; only a real edit marks the map changed.
+    if (qx::showsBytes(text, message(currentIndex_)))
+        return;
     const auto bytes = qx::bytesFromText(text);
     // The validator keeps such characters out of the box; nothing is stored that the
     // map could not hold.
     if (!bytes)
-        return;
-    // Showing a message puts its own text in; only a real edit marks the map changed.
-    if (*bytes == message(currentIndex_))
         return;
     // The box takes one line: a paste of several lines is stored as one.
     const qx::OneLineText edited = qx::joinInsertedLines(message(currentIndex_), *bytes);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class EditorDocument;
-class QLineEdit;
+class LineTextBox;
 class QListWidget;
 class QPushButton;
 
@@ -33,7 +33,7 @@ public:
     // The line of the list that shows message `index` with the text `text`: "7: Find the key".
     static QString listLine(int index, std::string_view text);
 
-    QLineEdit* txtMessage = nullptr;
+    LineTextBox* txtMessage = nullptr;
     QListWidget* lstMessages = nullptr;
     QPushButton* cmdClose = nullptr;
 

@@ -1,12 +1,12 @@
 #include "app/frmmain.h"
 #include "dialogs/frmmessages.h"
+#include "dialogs/linetextbox.h"
 #include "document/dirtyflags.h"
 #include "document/qxrked.h"
 #include "support/editorfixture.h"
 #include "support/keyboardfocus.h"
 
 #include <QClipboard>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -74,6 +74,8 @@ private slots:
     void aLongMessageShowsItsStartInTheList_data();
     void aLongMessageShowsItsStartInTheList();
     void typingInALongMessageKeepsTheWholeText();
+    void aLongMessageIsLaidOutOnlyWhereItShows_data();
+    void aLongMessageIsLaidOutOnlyWhereItShows();
     void eachVisitIsOneStepUndoneFromTheList();
     void closingEndsTheVisit();
     void lookingAtAnotherMessageEndsTheVisit();
@@ -435,6 +437,39 @@ void MessagesTest::typingInALongMessageKeepsTheWholeText() {
     QCOMPARE(dialog->lstMessages->item(2)->text(),
              QStringLiteral("2: s") + QString(199, u'x') + QStringLiteral("…"));
     QCOMPARE(dialog->lstMessages->currentRow(), 2);
+    QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+}
+
+void MessagesTest::aLongMessageIsLaidOutOnlyWhereItShows_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("short") << 12;
+    QTest::newRow("the longest") << 32767;
+}
+
+// The box shows a message from its end, where the cursor is, and lays out no more of it
+// than it shows; typing at the end and going Home keep the cursor in view.
+void MessagesTest::aLongMessageIsLaidOutOnlyWhereItShows() {
+    QFETCH(int, length);
+    Editor editor;
+    std::string text;
+    for (int i = 0; i < length; ++i)
+        text.push_back(i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 26));
+    editor.setMessage(8, text);
+    const auto dialog = editor.open();
+    dialog->show();
+    select(*dialog, 8);
+    LineTextBox* box = dialog->txtMessage;
+
+    QCOMPARE(box->cursorPosition(), length);
+    QVERIFY(box->laidOutLength() < 200);
+    QVERIFY(box->firstVisible() + box->laidOutLength() >= length);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, 'z');
+    QCOMPARE(stored(editor, 8), QByteArray::fromStdString(text.substr(0, length - 1) + "z"));
+    QVERIFY(box->rect().contains(box->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+    QTest::keyClick(box, Qt::Key_Home);
+    QCOMPARE(box->firstVisible(), 0);
+    QVERIFY(box->laidOutLength() < 200);
     QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
 }
 
