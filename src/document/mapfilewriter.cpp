@@ -12,53 +12,77 @@ namespace qx {
 
 namespace {
 
-// Appends to a buffer reserved in advance. A buffer sized up front would first be filled
-// with zeros, and appending every two-byte field on its own costs a call each, so small
-// fields gather in a staging area on the stack and go to the buffer in one copy.
+// Hands the file's bytes to a sink in pieces. The blocks, the message texts and long
+// paths go as pieces of the document itself, never copied here; small fields and short
+// paths gather in a staging buffer, which goes as one piece per run between them. The
+// pieces are handed over when the staging buffer or the list of pieces is full: some
+// hundred kilobytes of small fields, or a few hundred long paths, at a time.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::size_t size) { bytes_.reserve(size); }
+    explicit ByteWriter(const ByteSink& sink) : sink_(sink) {
+        staging_.reserve(StagingSize);
+        pieces_.reserve(MostPieces);
+    }
 
     void text(std::string_view s) { raw(s.data(), s.size()); }
     void u8(std::uint8_t v) { raw(&v, 1); }
     void i16(std::int16_t v) { raw(&v, 2); }
     void i32(std::int32_t v) { raw(&v, 4); }
+
+    // `data` must stay as it is until finish(): it may be handed over as it lies.
     void raw(const void* data, std::size_t size) {
         if (size == 0)
             return; // an empty list's data() may be null, which memcpy must not see
-        if (size > staging_.size() - staged_) {
-            flush();
-            if (size > staging_.size()) {
-                append(data, size);
-                return;
-            }
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        if (size >= DirectPiece) {
+            addPiece({bytes, size});
+            return;
         }
-        std::memcpy(staging_.data() + staged_, data, size);
-        staged_ += size;
+        if (size > StagingSize - staging_.size() ||
+            (!stagedPieceOpen_ && pieces_.size() == MostPieces))
+            handOver();
+        const std::size_t at = staging_.size();
+        staging_.insert(staging_.end(), bytes, bytes + size);
+        if (stagedPieceOpen_) {
+            auto& last = pieces_.back();
+            last = {last.data(), last.size() + size};
+        } else {
+            pieces_.emplace_back(staging_.data() + at, size);
+            stagedPieceOpen_ = true;
+        }
     }
-    std::size_t position() const { return bytes_.size() + staged_; }
-    void patchI32(std::size_t at, std::int32_t v) {
-        flush();
-        std::memcpy(&bytes_[at], &v, 4);
-    }
-    std::vector<std::uint8_t> take() {
-        flush();
-        return std::move(bytes_);
+
+    // Hands over what is left; false when the sink refused something.
+    bool finish() {
+        handOver();
+        return ok_;
     }
 
 private:
-    void flush() {
-        append(staging_.data(), staged_);
-        staged_ = 0;
-    }
-    void append(const void* data, std::size_t size) {
-        const auto* first = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), first, first + size);
+    static constexpr std::size_t StagingSize = 256 * 1024;
+    static constexpr std::size_t DirectPiece = 4096;
+    static constexpr std::size_t MostPieces = 1024;
+
+    void addPiece(std::span<const std::uint8_t> piece) {
+        if (pieces_.size() == MostPieces)
+            handOver();
+        pieces_.push_back(piece);
+        stagedPieceOpen_ = false;
     }
 
-    std::vector<std::uint8_t> bytes_;
-    std::array<std::uint8_t, 256> staging_;
-    std::size_t staged_ = 0;
+    void handOver() {
+        if (ok_ && !pieces_.empty())
+            ok_ = sink_(pieces_);
+        pieces_.clear();
+        staging_.clear(); // reserved once, so the staged pieces never move
+        stagedPieceOpen_ = false;
+    }
+
+    const ByteSink& sink_;
+    std::vector<std::uint8_t> staging_;
+    std::vector<std::span<const std::uint8_t>> pieces_;
+    bool stagedPieceOpen_ = false; // the last piece is the staging buffer's end
+    bool ok_ = true;
 };
 
 static_assert(std::endian::native == std::endian::little,
@@ -126,20 +150,17 @@ void writeRecord(ByteWriter& out, const SpriteRecord& r, std::span<const PathNod
     out.raw(path.data(), path.size_bytes());
 }
 
-void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
+void writeSprites(ByteWriter& out, const char* tag, std::int64_t length, const SpriteList& list) {
     out.text(tag);
-    const std::size_t lengthAt = out.position();
-    out.i32(0); // patched below, once the records' size is known
-    const std::size_t start = out.position();
+    out.i32(static_cast<std::int32_t>(length));
     out.i16(static_cast<std::int16_t>(list.size()));
     for (std::size_t i = 0; i < list.size(); ++i)
         writeRecord(out, list[i], list.nodes(i));
-    out.patchI32(lengthAt, static_cast<std::int32_t>(out.position() - start));
 }
 
-// The checked document's bytes, laid out as `sizes` says.
-std::vector<std::uint8_t> writeBytes(const MapDocument& doc, const MapFileSizes& sizes) {
-    ByteWriter out(static_cast<std::size_t>(sizes.file()));
+// The checked document's bytes, laid out as `sizes` says, handed to `sink`.
+bool writeBytes(const MapDocument& doc, const MapFileSizes& sizes, const ByteSink& sink) {
+    ByteWriter out(sink);
     out.text("QXRK0001TMAP");
     out.i32(static_cast<std::int32_t>(sizes.blocks));
     out.u8(doc.MapWidth);
@@ -154,14 +175,14 @@ std::vector<std::uint8_t> writeBytes(const MapDocument& doc, const MapFileSizes&
         out.text(messages[i]);
     }
 
-    writeSprites(out, "STPL", doc.SpriteTemplates);
-    writeSprites(out, "SPRT", doc.ActiveSprites);
+    writeSprites(out, "STPL", sizes.templates, doc.SpriteTemplates);
+    writeSprites(out, "SPRT", sizes.activeSprites, doc.ActiveSprites);
 
     out.text("ROBT");
     out.i32(static_cast<std::int32_t>(sizes.robot));
     for (std::int16_t field : doc.RobotStats.fields)
         out.i16(field);
-    return out.take();
+    return out.finish();
 }
 
 } // namespace
@@ -194,17 +215,25 @@ std::optional<Failure> checkSavable(const MapDocument& doc) {
     return checkChunkSizes(mapFileSizes(doc));
 }
 
-Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
+Expected<ByteSource> mapFileSource(const MapDocument& doc) {
     // Every size is known before anything is written, so an oversized chunk is refused
-    // without first gathering gigabytes of bytes.
+    // before a byte goes anywhere.
     if (auto failure = checkSavable(doc))
         return *failure;
     const MapFileSizes sizes = mapFileSizes(doc);
+    return ByteSource{static_cast<std::size_t>(sizes.file()),
+                      [&doc, sizes](const ByteSink& sink) { return writeBytes(doc, sizes, sink); }};
+}
+
+Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
+    const auto source = mapFileSource(doc);
+    if (!source)
+        return Failure{source.error()};
     try {
-        return writeBytes(doc, sizes);
+        return source->gather();
     } catch (const std::bad_alloc&) {
         return Failure{"There is not enough memory to save the map (" +
-                       std::to_string(sizes.file()) + " bytes)."};
+                       std::to_string(source->size) + " bytes)."};
     }
 }
 
