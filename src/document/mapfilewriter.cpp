@@ -17,9 +17,9 @@ namespace {
 // paths gather in a staging buffer, which goes as one piece per run between them. The
 // pieces are handed over when the staging buffer or the list of pieces is full: some
 // hundred kilobytes of small fields, or a few hundred long paths, at a time.
-class ByteWriter {
+class PieceWriter {
 public:
-    explicit ByteWriter(const ByteSink& sink) : sink_(sink) {
+    explicit PieceWriter(const ByteSink& sink) : sink_(sink) {
         staging_.reserve(StagingSize);
         pieces_.reserve(MostPieces);
     }
@@ -59,8 +59,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t StagingSize = 256 * 1024;
-    static constexpr std::size_t DirectPiece = 4096;
+    static constexpr std::size_t StagingSize = 1024 * 1024;
+    static constexpr std::size_t DirectPiece = 256 * 1024;
     static constexpr std::size_t MostPieces = 1024;
 
     void addPiece(std::span<const std::uint8_t> piece) {
@@ -83,6 +83,53 @@ private:
     std::vector<std::span<const std::uint8_t>> pieces_;
     bool stagedPieceOpen_ = false; // the last piece is the staging buffer's end
     bool ok_ = true;
+};
+
+// Appends to a buffer reserved in advance, for the bytes wanted in memory (a recovery
+// copy, a test). A buffer sized up front would first be filled with zeros, and appending
+// every two-byte field on its own costs a call each, so small fields gather in a staging
+// area on the stack and go to the buffer in one copy; the blocks, the texts and the paths
+// go straight in.
+class VectorWriter {
+public:
+    explicit VectorWriter(std::size_t size) { bytes_.reserve(size); }
+
+    void text(std::string_view s) { raw(s.data(), s.size()); }
+    void u8(std::uint8_t v) { raw(&v, 1); }
+    void i16(std::int16_t v) { raw(&v, 2); }
+    void i32(std::int32_t v) { raw(&v, 4); }
+    void raw(const void* data, std::size_t size) {
+        if (size == 0)
+            return; // an empty list's data() may be null, which memcpy must not see
+        if (size > staging_.size() - staged_) {
+            flush();
+            if (size > staging_.size()) {
+                append(data, size);
+                return;
+            }
+        }
+        std::memcpy(staging_.data() + staged_, data, size);
+        staged_ += size;
+    }
+    bool finish() {
+        flush();
+        return true;
+    }
+    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+
+private:
+    void flush() {
+        append(staging_.data(), staged_);
+        staged_ = 0;
+    }
+    void append(const void* data, std::size_t size) {
+        const auto* first = static_cast<const std::uint8_t*>(data);
+        bytes_.insert(bytes_.end(), first, first + size);
+    }
+
+    std::vector<std::uint8_t> bytes_;
+    std::array<std::uint8_t, 256> staging_;
+    std::size_t staged_ = 0;
 };
 
 static_assert(std::endian::native == std::endian::little,
@@ -134,7 +181,8 @@ template <typename T> void store(std::uint8_t* at, T value) {
 // on with its node count i32, its lower bound i32 and the nodes. The fixed part is laid
 // out on the stack and handed to the writer in one piece: handing over each field on its
 // own costs more than the field.
-void writeRecord(ByteWriter& out, const SpriteRecord& r, std::span<const PathNode> path) {
+template <typename Writer>
+void writeRecord(Writer& out, const SpriteRecord& r, std::span<const PathNode> path) {
     std::array<std::uint8_t, 15> head;
     store(&head[0], r.Kind);
     store(&head[1], r.X);
@@ -150,7 +198,8 @@ void writeRecord(ByteWriter& out, const SpriteRecord& r, std::span<const PathNod
     out.raw(path.data(), path.size_bytes());
 }
 
-void writeSprites(ByteWriter& out, const char* tag, std::int64_t length, const SpriteList& list) {
+template <typename Writer>
+void writeSprites(Writer& out, const char* tag, std::int64_t length, const SpriteList& list) {
     out.text(tag);
     out.i32(static_cast<std::int32_t>(length));
     out.i16(static_cast<std::int16_t>(list.size()));
@@ -158,9 +207,9 @@ void writeSprites(ByteWriter& out, const char* tag, std::int64_t length, const S
         writeRecord(out, list[i], list.nodes(i));
 }
 
-// The checked document's bytes, laid out as `sizes` says, handed to `sink`.
-bool writeBytes(const MapDocument& doc, const MapFileSizes& sizes, const ByteSink& sink) {
-    ByteWriter out(sink);
+// The checked document's bytes, laid out as `sizes` says, given to `out`.
+template <typename Writer>
+bool writeBytes(const MapDocument& doc, const MapFileSizes& sizes, Writer& out) {
     out.text("QXRK0001TMAP");
     out.i32(static_cast<std::int32_t>(sizes.blocks));
     out.u8(doc.MapWidth);
@@ -221,19 +270,23 @@ Expected<ByteSource> mapFileSource(const MapDocument& doc) {
     if (auto failure = checkSavable(doc))
         return *failure;
     const MapFileSizes sizes = mapFileSizes(doc);
-    return ByteSource{static_cast<std::size_t>(sizes.file()),
-                      [&doc, sizes](const ByteSink& sink) { return writeBytes(doc, sizes, sink); }};
+    return ByteSource{static_cast<std::size_t>(sizes.file()), [&doc, sizes](const ByteSink& sink) {
+                          PieceWriter out(sink);
+                          return writeBytes(doc, sizes, out);
+                      }};
 }
 
 Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
-    const auto source = mapFileSource(doc);
-    if (!source)
-        return Failure{source.error()};
+    if (auto failure = checkSavable(doc))
+        return *failure;
+    const MapFileSizes sizes = mapFileSizes(doc);
     try {
-        return source->gather();
+        VectorWriter out(static_cast<std::size_t>(sizes.file()));
+        writeBytes(doc, sizes, out);
+        return out.take();
     } catch (const std::bad_alloc&) {
         return Failure{"There is not enough memory to save the map (" +
-                       std::to_string(source->size) + " bytes)."};
+                       std::to_string(sizes.file()) + " bytes)."};
     }
 }
 
