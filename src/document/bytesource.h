@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <vector>
 
 namespace qx {
 
@@ -27,19 +26,6 @@ struct ByteSource {
                     const std::span<const std::uint8_t> piece[] = {bytes};
                     return sink(piece);
                 }};
-    }
-
-    // All of the bytes in one vector of exactly their size. Throws std::bad_alloc when
-    // the memory cannot be had.
-    std::vector<std::uint8_t> gather() const {
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(size);
-        writeTo([&bytes](BytePieces pieces) {
-            for (const auto piece : pieces)
-                bytes.insert(bytes.end(), piece.begin(), piece.end());
-            return true;
-        });
-        return bytes;
     }
 };
 

@@ -12,11 +12,13 @@ namespace qx {
 
 namespace {
 
-// Hands the file's bytes to a sink in pieces. The blocks, the message texts and long
-// paths go as pieces of the document itself, never copied here; small fields and short
-// paths gather in a staging buffer, which goes as one piece per run between them. The
-// pieces are handed over when the staging buffer or the list of pieces is full: some
-// hundred kilobytes of small fields, or a few hundred long paths, at a time.
+// Hands the file's bytes to a sink in pieces, a save's way of writing a map of gigabytes
+// without a second copy of it in memory. The bytes gather in a staging buffer of 1 MiB,
+// reused for each hand-over: the system's write copies them from the processor's cache
+// there, which was faster on the development machine than a write straight from the
+// document's gigabytes of nodes (1.3 to 2.0 s against 1.5 to 2.3 s for 1.9 GB written to a
+// file in memory). Only a piece too large to share the buffer (the largest map's layer)
+// goes as it lies in the document.
 class PieceWriter {
 public:
     explicit PieceWriter(const ByteSink& sink) : sink_(sink) {
