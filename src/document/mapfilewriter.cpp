@@ -33,8 +33,10 @@ public:
 
     // `data` must stay as it is until finish(): it may be handed over as it lies.
     void raw(const void* data, std::size_t size) {
-        if (size == 0)
-            return; // an empty list's data() may be null, which memcpy must not see
+        // Once the sink has refused, the rest of a large map is not copied for nothing;
+        // an empty list's data() may be null, which memcpy must not see.
+        if (size == 0 || !ok_)
+            return;
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         if (size >= DirectPiece) {
             addPiece({bytes, size});
