@@ -8,12 +8,16 @@
 #include "documentjson.h"
 #include "largestmap.h"
 #include "pairedtiming.h"
+#include "spreadtemplates.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +36,25 @@ const std::string& largeMapFile() {
         }
         const std::string file = (fs::temp_directory_path() / "qx-bench-large.qxm").string();
         qx::saveFileAtomically(file, *qx::writeMapFile(doc));
+        return file;
+    }();
+    return path;
+}
+
+// A legal map of some 1.9 GB, as large as the format lets a designer make one: the largest
+// map with 32767 templates of 14500 nodes spread over it, its template chunk just under the
+// 2^31 - 1 bytes its length field holds. Written only when QX_BENCH_2GB=1 asks for it.
+const std::string& hugeMapFile() {
+    static const std::string path = [] {
+        const std::string file = (fs::temp_directory_path() / "qx-bench-huge.qxm").string();
+        // Made in a scope of its own, so that the document and its bytes are given back
+        // before anything is timed.
+        const auto bytes = qx::writeMapFile(spreadtemplates::largestWithTemplates(14500));
+        if (!bytes) {
+            std::fprintf(stderr, "The 1.9 GB map was not made: %s\n", bytes.error().c_str());
+            std::exit(1);
+        }
+        qx::saveFileAtomically(file, *bytes);
         return file;
     }();
     return path;
@@ -56,13 +79,38 @@ std::string outputBeside(const std::string& file) {
 // The files are large; none stays behind in the temporary folder.
 void removeFiles() {
     std::error_code ignored;
-    for (const char* name : {"qx-bench-large.qxm", "qx-bench-largest.json"}) {
+    for (const char* name : {"qx-bench-large.qxm", "qx-bench-largest.json", "qx-bench-huge.qxm"}) {
         const fs::path file = fs::temp_directory_path() / name;
         fs::remove(file, ignored);
         fs::remove(outputBeside(file.string()), ignored);
     }
 }
 const bool filesRemovedAtExit = std::atexit(removeFiles) == 0;
+
+// The process's resident memory now and at its peak since the peak was last reset, in
+// bytes, from /proc/self/status.
+struct ResidentMemory {
+    std::int64_t now = 0;
+    std::int64_t peak = 0;
+};
+
+ResidentMemory residentMemory() {
+    ResidentMemory memory;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        const auto kib = [&] { return std::stoll(line.substr(line.find(':') + 1)) * 1024; };
+        if (line.starts_with("VmRSS:"))
+            memory.now = kib();
+        else if (line.starts_with("VmHWM:"))
+            memory.peak = kib();
+    }
+    return memory;
+}
+
+// Makes the peak the present resident size (Linux 4.0 and later).
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 // The limit: what any program pays to read a file into memory of its own and write the
 // bytes to another file, flushed to disk as a save is.
@@ -95,16 +143,14 @@ void openThenSave(const std::string& file) {
         const auto bytes = qx::readWholeFile(file);
         return qx::readMapFile(bytes->bytes(), previous);
     }();
-    const auto bytes = qx::writeMapFile(*doc);
-    benchmark::DoNotOptimize(qx::saveFileAtomically(outputBeside(file), *bytes));
+    benchmark::DoNotOptimize(qx::saveFileAtomically(outputBeside(file), *qx::mapFileSource(*doc)));
 }
 
 // What qxm build does with `json`: read, parse, write the map file beside it.
 void build(const std::string& json) {
     const auto text = qx::readWholeFile(json);
     const auto doc = qxm::documentFromJsonText(text->text());
-    const auto bytes = qx::writeMapFile(*doc);
-    benchmark::DoNotOptimize(qx::saveFileAtomically(outputBeside(json), *bytes));
+    benchmark::DoNotOptimize(qx::saveFileAtomically(outputBeside(json), *qx::mapFileSource(*doc)));
 }
 
 void BM_PairedOpenSaveLargeMap(benchmark::State& state) {
@@ -115,6 +161,26 @@ void BM_PairedOpenSaveLargeMap(benchmark::State& state) {
         timing.figure([&] { openThenSave(file); });
     }
     timing.report(state);
+}
+
+// Open and Save of the 1.9 GB map. Besides the times, the memory the two took at their
+// peak beyond what the process held before, as a multiple of the file's size: the file's
+// buffer and the document side by side are twice the file.
+void BM_PairedOpenSaveHugeMap(benchmark::State& state) {
+    const std::string& file = hugeMapFile();
+    const auto fileSize = static_cast<double>(fs::file_size(file));
+    PairedTiming timing;
+    double peak = 0;
+    for (auto _ : state) {
+        timing.limit([&] { plainCopy(file, outputBeside(file)); });
+        resetPeakMemory();
+        const std::int64_t before = residentMemory().now;
+        timing.figure([&] { openThenSave(file); });
+        peak = std::max(peak, static_cast<double>(residentMemory().peak - before) / fileSize);
+    }
+    timing.report(state);
+    state.counters["peak_memory_per_file"] = peak;
+    state.counters["file_mib"] = fileSize / (1 << 20);
 }
 
 void BM_PairedQxmBuild(benchmark::State& state) {
@@ -131,3 +197,14 @@ void BM_PairedQxmBuild(benchmark::State& state) {
 
 BENCHMARK(BM_PairedOpenSaveLargeMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairedQxmBuild)->Unit(benchmark::kMillisecond);
+
+// Ordinary runs and CI must not write 2 GB twice: the case runs only when asked for.
+const bool hugeMapRegistered = [] {
+    const char* wanted = std::getenv("QX_BENCH_2GB");
+    if (wanted == nullptr || std::string(wanted) != "1")
+        return false;
+    benchmark::RegisterBenchmark("BM_PairedOpenSaveHugeMap", BM_PairedOpenSaveHugeMap)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    return true;
+}();

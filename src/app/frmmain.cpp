@@ -488,12 +488,14 @@ bool frmMain::saveTo(const QString& path) {
     std::optional<std::string> failure;
     {
         BusyPointer busy;
-        const auto bytes = qx::writeMapFile(state_.doc);
-        if (!bytes.ok()) {
-            failure = bytes.error();
+        // The bytes go to disk as they are made, never gathered: a map of gigabytes is
+        // not held in memory twice.
+        const auto contents = qx::mapFileSource(state_.doc);
+        if (!contents.ok()) {
+            failure = contents.error();
         } else {
             const auto saved =
-                qx::saveFileAtomically(QFile::encodeName(path).toStdString(), *bytes);
+                qx::saveFileAtomically(QFile::encodeName(path).toStdString(), *contents);
             if (!saved.ok())
                 failure = saved.error();
         }

@@ -3,12 +3,17 @@
 #include "document/filedescriptor.h"
 #include "document/memoryfailure.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace qx {
@@ -63,17 +68,50 @@ private:
     bool released_ = false;
 };
 
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+// Writes the pieces at the file's position, as many at a time as one call takes; a call
+// that writes only part of them goes on from where it stopped.
+bool writePieces(int fd, BytePieces pieces) {
+    std::array<iovec, IOV_MAX> vectors;
+    std::size_t first = 0;     // the first piece not wholly written
+    std::size_t firstDone = 0; // how much of it is
+    while (first < pieces.size()) {
+        const std::size_t count = std::min(pieces.size() - first, vectors.size());
+        std::size_t asked = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto piece = pieces[first + i].subspan(i == 0 ? firstDone : 0);
+            vectors[i] = {const_cast<std::uint8_t*>(piece.data()), piece.size()};
+            asked += piece.size();
+        }
+        const ssize_t n = ::writev(fd, vectors.data(), static_cast<int>(count));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
-        done += static_cast<std::size_t>(n);
+        auto left = static_cast<std::size_t>(n);
+        if (left == 0 && asked > 0)
+            return false; // the file takes no more
+        while (first < pieces.size() && left >= pieces[first].size() - firstDone) {
+            left -= pieces[first].size() - firstDone;
+            ++first;
+            firstDone = 0;
+        }
+        firstDone += left;
     }
     return true;
+}
+
+// Writes everything `contents` hands over; gives how many bytes that was, or nothing
+// when a write failed (errno says why).
+std::optional<std::size_t> writeAll(int fd, const ByteSource& contents) {
+    std::size_t written = 0;
+    const bool whole = contents.writeTo([&](BytePieces pieces) {
+        for (const auto piece : pieces)
+            written += piece.size();
+        return writePieces(fd, pieces);
+    });
+    if (!whole)
+        return std::nullopt;
+    return written;
 }
 
 mode_t newFileMode() {
@@ -164,12 +202,16 @@ int reserveSpace(int fd, std::size_t size) {
     return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
 }
 
-// Makes the open file hold exactly `bytes`, flushed to disk. Gives 0 or the error.
-int overwrite(int fd, std::span<const std::uint8_t> bytes) {
+// Makes the open file hold exactly what `contents` hands over, flushed to disk. Gives 0
+// or the error.
+int overwrite(int fd, const ByteSource& contents) {
     errno = 0;
-    if (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, bytes))
+    if (::lseek(fd, 0, SEEK_SET) != 0)
         return errno ? errno : EIO;
-    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+    const auto written = writeAll(fd, contents);
+    if (!written)
+        return errno ? errno : EIO;
+    if (::ftruncate(fd, static_cast<off_t>(*written)) != 0 || ::fsync(fd) != 0)
         return errno;
     return 0;
 }
@@ -178,19 +220,19 @@ int overwrite(int fd, std::span<const std::uint8_t> bytes) {
 // target itself is written, as a last resort, with its old bytes held in memory to be
 // written back if the new ones cannot all be written.
 Expected<Saved> writeInPlace(const std::string& path, const std::string& target,
-                             std::span<const std::uint8_t> bytes) {
+                             const ByteSource& contents) {
     FileDescriptor file(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!file.isOpen())
         return systemFailure("Cannot write", path, errno);
     const auto old = readOpenFile(file.get(), path);
     if (!old)
         return Failure{old.error()};
-    if (const int error = reserveSpace(file.get(), bytes.size()); error != 0)
+    if (const int error = reserveSpace(file.get(), contents.size); error != 0)
         return systemFailure("Cannot write", path, error);
-    const int error = overwrite(file.get(), bytes);
+    const int error = overwrite(file.get(), contents);
     if (error == 0)
         return Saved{};
-    if (overwrite(file.get(), old->bytes()) != 0)
+    if (overwrite(file.get(), ByteSource::of(old->bytes())) != 0)
         return Failure{systemFailure("Cannot write", path, error).text +
                        "; its old contents could not be written back"};
     return systemFailure("Cannot write", path, error);
@@ -199,6 +241,10 @@ Expected<Saved> writeInPlace(const std::string& path, const std::string& target,
 } // namespace
 
 Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return saveFileAtomically(path, ByteSource::of(bytes));
+}
+
+Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& contents) {
     const auto target = linkTarget(path);
     if (!target)
         return Failure{target.error()};
@@ -215,10 +261,11 @@ Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std:
     if (!temp.opened()) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM))
-            return writeInPlace(path, *target, bytes);
+            return writeInPlace(path, *target, contents);
         return systemFailure("Cannot create a file beside", path, error);
     }
-    if (!writeAll(temp.fd(), bytes))
+    errno = 0;
+    if (!writeAll(temp.fd(), contents))
         return systemFailure("Cannot write", path, errno ? errno : EIO);
     if (exists) {
         // Before the mode: a change of owner clears the set-user and set-group bits.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/bytesource.h"
 #include "document/expected.h"
 #include "document/filebytes.h"
 
@@ -24,6 +25,8 @@ struct Saved {};
 // file (a folder, a device, a pipe) is never replaced.
 // A new file gets the usual permissions (0666 less the umask).
 Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same for bytes handed over in pieces, written as they come in few large writes.
+Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& contents);
 
 // Reads a whole regular file by its size, in one pass into one buffer. Refuses before
 // reading anything that is not a regular file (a folder, a device such as /dev/zero, a

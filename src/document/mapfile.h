@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/bytesource.h"
 #include "document/expected.h"
 #include "document/mapdocument.h"
 
@@ -71,6 +72,12 @@ std::optional<Failure> checkChunkSizes(const MapFileSizes& sizes);
 // field (a message over 32767 characters, more than 32767 records or path nodes) or a
 // chunk longer than its length field can say.
 std::optional<Failure> checkSavable(const MapDocument& document);
+
+// The bytes Save writes, handed out in pieces as they are made, most of them pieces of
+// the document itself: a save writes them to disk without gathering them first. Fails
+// with the text of checkSavable. The source refers to `document`, which must stay as it
+// is while the source is used.
+Expected<ByteSource> mapFileSource(const MapDocument& document);
 
 // The bytes Save writes: the header and the chunks TMAP, MSGS, STPL, SPRT and ROBT. Fails
 // with the text of checkSavable, or when there is no memory for the bytes.

@@ -153,11 +153,15 @@ std::optional<Failure> readRecord(ByteReader& in, SpriteList& list, const char* 
         return nodeCountFailure(what, index, count);
     r.hasNodeStorage = true;
     r.nodeLowerBound = in.i32();
+    const std::int64_t bytes = std::int64_t{count} * 4;
+    if (in.remaining() >= bytes) {
+        list.appendStoredPath(r, in.take(static_cast<std::size_t>(bytes)));
+        return std::nullopt;
+    }
     const auto nodes = list.appendWithNodes(r, static_cast<std::size_t>(count));
     // Nodes lie in the file as X then Y, two i16 each. A path cut short keeps every
     // coordinate the file holds whole, so a last node cut after its X keeps that X; the
     // rest stay zero.
-    const std::int64_t bytes = std::int64_t{count} * 4;
     const std::int64_t wholeFields = std::min(bytes, in.remaining()) / 2 * 2;
     in.copy(nodes.data(), static_cast<std::size_t>(wholeFields));
     in.skip(std::min(in.remaining(), bytes - wholeFields));

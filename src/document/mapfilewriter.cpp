@@ -12,12 +12,91 @@ namespace qx {
 
 namespace {
 
-// Appends to a buffer reserved in advance. A buffer sized up front would first be filled
-// with zeros, and appending every two-byte field on its own costs a call each, so small
-// fields gather in a staging area on the stack and go to the buffer in one copy.
-class ByteWriter {
+// Hands the file's bytes to a sink in pieces, a save's way of writing a map of gigabytes
+// without a second copy of it in memory. The bytes gather in a staging buffer of 1 MiB,
+// reused for each hand-over: the system's write copies them from the processor's cache
+// there, which was faster on the development machine than a write straight from the
+// document's gigabytes of nodes (1.3 to 2.0 s against 1.5 to 2.3 s for 1.9 GB written to a
+// file in memory). Only a piece too large to share the buffer (the largest map's layer)
+// goes as it lies in the document.
+class PieceWriter {
 public:
-    explicit ByteWriter(std::size_t size) { bytes_.reserve(size); }
+    explicit PieceWriter(const ByteSink& sink) : sink_(sink) {
+        staging_.reserve(StagingSize);
+        pieces_.reserve(MostPieces);
+    }
+
+    void text(std::string_view s) { raw(s.data(), s.size()); }
+    void u8(std::uint8_t v) { raw(&v, 1); }
+    void i16(std::int16_t v) { raw(&v, 2); }
+    void i32(std::int32_t v) { raw(&v, 4); }
+
+    // `data` must stay as it is until finish(): it may be handed over as it lies.
+    void raw(const void* data, std::size_t size) {
+        // Once the sink has refused, the rest of a large map is not copied for nothing;
+        // an empty list's data() may be null, which memcpy must not see.
+        if (size == 0 || !ok_)
+            return;
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        if (size >= DirectPiece) {
+            addPiece({bytes, size});
+            return;
+        }
+        if (size > StagingSize - staging_.size() ||
+            (!stagedPieceOpen_ && pieces_.size() == MostPieces))
+            handOver();
+        const std::size_t at = staging_.size();
+        staging_.insert(staging_.end(), bytes, bytes + size);
+        if (stagedPieceOpen_) {
+            auto& last = pieces_.back();
+            last = {last.data(), last.size() + size};
+        } else {
+            pieces_.emplace_back(staging_.data() + at, size);
+            stagedPieceOpen_ = true;
+        }
+    }
+
+    // Hands over what is left; false when the sink refused something.
+    bool finish() {
+        handOver();
+        return ok_;
+    }
+
+private:
+    static constexpr std::size_t StagingSize = 1024 * 1024;
+    static constexpr std::size_t DirectPiece = 256 * 1024;
+    static constexpr std::size_t MostPieces = 1024;
+
+    void addPiece(std::span<const std::uint8_t> piece) {
+        if (pieces_.size() == MostPieces)
+            handOver();
+        pieces_.push_back(piece);
+        stagedPieceOpen_ = false;
+    }
+
+    void handOver() {
+        if (ok_ && !pieces_.empty())
+            ok_ = sink_(pieces_);
+        pieces_.clear();
+        staging_.clear(); // reserved once, so the staged pieces never move
+        stagedPieceOpen_ = false;
+    }
+
+    const ByteSink& sink_;
+    std::vector<std::uint8_t> staging_;
+    std::vector<std::span<const std::uint8_t>> pieces_;
+    bool stagedPieceOpen_ = false; // the last piece is the staging buffer's end
+    bool ok_ = true;
+};
+
+// Appends to a buffer reserved in advance, for the bytes wanted in memory (a recovery
+// copy, a test). A buffer sized up front would first be filled with zeros, and appending
+// every two-byte field on its own costs a call each, so small fields gather in a staging
+// area on the stack and go to the buffer in one copy; the blocks, the texts and the paths
+// go straight in.
+class VectorWriter {
+public:
+    explicit VectorWriter(std::size_t size) { bytes_.reserve(size); }
 
     void text(std::string_view s) { raw(s.data(), s.size()); }
     void u8(std::uint8_t v) { raw(&v, 1); }
@@ -36,15 +115,11 @@ public:
         std::memcpy(staging_.data() + staged_, data, size);
         staged_ += size;
     }
-    std::size_t position() const { return bytes_.size() + staged_; }
-    void patchI32(std::size_t at, std::int32_t v) {
+    bool finish() {
         flush();
-        std::memcpy(&bytes_[at], &v, 4);
+        return true;
     }
-    std::vector<std::uint8_t> take() {
-        flush();
-        return std::move(bytes_);
-    }
+    std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
 private:
     void flush() {
@@ -110,7 +185,8 @@ template <typename T> void store(std::uint8_t* at, T value) {
 // on with its node count i32, its lower bound i32 and the nodes. The fixed part is laid
 // out on the stack and handed to the writer in one piece: handing over each field on its
 // own costs more than the field.
-void writeRecord(ByteWriter& out, const SpriteRecord& r, std::span<const PathNode> path) {
+template <typename Writer>
+void writeRecord(Writer& out, const SpriteRecord& r, std::span<const PathNode> path) {
     std::array<std::uint8_t, 15> head;
     store(&head[0], r.Kind);
     store(&head[1], r.X);
@@ -126,20 +202,18 @@ void writeRecord(ByteWriter& out, const SpriteRecord& r, std::span<const PathNod
     out.raw(path.data(), path.size_bytes());
 }
 
-void writeSprites(ByteWriter& out, const char* tag, const SpriteList& list) {
+template <typename Writer>
+void writeSprites(Writer& out, const char* tag, std::int64_t length, const SpriteList& list) {
     out.text(tag);
-    const std::size_t lengthAt = out.position();
-    out.i32(0); // patched below, once the records' size is known
-    const std::size_t start = out.position();
+    out.i32(static_cast<std::int32_t>(length));
     out.i16(static_cast<std::int16_t>(list.size()));
     for (std::size_t i = 0; i < list.size(); ++i)
         writeRecord(out, list[i], list.nodes(i));
-    out.patchI32(lengthAt, static_cast<std::int32_t>(out.position() - start));
 }
 
-// The checked document's bytes, laid out as `sizes` says.
-std::vector<std::uint8_t> writeBytes(const MapDocument& doc, const MapFileSizes& sizes) {
-    ByteWriter out(static_cast<std::size_t>(sizes.file()));
+// The checked document's bytes, laid out as `sizes` says, given to `out`.
+template <typename Writer>
+bool writeBytes(const MapDocument& doc, const MapFileSizes& sizes, Writer& out) {
     out.text("QXRK0001TMAP");
     out.i32(static_cast<std::int32_t>(sizes.blocks));
     out.u8(doc.MapWidth);
@@ -154,14 +228,14 @@ std::vector<std::uint8_t> writeBytes(const MapDocument& doc, const MapFileSizes&
         out.text(messages[i]);
     }
 
-    writeSprites(out, "STPL", doc.SpriteTemplates);
-    writeSprites(out, "SPRT", doc.ActiveSprites);
+    writeSprites(out, "STPL", sizes.templates, doc.SpriteTemplates);
+    writeSprites(out, "SPRT", sizes.activeSprites, doc.ActiveSprites);
 
     out.text("ROBT");
     out.i32(static_cast<std::int32_t>(sizes.robot));
     for (std::int16_t field : doc.RobotStats.fields)
         out.i16(field);
-    return out.take();
+    return out.finish();
 }
 
 } // namespace
@@ -194,14 +268,26 @@ std::optional<Failure> checkSavable(const MapDocument& doc) {
     return checkChunkSizes(mapFileSizes(doc));
 }
 
-Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
+Expected<ByteSource> mapFileSource(const MapDocument& doc) {
     // Every size is known before anything is written, so an oversized chunk is refused
-    // without first gathering gigabytes of bytes.
+    // before a byte goes anywhere.
+    if (auto failure = checkSavable(doc))
+        return *failure;
+    const MapFileSizes sizes = mapFileSizes(doc);
+    return ByteSource{static_cast<std::size_t>(sizes.file()), [&doc, sizes](const ByteSink& sink) {
+                          PieceWriter out(sink);
+                          return writeBytes(doc, sizes, out);
+                      }};
+}
+
+Expected<std::vector<std::uint8_t>> writeMapFile(const MapDocument& doc) {
     if (auto failure = checkSavable(doc))
         return *failure;
     const MapFileSizes sizes = mapFileSizes(doc);
     try {
-        return writeBytes(doc, sizes);
+        VectorWriter out(static_cast<std::size_t>(sizes.file()));
+        writeBytes(doc, sizes, out);
+        return out.take();
     } catch (const std::bad_alloc&) {
         return Failure{"There is not enough memory to save the map (" +
                        std::to_string(sizes.file()) + " bytes)."};

@@ -2,8 +2,11 @@
 
 #include "sprites/spriterecord.h"
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <vector>
@@ -62,6 +65,18 @@ public:
                                  static_cast<std::uint32_t>(nodeCount)});
         nodes_.resize(offset + nodeCount);
         return std::span(nodes_).subspan(offset);
+    }
+    // Appends a record whose path is the nodes laid out in `stored` as the map file keeps
+    // them: X then Y, two little-endian i16 each, four bytes a node (a last part shorter
+    // than a node is left out). Each node is written once, straight from the bytes: a
+    // path of gigabytes is not first cleared to zero. Inline, as the map file reader
+    // calls it for every record.
+    void appendStoredPath(const SpriteRecord& record, std::span<const std::uint8_t> stored) {
+        const std::size_t count = stored.size() / sizeof(PathNode);
+        entries_.push_back(Entry{record, static_cast<std::uint32_t>(nodes_.size()),
+                                 static_cast<std::uint32_t>(count)});
+        nodes_.insert(nodes_.end(), StoredNodes(stored.data()),
+                      StoredNodes(stored.data() + count * sizeof(PathNode)));
     }
     // Inserts a record with a copy of `path` before record i (i may be size()).
     void insert(std::size_t i, const SpriteRecord& record, std::span<const PathNode> path);
@@ -123,6 +138,53 @@ public:
     }
 
 private:
+    // Reads the nodes of a stored path one by one from bytes of any alignment; random
+    // access, so that the vector makes room for all of them at once.
+    class StoredNodes {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = PathNode;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const PathNode*;
+        using reference = PathNode;
+
+        StoredNodes() = default;
+        explicit StoredNodes(const std::uint8_t* at) : at_(at) {}
+        PathNode operator*() const {
+            PathNode node;
+            std::memcpy(&node, at_, sizeof node); // the file and the machine are little-endian
+            return node;
+        }
+        PathNode operator[](difference_type n) const { return *(*this + n); }
+        StoredNodes& operator++() { return *this += 1; }
+        StoredNodes operator++(int) {
+            StoredNodes was = *this;
+            ++*this;
+            return was;
+        }
+        StoredNodes& operator--() { return *this -= 1; }
+        StoredNodes operator--(int) {
+            StoredNodes was = *this;
+            --*this;
+            return was;
+        }
+        StoredNodes& operator+=(difference_type n) {
+            at_ += n * static_cast<difference_type>(sizeof(PathNode));
+            return *this;
+        }
+        StoredNodes& operator-=(difference_type n) { return *this += -n; }
+        friend StoredNodes operator+(StoredNodes i, difference_type n) { return i += n; }
+        friend StoredNodes operator+(difference_type n, StoredNodes i) { return i += n; }
+        friend StoredNodes operator-(StoredNodes i, difference_type n) { return i -= n; }
+        friend difference_type operator-(StoredNodes a, StoredNodes b) {
+            return (a.at_ - b.at_) / static_cast<difference_type>(sizeof(PathNode));
+        }
+        friend auto operator<=>(StoredNodes, StoredNodes) = default;
+
+    private:
+        const std::uint8_t* at_ = nullptr;
+    };
+
     struct Entry {
         SpriteRecord record;
         std::uint32_t nodeOffset = 0; // where the path starts in nodes_

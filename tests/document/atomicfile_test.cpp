@@ -97,6 +97,66 @@ TEST_F(AtomicSave, ReplacesTheWholeFileAndKeepsItsPermissions) {
     EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
 }
 
+namespace {
+
+// Contents handed over as `pieces` pieces of odd sizes (empty ones among them), `perCall`
+// at a time, and the bytes they make together.
+struct PieceSource {
+    std::vector<std::vector<std::uint8_t>> pieces;
+    std::size_t perCall = 1;
+
+    PieceSource(std::size_t count, std::size_t perCall) : perCall(perCall) {
+        for (std::size_t i = 0; i < count; ++i)
+            pieces.emplace_back(i * 37 % 1001, static_cast<std::uint8_t>(i * 13));
+    }
+    std::string joined() const {
+        std::string all;
+        for (const auto& p : pieces)
+            all.append(p.begin(), p.end());
+        return all;
+    }
+    qx::ByteSource source() const {
+        return {
+            joined().size(), [this](const qx::ByteSink& sink) {
+                std::vector<std::span<const std::uint8_t>> spans(pieces.begin(), pieces.end());
+                for (std::size_t at = 0; at < spans.size(); at += perCall)
+                    if (!sink(std::span(spans).subspan(at, std::min(perCall, spans.size() - at))))
+                        return false;
+                return true;
+            }};
+    }
+};
+
+} // namespace
+
+TEST_F(AtomicSave, ContentsInPiecesAreWrittenWholeInOrder) {
+    // More pieces in one hand-over than one system call takes, and one piece at a time.
+    const struct {
+        std::size_t pieces;
+        std::size_t perCall;
+    } cases[] = {{3000, 3000}, {3000, 1}, {1025, 1025}, {1, 1}, {0, 1}};
+    const fs::path target = dir / "map.qxm";
+    for (const auto& c : cases) {
+        writeFile(target, "old bytes");
+        const PieceSource pieces(c.pieces, c.perCall);
+        ASSERT_TRUE(saveFileAtomically(target.string(), pieces.source()).ok()) << c.pieces;
+        EXPECT_EQ(readFile(target), pieces.joined()) << c.pieces << " by " << c.perCall;
+        EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+    }
+}
+
+TEST_F(AtomicSave, ContentsThatStopHalfWayKeepTheOldFile) {
+    const fs::path target = dir / "map.qxm";
+    writeFile(target, "old bytes");
+    const PieceSource pieces(100, 10);
+    const qx::ByteSource stopping{pieces.joined().size(), [&](const qx::ByteSink& sink) {
+                                      return pieces.source().writeTo(sink) && false;
+                                  }};
+    EXPECT_FALSE(saveFileAtomically(target.string(), stopping).ok());
+    EXPECT_EQ(readFile(target), "old bytes");
+    EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+}
+
 TEST_F(AtomicSave, FailedRenameKeepsTheOldFile) {
     // A folder in the target's place: everything is written, the final rename fails.
     const fs::path target = dir / "map.qxm";
@@ -123,6 +183,14 @@ TEST_F(AtomicSave, FullFilesystemKeepsTheOldFile) {
     const auto result = saveFileAtomically(target.string(), bytes(256 * 1024));
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("No space left"), std::string::npos) << result.error();
+    EXPECT_EQ(readFile(target), "old bytes");
+    EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+
+    // The same when the disk fills in the middle of many pieces.
+    const PieceSource pieces(1000, 400);
+    const auto inPieces = saveFileAtomically(target.string(), pieces.source());
+    ASSERT_FALSE(inPieces.ok());
+    EXPECT_NE(inPieces.error().find("No space left"), std::string::npos) << inPieces.error();
     EXPECT_EQ(readFile(target), "old bytes");
     EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
 }

@@ -102,9 +102,9 @@ TEST(FailingSave, KeepsTheOldFileAndLeavesNoTemporaryFile) {
         {"fsync:error=EIO", "Input/output error"},
     };
 #if !defined(__SANITIZE_ADDRESS__)
-    // The first write() is the map's own; AddressSanitizer's start-up writes too, so a
-    // sanitizer build leaves this case out.
-    failures.push_back({"write:error=ENOSPC:when=1", "No space left on device"});
+    // The map goes to disk in writev() calls and the first is the map's own; a
+    // sanitizer build leaves this case out, as AddressSanitizer's start-up writes too.
+    failures.push_back({"writev:error=ENOSPC:when=1", "No space left on device"});
 #endif
     for (const auto& f : failures) {
         writeFile(dir.file("map.qxm"), oldMap);

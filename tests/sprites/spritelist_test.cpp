@@ -305,3 +305,28 @@ TEST(SpriteList, ChangesThatAreNotRecordedForgetTheEarlierOnes) {
     const SpriteList copy = edited;
     EXPECT_FALSE(copy.changesSince(start)); // a copy starts afresh
 }
+
+TEST(SpriteList, AStoredPathIsReadFromBytesOfAnyAlignment) {
+    // X then Y, two little-endian i16 a node; a last part shorter than a node is left out.
+    const std::vector<std::uint8_t> stored = {0x10, 0x00, 0xF0, 0xFF, 0x00, 0x80,
+                                              0xFF, 0x7F, 0x34, 0x12, 0x78, 0x56};
+    const std::vector<PathNode> two = {{16, -16}, {-32768, 32767}};
+    const std::vector<PathNode> three = {{16, -16}, {-32768, 32767}, {0x1234, 0x5678}};
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        std::vector<std::uint8_t> bytes(shift, 0xAA);
+        bytes.insert(bytes.end(), stored.begin(), stored.end());
+        const auto at = [&](std::size_t size) { return std::span(bytes).subspan(shift, size); };
+        SpriteList list;
+        list.append(platform.record, platform.path);
+        list.appendStoredPath(looped.record, at(8));
+        list.appendStoredPath(plasma.record, at(11));
+        list.appendStoredPath(blob.record, at(12));
+        list.appendStoredPath(emptyPath.record, at(3));
+        EXPECT_EQ(list, spriteList({platform,
+                                    {looped.record, two},
+                                    {plasma.record, two},
+                                    {blob.record, three},
+                                    emptyPath}))
+            << shift;
+    }
+}

@@ -96,10 +96,10 @@ int runBuild(const CommandLine& line, Console& console) {
     });
     if (!doc)
         return fail(console, doc.error());
-    auto bytes = qx::writeMapFile(*doc);
-    if (!bytes)
-        return fail(console, bytes.error());
-    auto saved = qx::saveFileAtomically(*output, *bytes);
+    const auto contents = qx::mapFileSource(*doc);
+    if (!contents)
+        return fail(console, contents.error());
+    auto saved = qx::saveFileAtomically(*output, *contents);
     if (!saved)
         return fail(console, saved.error());
     return exitcode::Ok;

@@ -130,6 +130,13 @@ private:
         ++pos_; // opening quote
         std::string out;
         while (pos_ < text_.size()) {
+            // A run of plain ASCII characters, most of any text, goes over in one piece.
+            const std::size_t plain = plainRun();
+            if (plain > pos_) {
+                out.append(text_.data() + pos_, plain - pos_);
+                pos_ = plain;
+                continue;
+            }
             const auto c = static_cast<unsigned char>(text_[pos_]);
             if (c == '"') {
                 ++pos_;
@@ -152,6 +159,19 @@ private:
             qx::appendUtf8(out, *ch);
         }
         return error<std::string>("unterminated string");
+    }
+
+    // Where the run of printable ASCII characters other than a quote or a backslash that
+    // starts at the current position ends.
+    std::size_t plainRun() const {
+        std::size_t end = pos_;
+        while (end < text_.size()) {
+            const auto c = static_cast<unsigned char>(text_[end]);
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
+                break;
+            ++end;
+        }
+        return end;
     }
 
     bool readEscape(std::string& out) {
@@ -243,11 +263,18 @@ private:
 
     bool readNumber(JsonValue& out) {
         const std::size_t start = pos_;
-        take('-');
+        const bool negative = take('-');
+        // The value of a whole number of up to 18 digits, which cannot overflow, is
+        // gathered while its digits are passed; a longer one is left to from_chars.
+        std::uint64_t magnitude = 0;
+        std::size_t digits = 1;
         if (!take('0')) {
             if (!isDigit(peek()))
                 return failed(pos_ == start ? "expected a value" : "expected a digit after '-'");
-            skipDigits();
+            const std::size_t first = pos_;
+            for (; isDigit(peek()); ++pos_)
+                magnitude = magnitude * 10 + static_cast<std::uint64_t>(text_[pos_] - '0');
+            digits = pos_ - first;
         }
         bool whole = true;
         if (take('.')) {
@@ -266,7 +293,10 @@ private:
         }
         const std::string_view text = text_.substr(start, pos_ - start);
         std::optional<std::int64_t> integer;
-        if (whole) {
+        if (whole && digits <= 18) {
+            const auto v = static_cast<std::int64_t>(magnitude);
+            integer = negative ? -v : v;
+        } else if (whole) {
             std::int64_t v = 0;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (ec == std::errc() && end == text.data() + text.size())

@@ -84,7 +84,12 @@ inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
 inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
 inline JsonValue::JsonValue(Storage value) : value_(std::move(value)) {}
 inline void JsonValue::setNumber(std::string_view text, std::optional<std::int64_t> integer) {
-    value_.emplace<Number>(Number{std::string(text), integer});
+    // Filled field by field where it lies: a whole optional handed over in one piece was
+    // stored in two and loaded in one, a stall on every number of a large document.
+    Number& number = value_.emplace<Number>();
+    number.text.assign(text.data(), text.size());
+    if (integer)
+        number.integer = *integer;
 }
 inline JsonValue::Array& JsonValue::setArray() {
     return value_.emplace<Array>();
