@@ -34,7 +34,7 @@ public:
     }
 
     std::unique_ptr<frmMessages> open() {
-        auto dialog = std::make_unique<frmMessages>(main, &main);
+        auto dialog = std::make_unique<frmMessages>(main.document(), &main);
         dialog->show();
         settle();
         return dialog;
