@@ -1,8 +1,38 @@
 #include "view/viewscrollbar.h"
 
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 namespace {
+
+// Fusion, but with a mark on the arrow button at an end the slider stands at, as styles
+// that grey that arrow out show it; it counts the grooves it is asked to draw.
+class EndMarkingStyle : public QProxyStyle {
+public:
+    EndMarkingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar)
+            return;
+        if (option->subControls & SC_ScrollBarGroove)
+            ++grooves;
+        const auto mark = [&](SubControl button, bool atEnd, QColor colour) {
+            if (atEnd && (option->subControls & button))
+                painter->fillRect(
+                    subControlRect(control, option, button, widget).adjusted(4, 4, -4, -4), colour);
+        };
+        mark(SC_ScrollBarSubLine, bar->sliderValue == bar->minimum, Qt::red);
+        mark(SC_ScrollBarAddLine, bar->sliderValue == bar->maximum, Qt::blue);
+    }
+
+    mutable int grooves = 0;
+};
 
 QImage picture(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -22,6 +52,9 @@ class TestViewScrollBar : public QObject {
 private slots:
     void looksAsTheStyleDrawsIt_data();
     void looksAsTheStyleDrawsIt();
+    void showsEachEndAsTheStyleDoes_data();
+    void showsEachEndAsTheStyleDoes();
+    void drawsTheGrooveOnlyWhenItsLookChanges();
 };
 
 void TestViewScrollBar::looksAsTheStyleDrawsIt_data() {
@@ -57,6 +90,49 @@ void TestViewScrollBar::looksAsTheStyleDrawsIt() {
         QVERIFY2(picture(cached) == picture(plain),
                  qPrintable(QStringLiteral("resized, value %1").arg(value)));
     }
+}
+
+void TestViewScrollBar::showsEachEndAsTheStyleDoes_data() {
+    looksAsTheStyleDrawsIt_data();
+}
+
+// A style that shows the ends on the arrow buttons: the composed bar shows them too, on
+// the way to an end, back, and from one end to the other.
+void TestViewScrollBar::showsEachEndAsTheStyleDoes() {
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    const auto o = static_cast<Qt::Orientation>(orientation);
+    EndMarkingStyle style;
+    ViewScrollBar cached(o);
+    QScrollBar plain(o);
+    for (QScrollBar* bar : {static_cast<QScrollBar*>(&cached), &plain}) {
+        bar->setStyle(&style);
+        configure(*bar, size, 80, 20);
+    }
+    for (const int value : {40, 0, 40, 80, 41, 0, 80, 79, 0}) {
+        cached.setValue(value);
+        plain.setValue(value);
+        QVERIFY2(picture(cached) == picture(plain),
+                 qPrintable(QStringLiteral("value %1").arg(value)));
+    }
+}
+
+// Reaching an end draws only the arrow buttons anew; a new size draws the groove again.
+void TestViewScrollBar::drawsTheGrooveOnlyWhenItsLookChanges() {
+    EndMarkingStyle style;
+    ViewScrollBar bar(Qt::Horizontal);
+    bar.setStyle(&style);
+    configure(bar, QSize(400, 17), 80, 20);
+    bar.setValue(40);
+    picture(bar);
+    const int first = style.grooves;
+    QCOMPARE_GT(first, 0);
+    for (const int value : {0, 40, 80, 41, 0, 80})
+        bar.setValue(value), picture(bar);
+    QCOMPARE(style.grooves, first);
+    bar.resize(500, 17);
+    picture(bar);
+    QCOMPARE(style.grooves, first + 1);
 }
 
 QTEST_MAIN(TestViewScrollBar)
