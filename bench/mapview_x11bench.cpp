@@ -68,12 +68,16 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(picture.size());
         position_.setAutoFillBackground(true);
-        position_.setGeometry(4, 4, 66, 17);
         position_.hide();
     }
 
-    // A label over the picture, as a program shows the pointer's position in it.
+    // A label over the picture, as a program shows the pointer's position in it. Put in
+    // place each time it is shown: scrollBy() moves the widget's children along.
     QLabel& position() { return position_; }
+    void showPosition(bool shown) {
+        position_.setGeometry(4, 4, 66, 17);
+        position_.setVisible(shown);
+    }
 
     void scrollBy(int dx, int dy, bool moveImage) {
         if (moveImage)
@@ -317,7 +321,7 @@ void BM_X11Drag1000Moves(benchmark::State& state) {
     editorState.ToolMode = 0;
     editorState.CurrentItem = 3;
     QLabel& position = setup().plain->position();
-    position.setVisible(withPosition);
+    setup().plain->showPosition(withPosition);
     finish();
     PaintMeter viewMeter(&setup().editor.picture());
     PaintMeter plainMeter(setup().plain.get());
@@ -345,7 +349,7 @@ void BM_X11Drag1000Moves(benchmark::State& state) {
             finish();
         });
     }
-    position.hide();
+    setup().plain->showPosition(false);
     finish();
     timing.report(state);
     reportPaints(state, viewMeter, plainMeter);
