@@ -105,11 +105,42 @@ ViewScrollBar::Buttons ViewScrollBar::drawButtons(const QStyleOptionSlider& opti
     return buttons;
 }
 
-void ViewScrollBar::paintEvent(QPaintEvent* event) {
-    // At a fractional pixel ratio the pieces would fall between the screen's pixels and
-    // come out resampled, so the style draws the bar then as well.
+// At a fractional pixel ratio the pieces would fall between the screen's pixels and come
+// out resampled, so the style draws the bar then as well.
+bool ViewScrollBar::composes() const {
     const qreal ratio = devicePixelRatioF();
-    if (underMouse() || isSliderDown() || ratio != std::floor(ratio)) {
+    return !underMouse() && !isSliderDown() && ratio == std::floor(ratio);
+}
+
+// The stretch of the bar that the slider's picture covers, across the bar's width.
+QRect ViewScrollBar::sliderArea(const QRect& slider) const {
+    return orientation() == Qt::Horizontal
+               ? QRect(slider.x() - SliderMargin, 0, slider.width() + 2 * SliderMargin, height())
+               : QRect(0, slider.y() - SliderMargin, width(), slider.height() + 2 * SliderMargin);
+}
+
+void ViewScrollBar::sliderChange(SliderChange change) {
+    if (change != SliderValueChange || !composes() || shownSlider_.isNull()) {
+        shownSlider_ = QRect();
+        QScrollBar::sliderChange(change);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    const QRect slider =
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    // A new length of the slider or an end reached or left changes more than the stretch.
+    if (!(keyFor(option, slider) == key_) || endState(option) != shownEnds_) {
+        QScrollBar::sliderChange(change);
+        return;
+    }
+    update(QRegion(sliderArea(slider)) | shownSlider_);
+}
+
+void ViewScrollBar::paintEvent(QPaintEvent* event) {
+    if (!composes()) {
+        shownSlider_ = QRect();
         {
             QPainter background(this);
             background.fillRect(rect(), palette().window());
@@ -133,12 +164,11 @@ void ViewScrollBar::paintEvent(QPaintEvent* event) {
         buttons = drawButtons(option);
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), groove_);
-    if (!slider.isEmpty()) {
-        const bool horizontal = orientation() == Qt::Horizontal;
-        painter.drawImage(horizontal ? QPoint(slider.x() - SliderMargin, 0)
-                                     : QPoint(0, slider.y() - SliderMargin),
-                          slider_);
-    }
+    const QRect area = sliderArea(slider);
+    if (!slider.isEmpty())
+        painter.drawImage(area.topLeft(), slider_);
     for (const Button& button : *buttons)
         painter.drawImage(button.at, button.picture);
+    shownSlider_ = slider.isEmpty() ? QRect() : area;
+    shownEnds_ = endState(option);
 }

@@ -15,8 +15,9 @@
 // At an end of the range a style may show the arrow button there as disabled, so the
 // buttons are drawn once for each end the bar stands at; the groove and the slider look
 // the same wherever the slider stands, so reaching an end does not draw them again.
-// Under the pointer, with its hover and pressed looks, and at a fractional pixel ratio the
-// style draws it as usual.
+// A step then repaints only the slider's old and new stretch (and the buttons at a change
+// of the end state), not the whole bar. Under the pointer, with its hover and pressed
+// looks, and at a fractional pixel ratio the style draws it as usual.
 class ViewScrollBar : public QScrollBar {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void sliderChange(SliderChange change) override;
 
 private:
     // What every picture depends on.
@@ -52,9 +54,14 @@ private:
     Buttons drawButtons(const QStyleOptionSlider& option) const;
     // Which of buttons_ the bar shows now: neither end, the minimum, the maximum, both.
     static std::size_t endState(const QStyleOptionSlider& option);
+    bool composes() const;
+    QRect sliderArea(const QRect& slider) const;
 
     Key key_;
     QImage groove_; // over the bar's background: opaque
     QImage slider_; // the slider's stretch of the bar with a margin, across its width
     std::array<std::optional<Buttons>, 4> buttons_;
+    // What the last composed paint showed: the slider's stretch and the end state.
+    QRect shownSlider_;
+    std::size_t shownEnds_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "view/viewscrollbar.h"
 
+#include <QCursor>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QtTest>
@@ -34,6 +37,21 @@ public:
     mutable int grooves = 0;
 };
 
+// The pixels of the paint events a widget gets.
+class PaintArea : public QObject {
+public:
+    explicit PaintArea(QWidget* widget) { widget->installEventFilter(this); }
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64{r.width()} * r.height();
+        return false;
+    }
+};
+
 QImage picture(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -55,6 +73,8 @@ private slots:
     void showsEachEndAsTheStyleDoes_data();
     void showsEachEndAsTheStyleDoes();
     void drawsTheGrooveOnlyWhenItsLookChanges();
+    void stepsRepaintTheSliderOnly_data();
+    void stepsRepaintTheSliderOnly();
 };
 
 void TestViewScrollBar::looksAsTheStyleDrawsIt_data() {
@@ -133,6 +153,48 @@ void TestViewScrollBar::drawsTheGrooveOnlyWhenItsLookChanges() {
     bar.resize(500, 17);
     picture(bar);
     QCOMPARE(style.grooves, first + 1);
+}
+
+void TestViewScrollBar::stepsRepaintTheSliderOnly_data() {
+    looksAsTheStyleDrawsIt_data();
+}
+
+// What is on screen after steps that repaint part of the bar, compared with the whole bar
+// drawn at once (which the tests above compare with the style's); a step within the
+// range repaints no more than the slider's old and new place and their margins.
+void TestViewScrollBar::stepsRepaintTheSliderOnly() {
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    const auto o = static_cast<Qt::Orientation>(orientation);
+    EndMarkingStyle style;
+    ViewScrollBar cached(o);
+    cached.setStyle(&style);
+    configure(cached, size, 80, 20);
+    cached.setValue(40);
+    // Away from the pointer, which would give the bar its hover look.
+    QCursor::setPos(0, 0);
+    cached.move(100, 100);
+    cached.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cached));
+    QVERIFY(!cached.underMouse());
+    QCoreApplication::processEvents();
+    PaintArea painted(&cached);
+    const int length = o == Qt::Horizontal ? size.width() : size.height();
+    for (const int value : {41, 42, 0, 1, 60, 80, 79, 20, 21}) {
+        painted.pixels = 0;
+        cached.setValue(value);
+        QCoreApplication::processEvents();
+        const qint64 pixels = painted.pixels;
+        if (value == 42 || value == 21)
+            QVERIFY2(
+                pixels < length * 17 / 2,
+                qPrintable(QStringLiteral("value %1: %2 pixels painted").arg(value).arg(pixels)));
+        const QImage onScreen = cached.screen()
+                                    ->grabWindow(cached.winId())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(onScreen == picture(cached), qPrintable(QStringLiteral("value %1").arg(value)));
+    }
 }
 
 QTEST_MAIN(TestViewScrollBar)
