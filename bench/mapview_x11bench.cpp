@@ -7,13 +7,16 @@
 // and the plain widgets lie in the lower half, so that no window covers another.
 
 #include "bencheditor.h"
+#include "celllimits.h"
 #include "paintmeter.h"
 #include "pairedtiming.h"
+#include "render/artwork.h"
 #include "view/viewscrollbar.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -22,6 +25,7 @@
 #include <QScrollBar>
 #include <QtGui/qguiapplication_platform.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -60,9 +64,19 @@ QSize nominalSize() {
 // as well, as the map view did before its image became a ring.
 class PlainView : public QWidget {
 public:
-    explicit PlainView(const QImage& picture) : image_(picture) {
+    explicit PlainView(const QImage& picture) : image_(picture), position_(this) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(picture.size());
+        position_.setAutoFillBackground(true);
+        position_.hide();
+    }
+
+    // A label over the picture, as a program shows the pointer's position in it. Put in
+    // place each time it is shown: scrollBy() moves the widget's children along.
+    QLabel& position() { return position_; }
+    void showPosition(bool shown) {
+        position_.setGeometry(4, 4, 66, 17);
+        position_.setVisible(shown);
     }
 
     void scrollBy(int dx, int dy, bool moveImage) {
@@ -98,6 +112,23 @@ private:
     }
 
     QImage image_;
+    QLabel position_;
+};
+
+// Adds up the time of one part of an iteration, to be shown beside a paired ratio.
+class PartTiming {
+public:
+    template <typename Work> void add(Work&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        total_ += std::chrono::steady_clock::now() - start;
+    }
+    double msPer(const benchmark::State& state) const {
+        return total_.count() * 1e3 / static_cast<double>(state.iterations());
+    }
+
+private:
+    std::chrono::duration<double> total_{0};
 };
 
 struct Setup {
@@ -155,18 +186,43 @@ void sendKey(int key) {
     QCoreApplication::sendEvent(&setup().view(), &release);
 }
 
+// The cells a full repaint of the icon layer draws: each visible block's cell copied as 16
+// rows of 64 bytes into an image of the drawing area's size, the least any drawing of
+// them costs.
+void copyViewCells(QImage& target) {
+    const PictureClip& sheet = Artwork::instance().blocks;
+    const qx::Qxrked& state = setup().editor.state;
+    frmMapEdit& view = setup().view();
+    celllimits::copyCells(target, sheet.picture(), sheet.columns(), state.doc,
+                          view.HScroll->value(), view.VScroll->value(), 0,
+                          target.width() / celllimits::Cell, 0, target.height() / celllimits::Cell);
+    benchmark::DoNotOptimize(target.constBits());
+    benchmark::ClobberMemory();
+}
+
 // The view's full repaint (as a change of layer or the template manager's closing asks for
-// it) against QWidget::update() of the whole plain widget.
+// it) against QWidget::update() of the whole plain widget. Beside them, in turn: the raw
+// copy of the view's cells (`cells_ms`), which the plain widget, copying an image it
+// already has, never does; and the floor's two parts, Qt's paint into the backing store
+// and the flush (`floor_paint_ms`) and the wait for the server's copy (`floor_server_ms`).
+// `fair_ratio` is the view against the floor plus the cells.
 void BM_X11FullRepaint(benchmark::State& state) {
     setup().editor.state.ToolMode = static_cast<std::uint8_t>(state.range(0));
     PaintMeter viewMeter(&setup().editor.picture());
     PaintMeter plainMeter(setup().plain.get());
+    QImage cells(setup().editor.picture().image().size(), QImage::Format_RGB32);
+    cells.fill(Qt::black);
     PairedTiming timing;
+    PartTiming cellCopy;
+    PartTiming floorPaint;
+    PartTiming floorServer;
     for (auto _ : state) {
-        timing.limit([] {
+        timing.limit([&] {
             setup().plain->update();
-            finish();
+            floorPaint.add([] { QApplication::processEvents(); });
+            floorServer.add(syncWithServer);
         });
+        cellCopy.add([&] { copyViewCells(cells); });
         timing.figure([] {
             setup().view().refresh();
             finish();
@@ -174,6 +230,11 @@ void BM_X11FullRepaint(benchmark::State& state) {
     }
     timing.report(state);
     reportPaints(state, viewMeter, plainMeter);
+    state.counters["cells_ms"] = cellCopy.msPer(state);
+    state.counters["floor_paint_ms"] = floorPaint.msPer(state);
+    state.counters["floor_server_ms"] = floorServer.msPer(state);
+    state.counters["fair_ratio"] =
+        state.counters["figure_ms"] / (state.counters["limit_ms"] + state.counters["cells_ms"]);
     label(state, state.range(0) == 0 ? "icons" : "sprites, 1000 templates");
     setup().editor.state.ToolMode = 0;
 }
@@ -249,18 +310,30 @@ void sendMouse(QEvent::Type type, QPoint block, Qt::MouseButton button, Qt::Mous
 }
 
 // A drag of the icon tool over 1000 blocks, one move a block, each move's paint on screen
-// before the next, against update() of the same 16 x 16 rectangles of the plain widget.
+// before the next, against update() of the same 16 x 16 rectangles of the plain widget;
+// `/1`: the plain widget also shows each move's block position in a QLabel, as the editor
+// does in its tool bar. Qt's X11 backing store hands its pixels to the server in shared
+// memory and waits for the server (a round trip) before it paints again over pixels of
+// its last flush, which a position shown at every move does.
 void BM_X11Drag1000Moves(benchmark::State& state) {
+    const bool withPosition = state.range(0) == 1;
     qx::Qxrked& editorState = setup().editor.state;
     editorState.ToolMode = 0;
     editorState.CurrentItem = 3;
+    QLabel& position = setup().plain->position();
+    setup().plain->showPosition(withPosition);
+    finish();
     PaintMeter viewMeter(&setup().editor.picture());
     PaintMeter plainMeter(setup().plain.get());
     PairedTiming timing;
     for (auto _ : state) {
-        timing.limit([] {
+        timing.limit([&] {
             for (int i = 0; i < DragMoves; ++i) {
-                setup().plain->update(QRect(dragBlock(i) * 16, QSize(16, 16)));
+                const QPoint block = dragBlock(i);
+                setup().plain->update(QRect(block * 16, QSize(16, 16)));
+                if (withPosition)
+                    position.setText(QString::number(block.x()) + QStringLiteral(", ") +
+                                     QString::number(block.y()));
                 finish();
             }
         });
@@ -276,18 +349,23 @@ void BM_X11Drag1000Moves(benchmark::State& state) {
             finish();
         });
     }
+    setup().plain->showPosition(false);
+    finish();
     timing.report(state);
     reportPaints(state, viewMeter, plainMeter);
     const auto n = static_cast<double>(state.iterations()) * DragMoves;
     state.counters["figure_move_ms"] = state.counters["figure_ms"] * state.iterations() / n;
     state.counters["limit_move_ms"] = state.counters["limit_ms"] * state.iterations() / n;
-    label(state, "icons, per drag of 1000 moves");
+    label(state, withPosition ? "icons, per drag of 1000 moves, the floor showing the position"
+                              : "icons, per drag of 1000 moves");
 }
 
 // A scroll bar of the view's length moved one step, in a window of its own: the view's
 // bar, put together from the style's pictures, against Qt's own bar drawn by the style.
+// `/0` steps in the middle of the range, `/1` onto its minimum and off it in turn.
 void BM_X11ScrollBarStep(benchmark::State& state) {
     const bool horizontal = state.range(0) == Column;
+    const int middle = state.range(1) == 0 ? 100 : 0;
     const QSize area = setup().editor.picture().contentsRect().size();
     const Qt::Orientation orientation = horizontal ? Qt::Horizontal : Qt::Vertical;
     ViewScrollBar composed(orientation);
@@ -302,14 +380,14 @@ void BM_X11ScrollBarStep(benchmark::State& state) {
     for (QScrollBar* bar : {static_cast<QScrollBar*>(&composed), &plain}) {
         bar->setRange(0, 200);
         bar->setPageStep(100);
-        bar->setValue(100);
+        bar->setValue(middle);
         bar->show();
     }
     finish();
     PairedTiming timing;
     int step = 1;
     for (auto _ : state) {
-        const int value = 100 + (step > 0 ? 1 : 0);
+        const int value = middle + (step > 0 ? 1 : 0);
         timing.limit([&] {
             plain.setValue(value);
             finish();
@@ -321,7 +399,8 @@ void BM_X11ScrollBarStep(benchmark::State& state) {
         step = -step;
     }
     timing.report(state);
-    state.SetLabel(horizontal ? "horizontal" : "vertical");
+    state.SetLabel(std::string(horizontal ? "horizontal" : "vertical") +
+                   (middle == 0 ? ", onto and off the minimum" : ""));
 }
 
 } // namespace
@@ -329,8 +408,8 @@ void BM_X11ScrollBarStep(benchmark::State& state) {
 BENCHMARK(BM_X11FullRepaint)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_X11ScrollOneBlock)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_X11ScrollMovingTheImage)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_X11Drag1000Moves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_X11ScrollBarStep)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_X11Drag1000Moves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_X11ScrollBarStep)->ArgsProduct({{Column, Row}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -30,11 +30,14 @@ ViewScrollBar::Key ViewScrollBar::keyFor(const QStyleOptionSlider& option,
     return {size(),
             devicePixelRatioF(),
             static_cast<int>(option.state),
-            value() == minimum(),
-            value() == maximum(),
             orientation() == Qt::Horizontal ? slider.width() : slider.height(),
             palette().cacheKey(),
             style()};
+}
+
+std::size_t ViewScrollBar::endState(const QStyleOptionSlider& option) {
+    return (option.sliderValue == option.minimum ? 1U : 0U) |
+           (option.sliderValue == option.maximum ? 2U : 0U);
 }
 
 // The parts of the bar as the style draws them, over the bar's background when it is
@@ -66,11 +69,78 @@ QImage ViewScrollBar::cut(const QImage& picture, const QRect& area) const {
     return part;
 }
 
-void ViewScrollBar::paintEvent(QPaintEvent* event) {
-    // At a fractional pixel ratio the pieces would fall between the screen's pixels and
-    // come out resampled, so the style draws the bar then as well.
+void ViewScrollBar::drawGrooveAndSlider(const QStyleOptionSlider& option, const QRect& slider) {
+    // The style draws the slider over the groove and the arrow buttons over both.
+    const QBrush background = palette().window();
+    groove_ = drawn(option,
+                    QStyle::SC_ScrollBarGroove | QStyle::SC_ScrollBarAddPage |
+                        QStyle::SC_ScrollBarSubPage,
+                    &background);
+    // A stretch reaching past the bar's end copies as transparent.
+    const bool horizontal = orientation() == Qt::Horizontal;
+    const int sliderStart = horizontal ? slider.x() : slider.y();
+    const int length = key_.sliderLength + 2 * SliderMargin;
+    slider_ = cut(drawn(option, QStyle::SC_ScrollBarSlider),
+                  horizontal ? QRect(sliderStart - SliderMargin, 0, length, height())
+                             : QRect(0, sliderStart - SliderMargin, width(), length));
+}
+
+ViewScrollBar::Buttons ViewScrollBar::drawButtons(const QStyleOptionSlider& option) const {
+    const QImage all = drawn(option, QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine |
+                                         QStyle::SC_ScrollBarFirst | QStyle::SC_ScrollBarLast);
+    Buttons buttons;
+    for (const auto kind : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine,
+                            QStyle::SC_ScrollBarFirst, QStyle::SC_ScrollBarLast}) {
+        // The style may draw a button's edge just outside its rectangle, as the slider's
+        // (half a pixel out when the screen's pixels are smaller). Each part is copied
+        // once: a second copy would blend its edges twice.
+        const QRect part = style()->subControlRect(QStyle::CC_ScrollBar, &option, kind, this);
+        if (part.isEmpty())
+            continue;
+        const QRect area =
+            part.adjusted(-SliderMargin, -SliderMargin, SliderMargin, SliderMargin) & rect();
+        if (!area.isEmpty())
+            buttons.push_back({cut(all, area), area.topLeft()});
+    }
+    return buttons;
+}
+
+// At a fractional pixel ratio the pieces would fall between the screen's pixels and come
+// out resampled, so the style draws the bar then as well.
+bool ViewScrollBar::composes() const {
     const qreal ratio = devicePixelRatioF();
-    if (underMouse() || isSliderDown() || ratio != std::floor(ratio)) {
+    return !underMouse() && !isSliderDown() && ratio == std::floor(ratio);
+}
+
+// The stretch of the bar that the slider's picture covers, across the bar's width.
+QRect ViewScrollBar::sliderArea(const QRect& slider) const {
+    return orientation() == Qt::Horizontal
+               ? QRect(slider.x() - SliderMargin, 0, slider.width() + 2 * SliderMargin, height())
+               : QRect(0, slider.y() - SliderMargin, width(), slider.height() + 2 * SliderMargin);
+}
+
+void ViewScrollBar::sliderChange(SliderChange change) {
+    if (change != SliderValueChange || !composes() || shownSlider_.isNull()) {
+        shownSlider_ = QRect();
+        QScrollBar::sliderChange(change);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    const QRect slider =
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    // A new length of the slider or an end reached or left changes more than the stretch.
+    if (!(keyFor(option, slider) == key_) || endState(option) != shownEnds_) {
+        QScrollBar::sliderChange(change);
+        return;
+    }
+    update(QRegion(sliderArea(slider)) | shownSlider_);
+}
+
+void ViewScrollBar::paintEvent(QPaintEvent* event) {
+    if (!composes()) {
+        shownSlider_ = QRect();
         {
             QPainter background(this);
             background.fillRect(rect(), palette().window());
@@ -83,46 +153,22 @@ void ViewScrollBar::paintEvent(QPaintEvent* event) {
     option.subControls = QStyle::SC_All;
     const QRect slider =
         style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
-    const bool horizontal = orientation() == Qt::Horizontal;
-    const int sliderStart = horizontal ? slider.x() : slider.y();
     const Key key = keyFor(option, slider);
     if (!(key == key_) || groove_.isNull()) {
         key_ = key;
-        // The style draws the slider over the groove and the arrow buttons over both.
-        const QBrush background = palette().window();
-        groove_ = drawn(option,
-                        QStyle::SC_ScrollBarGroove | QStyle::SC_ScrollBarAddPage |
-                            QStyle::SC_ScrollBarSubPage,
-                        &background);
-        // A stretch reaching past the bar's end copies as transparent.
-        const int length = key.sliderLength + 2 * SliderMargin;
-        slider_ = cut(drawn(option, QStyle::SC_ScrollBarSlider),
-                      horizontal ? QRect(sliderStart - SliderMargin, 0, length, height())
-                                 : QRect(0, sliderStart - SliderMargin, width(), length));
-        const QImage buttons =
-            drawn(option, QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine |
-                              QStyle::SC_ScrollBarFirst | QStyle::SC_ScrollBarLast);
-        buttons_.clear();
-        for (const auto kind : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine,
-                                QStyle::SC_ScrollBarFirst, QStyle::SC_ScrollBarLast}) {
-            // The style may draw a button's edge just outside its rectangle, as the
-            // slider's (half a pixel out when the screen's pixels are smaller). Each part
-            // is copied once: a second copy would blend its edges twice.
-            const QRect part = style()->subControlRect(QStyle::CC_ScrollBar, &option, kind, this);
-            if (part.isEmpty())
-                continue;
-            const QRect area =
-                part.adjusted(-SliderMargin, -SliderMargin, SliderMargin, SliderMargin) & rect();
-            if (!area.isEmpty())
-                buttons_.push_back({cut(buttons, area), area.topLeft()});
-        }
+        drawGrooveAndSlider(option, slider);
+        buttons_ = {};
     }
+    std::optional<Buttons>& buttons = buttons_[endState(option)];
+    if (!buttons)
+        buttons = drawButtons(option);
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), groove_);
+    const QRect area = sliderArea(slider);
     if (!slider.isEmpty())
-        painter.drawImage(horizontal ? QPoint(sliderStart - SliderMargin, 0)
-                                     : QPoint(0, sliderStart - SliderMargin),
-                          slider_);
-    for (const Button& button : buttons_)
+        painter.drawImage(area.topLeft(), slider_);
+    for (const Button& button : *buttons)
         painter.drawImage(button.at, button.picture);
+    shownSlider_ = slider.isEmpty() ? QRect() : area;
+    shownEnds_ = endState(option);
 }
