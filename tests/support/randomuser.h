@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -321,13 +322,20 @@ private:
         QPoint angle(0, deltas[randomBetween(random_, 0, 6)]);
         if (chance(random_, 25))
             angle = QPoint(angle.y(), 0);
-        const Qt::KeyboardModifiers modifiers =
-            chance(random_, 25) ? Qt::ShiftModifier : Qt::NoModifier;
+        // Shift scrolls across; Ctrl zooms around the pointer.
+        Qt::KeyboardModifiers modifiers;
+        if (chance(random_, 25))
+            modifiers |= Qt::ShiftModifier;
+        if (chance(random_, 25))
+            modifiers |= Qt::ControlModifier;
         const QPointF at = poking::somewhereIn(v->picMap, random_);
         QWheelEvent event(at, v->picMap->mapToGlobal(at), QPoint(), angle, held_, modifiers,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(v->picMap, &event);
-        return QStringLiteral("wheel %1,%2").arg(angle.x()).arg(angle.y());
+        return QStringLiteral("wheel %1,%2 modifiers %3")
+            .arg(angle.x())
+            .arg(angle.y())
+            .arg(int(modifiers), 0, 16);
     }
 
     QString key() {
@@ -407,28 +415,32 @@ private:
                 .arg(shown.height())
                 .arg(full.width())
                 .arg(full.height());
-        constexpr int Block = 16;
+        // A block is 16 pixels at 100 %; its mark is one map pixel wide, and at least one
+        // screen pixel.
+        const int Block = v->zoom().blockPixels();
+        const int mark = std::max(1, Block / 16);
         for (int y = 0; y + Block <= full.height(); y += Block)
             for (int x = 0; x + Block <= full.width(); x += Block) {
                 const QImage a = shown.copy(x, y, Block, Block);
                 const QImage b = full.copy(x, y, Block, Block);
-                if (a != b && !sameButMark(a, b))
+                if (a != b && !sameButMark(a, b, mark))
                     return QStringLiteral("the view's block %1, %2 differs from a full repaint "
-                                          "(scroll %3, %4, tool %5)")
+                                          "(scroll %3, %4, tool %5, zoom %6 %)")
                         .arg(x / Block)
                         .arg(y / Block)
                         .arg(v->HScroll->value())
                         .arg(v->VScroll->value())
-                        .arg(state_.ToolMode);
+                        .arg(state_.ToolMode)
+                        .arg(v->zoom().percent());
             }
         return {};
     }
 
     // Whether two pictures of a block differ only on the block's outline, where its
     // foreground mark lies (under or over a path line crossing it).
-    static bool sameButMark(const QImage& a, const QImage& b) {
-        for (int y = 1; y + 1 < a.height(); ++y)
-            for (int x = 1; x + 1 < a.width(); ++x)
+    static bool sameButMark(const QImage& a, const QImage& b, int mark) {
+        for (int y = mark; y + mark < a.height(); ++y)
+            for (int x = mark; x + mark < a.width(); ++x)
                 if (a.pixel(x, y) != b.pixel(x, y))
                     return false;
         return true;

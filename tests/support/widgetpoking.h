@@ -5,6 +5,7 @@
 // Events are sent as the window system delivers them; the widgets they reach may be
 // destroyed by them, so every pointer is checked again after an event.
 
+#include "dialogs/linetextbox.h"
 #include "support/oddtext.h"
 
 #include <QAbstractButton>
@@ -74,12 +75,13 @@ inline std::vector<QWidget*> controlsIn(QWidget* root) {
 
 inline int randomKey(std::mt19937& random) {
     // The editing keys with Ctrl as well, for the shortcuts of the windows.
-    static const int keys[] = {Qt::Key_Return, Qt::Key_Enter,     Qt::Key_Escape,   Qt::Key_Tab,
-                               Qt::Key_Space,  Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_Up,
-                               Qt::Key_Down,   Qt::Key_Left,      Qt::Key_Right,    Qt::Key_Home,
-                               Qt::Key_End,    Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_A,
-                               Qt::Key_C,      Qt::Key_V,         Qt::Key_X,        Qt::Key_Y,
-                               Qt::Key_Z,      Qt::Key_Insert,    Qt::Key_F2,       Qt::Key_F10};
+    static const int keys[] = {
+        Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Space,
+        Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+        Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_A, Qt::Key_C,
+        Qt::Key_V, Qt::Key_X, Qt::Key_Y, Qt::Key_Z, Qt::Key_Insert, Qt::Key_F2, Qt::Key_F10,
+        // and the map view's zoom and grid keys
+        Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Minus, Qt::Key_0, Qt::Key_G};
     return keys[randomBetween(random, 0, std::size(keys) - 1)];
 }
 
@@ -92,7 +94,9 @@ inline Qt::KeyboardModifiers randomModifiers(std::mt19937& random) {
     return modifiers;
 }
 
-inline QString pokeLineEdit(QLineEdit* box, std::mt19937& random) {
+// A one-line text box: QLineEdit or the message editor's own box, which offer the same
+// editing calls.
+template <typename TextBox> QString pokeTextBox(TextBox* box, std::mt19937& random) {
     const QString text = oddText(random);
     box->setFocus();
     switch (randomBetween(random, 0, 3)) {
@@ -138,7 +142,9 @@ inline QString pokeSomewhere(QWidget* root, std::mt19937& random) {
     }
     QWidget* target = controls[randomBetween(random, 0, int(controls.size()) - 1)];
     if (auto* box = qobject_cast<QLineEdit*>(target); box && chance(random, 80))
-        return pokeLineEdit(box, random);
+        return pokeTextBox(box, random);
+    if (auto* box = qobject_cast<LineTextBox*>(target); box && chance(random, 80))
+        return pokeTextBox(box, random);
     if (auto* list = qobject_cast<QListWidget*>(target); list && chance(random, 60))
         return pokeList(list, random);
     if (auto* button = qobject_cast<QAbstractButton*>(target); button && chance(random, 50)) {
