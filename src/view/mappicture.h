@@ -81,7 +81,7 @@ public:
         QPoint firstBlock;
         friend bool operator==(const Grid&, const Grid&) = default;
     };
-    static constexpr int StrongEvery = 20; // a game screen is 20 blocks wide
+    static constexpr int StrongEvery = 20; // 320 map pixels, to count long distances
     void setGrid(std::optional<Grid> grid);
     const std::optional<Grid>& grid() const { return grid_; }
 
