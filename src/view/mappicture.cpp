@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -183,37 +182,65 @@ int wrap20(int block) {
 
 } // namespace
 
-// One-pixel lines on the first pixel column and row of each block. A line flips the high
-// bits of each colour channel of the pixels below it (by 64 on a thin line, by 128 on a
-// strong one), so that it shows over any block, dark or light, and never hides it.
+namespace {
+
+// A line's pixel: the picture's pixel below it taken `percent` of the way to black where
+// it is light and to white where it is dark, so that the line shows over any block and
+// keeps the block's hue.
+QRgb lineOver(QRgb below, int percent) {
+    const int lightness = (qRed(below) * 299 + qGreen(below) * 587 + qBlue(below) * 114) / 1000;
+    const int towards = lightness >= 128 ? 0 : 255;
+    const auto mix = [&](int channel) { return channel + (towards - channel) * percent / 100; };
+    return qRgb(mix(qRed(below)), mix(qGreen(below)), mix(qBlue(below)));
+}
+
+} // namespace
+
+// One-pixel lines on the first pixel column and row of each block, made from the picture's
+// own pixels below them (lineOver): never the same colour as the block, whatever it is.
 void MapPicture::drawGrid(QPainter& painter, const QRect& shown) const {
     const QRect area = contentsRect();
-    const QRect wanted = (shown & area).translated(-area.topLeft());
+    const QRect wanted =
+        (shown & area).translated(-area.topLeft()) & QRect(QPoint(0, 0), image_.size());
     if (wanted.isEmpty())
         return;
-    const QColor thin(0x40, 0x40, 0x40);
-    const QColor strong(0x80, 0x80, 0x80);
     const int side = grid_->blockPixels;
+    struct Line {
+        QRect rect;
+        bool strong;
+    };
+    std::vector<Line> lines;
+    for (int k = wanted.left() / side; k * side <= wanted.right(); ++k)
+        if (k * side >= wanted.left())
+            lines.push_back({QRect(k * side, wanted.top(), 1, wanted.height()),
+                             wrap20(grid_->firstBlock.x() + k) == 0});
+    for (int k = wanted.top() / side; k * side <= wanted.bottom(); ++k)
+        if (k * side >= wanted.top())
+            lines.push_back({QRect(wanted.left(), k * side, wanted.width(), 1),
+                             wrap20(grid_->firstBlock.y() + k) == 0});
+    // The strong lines last, so that they cross the thin ones unbroken.
+    std::stable_partition(lines.begin(), lines.end(), [](const Line& l) { return !l.strong; });
     painter.save();
     painter.setClipRect(area);
     painter.translate(area.topLeft());
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    // Filled one-pixel rectangles, not pen lines: they cover whole pixels at any device
-    // pixel ratio.
-    std::vector<QRect> columns;
-    for (int k = wanted.left() / side; k * side <= wanted.right(); ++k) {
-        columns.emplace_back(k * side, wanted.top(), 1, wanted.height());
-        painter.fillRect(columns.back(), wrap20(grid_->firstBlock.x() + k) == 0 ? strong : thin);
-    }
-    // A pixel flipped twice would be as before: the rows leave out the columns' pixels.
-    QRegion rowsClip(wanted);
-    QRegion columnsRegion;
-    columnsRegion.setRects(columns.data(), static_cast<int>(columns.size()));
-    painter.setClipRegion(rowsClip.subtracted(columnsRegion), Qt::IntersectClip);
-    for (int k = wanted.top() / side; k * side <= wanted.bottom(); ++k)
-        painter.fillRect(QRect(wanted.left(), k * side, wanted.width(), 1),
-                         wrap20(grid_->firstBlock.y() + k) == 0 ? strong : thin);
+    for (const Line& line : lines)
+        painter.drawImage(line.rect, linePixels(line.rect, line.strong ? 70 : 40));
     painter.restore();
+}
+
+// The pixels of a one-pixel-wide or -high line over the drawing-area rectangle `rect`.
+QImage MapPicture::linePixels(const QRect& rect, int percent) const {
+    QImage line(rect.size(), QImage::Format_RGB32);
+    for (int y = 0; y < rect.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(line.scanLine(y));
+        for (int x = 0; x < rect.width(); ++x) {
+            const QPoint at = imagePosition(rect.topLeft() + QPoint(x, y));
+            // The image is RGB32 (syncImageSize): a pixel is one QRgb.
+            out[x] = lineOver(reinterpret_cast<const QRgb*>(image_.constScanLine(at.y()))[at.x()],
+                              percent);
+        }
+    }
+    return line;
 }
 
 void MapPicture::updateOverlayAreas() {

@@ -120,6 +120,7 @@ private:
     QPointF areaPosition(const QMouseEvent* event) const;
     void drawOverlays(QPainter& painter) const;
     void drawGrid(QPainter& painter, const QRect& shown) const;
+    QImage linePixels(const QRect& rect, int percent) const;
     void updateOverlayAreas();
 
     QImage image_;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 #include <random>
 
 using namespace viewtest;
@@ -630,27 +631,31 @@ void TestMapZoom::gridLiesOverThePictureOnly() {
         const int strongY = (20 - 19) * side;
         const int thinX = (21 - 18) * side;
         const int inside = side / 2;
-        // A line flips each colour channel of every pixel below it, by 64 on a thin line
-        // and by 128 on a strong one, so it shows over any block; where lines cross, the
-        // column's flip shows.
-        const auto flippedBy = [&](QPoint p) {
-            const QRgb was = before.pixel(p);
-            const QRgb is = withGrid.pixel(p);
-            const int flip = qRed(was) ^ qRed(is);
-            return qGreen(was) ^ qGreen(is) ^ flip || qBlue(was) ^ qBlue(is) ^ flip ? -1 : flip;
+        // A line shows over any block: each of its pixels is lighter or darker than the
+        // picture's pixel below it by a good part of the way to white or black, a strong
+        // line more than a thin one; beside the lines the picture shows as it is.
+        const auto lightness = [](QRgb c) {
+            return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
         };
-        // The view's top-left block is (18, 19).
-        const auto rowFlip = [&](int y) { return (19 + y / side) % 20 ? 0x40 : 0x80; };
-        const auto columnFlip = [&](int x) { return (18 + x / side) % 20 ? 0x40 : 0x80; };
+        const auto contrast = [&](QPoint p) {
+            const int was = lightness(before.pixel(p));
+            const int room = was >= 128 ? was : 255 - was;
+            return room == 0 ? 1.0 : std::abs(lightness(withGrid.pixel(p)) - was) / double(room);
+        };
+        const auto isThin = [](double c) { return c > 0.3 && c < 0.5; };
+        const auto isStrong = [](double c) { return c > 0.6 && c < 0.8; };
+        // The view's top-left block is (18, 19); a stronger line every 20 blocks.
+        const auto strongRow = [&](int y) { return (19 + y / side) % 20 == 0; };
         for (int y = 0; y < before.height(); ++y) {
-            QCOMPARE(flippedBy({thinX, y}), 0x40);
-            QCOMPARE(flippedBy({strongX, y}), 0x80);
-            QCOMPARE(flippedBy({thinX + 1, y}), y % side ? 0 : rowFlip(y));
+            QVERIFY(isThin(contrast({thinX, y})) || (y % side == 0 && strongRow(y)));
+            QVERIFY(isStrong(contrast({strongX, y})));
+            if (y % side)
+                QCOMPARE(withGrid.pixel(thinX + 1, y), before.pixel(thinX + 1, y));
         }
         for (int x = 0; x < before.width(); ++x) {
-            const int crossing = columnFlip(x);
-            QCOMPARE(flippedBy({x, strongY}), x % side ? 0x80 : crossing);
-            QCOMPARE(flippedBy({x, strongY + inside}), x % side ? 0 : crossing);
+            QVERIFY(isStrong(contrast({x, strongY})));
+            if (x % side)
+                QCOMPARE(withGrid.pixel(x, strongY + inside), before.pixel(x, strongY + inside));
         }
     } else {
         QCOMPARE(withGrid, before);
