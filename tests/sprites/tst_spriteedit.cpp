@@ -5,7 +5,6 @@
 #include "support/spritewithpath.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 #include <initializer_list>
@@ -44,18 +43,23 @@ SpriteList distinctTemplates(int count) {
     return list;
 }
 
-QStringList lines(const QListWidget* list) {
+// Each line's text as the list's model gives it to the view.
+QStringList lines(const LineListView* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+        texts << list->model()->index(i, 0).data().toString();
     return texts;
 }
 
-QList<int> selectedRows(const QListWidget* list) {
+QList<int> selectedRows(const LineListView* list) {
     QList<int> rows;
-    for (const QListWidgetItem* item : list->selectedItems())
-        rows << list->row(item);
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        rows << index.row();
     return rows;
+}
+
+bool noneSelected(const LineListView* list) {
+    return list->selectionModel()->selectedIndexes().isEmpty();
 }
 
 // The editor around one dialog: the shared state, a scripted prompter and the main
@@ -147,7 +151,7 @@ void SpriteEditTest::windowAndControls() {
         QVERIFY2(button->y() > lastTop, qPrintable(button->objectName()));
         lastTop = button->y();
     }
-    for (QListWidget* list : {dialog.lstSpriteTemplates, dialog.lstSprites}) {
+    for (LineListView* list : {dialog.lstSpriteTemplates, dialog.lstSprites}) {
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(list->count(), 0);
         QCOMPARE(list->size(), dialog.lstSpriteTemplates->size());
@@ -245,11 +249,11 @@ void SpriteEditTest::lineFormats() {
     frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
 
     QCOMPARE(dialog.lstSpriteTemplates->count(), 12);
-    QCOMPARE(dialog.lstSpriteTemplates->item(0)->text(), "0: " + spriteLine);
-    QCOMPARE(dialog.lstSpriteTemplates->item(11)->text(), "11: " + spriteLine);
+    QCOMPARE(lines(dialog.lstSpriteTemplates)[0], "0: " + spriteLine);
+    QCOMPARE(lines(dialog.lstSpriteTemplates)[11], "11: " + spriteLine);
     QCOMPARE(lines(dialog.lstSprites), QStringList{spriteLine});
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
-    QVERIFY(dialog.lstSprites->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
+    QVERIFY(noneSelected(dialog.lstSprites));
 }
 
 // The map view loads the dialog, selects the template under the pointer and only then
@@ -278,13 +282,13 @@ void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
     click(dialog.cmdCreate);
     QCOMPARE(lines(dialog.lstSprites), QStringList{"Plasma at 2, 9"});
     QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{0});
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
 
     dialog.lstSpriteTemplates->setCurrentRow(1);
     click(dialog.cmdCreate);
     QCOMPARE(lines(dialog.lstSprites), (QStringList{"Plasma at 2, 9", "Plasma at 2, 9"}));
     QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{1});
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
 
     QCOMPARE(e.doc().ActiveSprites, spriteList({plasma, plasma}));
     QCOMPARE(e.doc().SpriteTemplates, spriteList({record(1, 80, 48), plasma}));
@@ -338,7 +342,7 @@ void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
     click(dialog.cmdDelete);
 
     QCOMPARE(lines(dialog.lstSpriteTemplates), QStringList{"0: Plasma at 2, 9"});
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
     QCOMPARE(lines(dialog.lstSprites), QStringList{"Blob at 5, 3"});
     QCOMPARE(e.doc().SpriteTemplates, spriteList({record(10, 32, 144, {{0, 0}})}));
     QCOMPARE(e.doc().ActiveSprites, spriteList({record(1, 80, 48)}));
@@ -374,7 +378,7 @@ void SpriteEditTest::deactivateRemovesSelectedSprite() {
     dialog.lstSprites->setCurrentRow(0);
     click(dialog.cmdDeactivate);
     QCOMPARE(lines(dialog.lstSprites), QStringList{"Eyeball at 2, 2"});
-    QVERIFY(dialog.lstSprites->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSprites));
 
     dialog.lstSprites->setCurrentRow(0);
     click(dialog.cmdDeactivate);
@@ -450,7 +454,7 @@ void SpriteEditTest::swap() {
     if (message.isEmpty()) {
         QVERIFY(e.prompter.messages.empty());
         QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
-        QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+        QVERIFY(noneSelected(dialog.lstSpriteTemplates));
     } else {
         QCOMPARE(e.prompter.messages.size(), std::size_t{1});
         QCOMPARE(e.prompter.messages.front().text, message);
@@ -642,7 +646,7 @@ void SpriteEditTest::undoOutsideTheDialogShowsInItsLists() {
     QCOMPARE(lines(dialog.lstSpriteTemplates),
              lines(frmSpriteEdit(e.main.document(), e.prompter, &e.main).lstSpriteTemplates));
     QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 3);
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
     e.main.document().redo();
     QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 2);
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
