@@ -5,7 +5,9 @@
 #include "support/spritewithpath.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 #include <initializer_list>
 #include <optional>
@@ -123,6 +125,7 @@ private slots:
     void eachActionIsOneStepUndoneAndRedoneInTheDialog_data();
     void eachActionIsOneStepUndoneAndRedoneInTheDialog();
     void undoOutsideTheDialogShowsInItsLists();
+    void listsScrollSidewaysAsFarAsTheirWidestLine();
 };
 
 void SpriteEditTest::windowAndControls() {
@@ -650,6 +653,60 @@ void SpriteEditTest::undoOutsideTheDialogShowsInItsLists() {
     e.main.document().redo();
     QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 2);
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+}
+
+namespace {
+
+int sidewaysRange(QAbstractItemView& list) {
+    QCoreApplication::processEvents();
+    list.doItemsLayout();
+    return list.horizontalScrollBar()->maximum();
+}
+
+// The list against a plain list of the same lines, in the same font and size, that lays
+// out every line.
+void scrollsAsAPlainList(LineListView* list, const char* when) {
+    QListWidget plain;
+    plain.setFont(list->font());
+    plain.setFixedSize(list->size());
+    plain.addItems(lines(list));
+    plain.show();
+    const int expected = sidewaysRange(plain);
+    const int actual = sidewaysRange(*list);
+    // Kerning can only make a laid-out line narrower than its letters side by side.
+    QVERIFY2(actual >= expected && actual <= expected + 2,
+             qPrintable(QStringLiteral("%1 %2: %3 against %4")
+                            .arg(list->objectName(), when)
+                            .arg(actual)
+                            .arg(expected)));
+}
+
+} // namespace
+
+// The widest line is measured from the records; after each action its width follows the
+// lines as they are then, widest first deleted or deactivated included.
+void SpriteEditTest::listsScrollSidewaysAsFarAsTheirWidestLine() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(12);
+    // The widest line, with an unknown kind and negative numbers, second in the list.
+    e.doc().SpriteTemplates.insert(1, record(200, -32768, -32768).record, {});
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    dialog.show();
+    scrollsAsAPlainList(dialog.lstSpriteTemplates, "opened");
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    click(dialog.cmdCreate);
+    scrollsAsAPlainList(dialog.lstSprites, "activated");
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    click(dialog.cmdDelete);
+    scrollsAsAPlainList(dialog.lstSpriteTemplates, "deleted the widest");
+    dialog.lstSprites->setCurrentRow(0);
+    click(dialog.cmdDeactivate);
+    scrollsAsAPlainList(dialog.lstSprites, "deactivated the only one");
+    e.main.document().undo();
+    e.main.document().undo();
+    scrollsAsAPlainList(dialog.lstSpriteTemplates, "undone");
+    scrollsAsAPlainList(dialog.lstSprites, "undone");
+    QVERIFY(dialog.lstSpriteTemplates->horizontalScrollBar()->maximum() > 0);
 }
 
 QTEST_MAIN(SpriteEditTest)
