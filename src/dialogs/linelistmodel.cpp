@@ -24,6 +24,12 @@ void LineListModel::changeLines(int first, int last) {
     emit dataChanged(index(first), index(last), {Qt::DisplayRole});
 }
 
+QModelIndex LineListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || row >= rows_ || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
+}
+
 int LineListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }

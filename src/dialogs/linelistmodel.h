@@ -25,6 +25,10 @@ public:
     // Lines `first` to `last` show other text.
     void changeLines(int first, int last);
 
+    // Without the base class's checks through the virtual row and column counts: the
+    // list asks for every row's index each time it lays its lines out.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
