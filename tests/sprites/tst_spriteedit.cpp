@@ -126,6 +126,7 @@ private slots:
     void eachActionIsOneStepUndoneAndRedoneInTheDialog();
     void undoOutsideTheDialogShowsInItsLists();
     void listsScrollSidewaysAsFarAsTheirWidestLine();
+    void actionsKeepTheScrollPosition();
 };
 
 void SpriteEditTest::windowAndControls() {
@@ -707,6 +708,32 @@ void SpriteEditTest::listsScrollSidewaysAsFarAsTheirWidestLine() {
     scrollsAsAPlainList(dialog.lstSpriteTemplates, "undone");
     scrollsAsAPlainList(dialog.lstSprites, "undone");
     QVERIFY(dialog.lstSpriteTemplates->horizontalScrollBar()->maximum() > 0);
+}
+
+// The lines in view stay in their places: after a Delete or a Swap the list shows, from
+// the same first line in view, the records now at those numbers.
+void SpriteEditTest::actionsKeepTheScrollPosition() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(40);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    dialog.show();
+    QScrollBar* bar = dialog.lstSpriteTemplates->verticalScrollBar();
+    dialog.lstSpriteTemplates->setCurrentRow(25);
+    QCoreApplication::processEvents();
+    const int position = bar->value();
+    QVERIFY(position > 0);
+
+    click(dialog.cmdDelete);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), position);
+    QCOMPARE(lines(dialog.lstSpriteTemplates)[25],
+             frmSpriteEdit::templateLine(25, e.doc().SpriteTemplates[25]));
+
+    dialog.lstSpriteTemplates->setCurrentRow(25);
+    e.prompter.inputs.push_back(QStringLiteral("0"));
+    click(dialog.cmdSwap);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), position);
 }
 
 QTEST_MAIN(SpriteEditTest)
