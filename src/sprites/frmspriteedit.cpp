@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -22,8 +21,8 @@ namespace {
 
 constexpr QSize ListSize(240, 120);
 
-LineListWidget* makeList(const QString& name, QWidget* parent) {
-    auto* list = new LineListWidget(parent);
+LineListView* makeList(const QString& name, QWidget* parent) {
+    auto* list = new LineListView(parent);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFixedSize(ListSize);
@@ -42,18 +41,13 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
     return label;
 }
 
-// The selected line of a list; the current line alone does not count, since a list
-// that gets the focus makes its first line current without selecting it.
-std::optional<int> selectedRow(const QListWidget& list) {
-    const QList<QListWidgetItem*> selected = list.selectedItems();
-    if (selected.isEmpty())
-        return std::nullopt;
-    return list.row(selected.first());
+// What a rebuilt list would have: no selected line and no current line.
+void dropSelection(QListView& list) {
+    list.selectionModel()->clear();
 }
 
-// What a rebuilt list would have: no selected line and no current line.
-void dropSelection(QListWidget& list) {
-    list.selectionModel()->clear();
+int rowCount(const qx::SpriteList& list) {
+    return static_cast<int>(list.size());
 }
 
 } // namespace
@@ -69,6 +63,11 @@ frmSpriteEdit::frmSpriteEdit(EditorDocument& document, Prompter& prompter, QWidg
     SetButtonKeys(*this, cmdClose);
     arrangeControls();
     connectButtons();
+    lstSpriteTemplates->lines().setLineText([this](int row) { return templateLineAt(row); });
+    lstSprites->lines().setLineText([this](int row) { return spriteLineAt(row); });
+    for (LineListView* list : {lstSpriteTemplates, lstSprites})
+        connect(list, &LineListView::fontChanged, this, &frmSpriteEdit::measureFont);
+    measureFont();
     UpdateView();
     // The dialog is modal: the editor's undo keys do not reach it, so it has its own.
     installUndoShortcuts(*this, document_);
@@ -135,35 +134,53 @@ void frmSpriteEdit::UpdateView() {
     showSprites();
 }
 
+// A new set of lines also drops the selection and the current line.
 void frmSpriteEdit::showTemplates() {
-    const qx::SpriteList& templates = document_.map().SpriteTemplates;
-    QStringList lines;
-    for (std::size_t i = 0; i < templates.size(); ++i)
-        lines << templateLine(static_cast<int>(i), templates[i]);
-    lstSpriteTemplates->setLines(lines);
+    lstSpriteTemplates->lines().resetLines(rowCount(document_.map().SpriteTemplates));
+    measureTemplates();
 }
 
 void frmSpriteEdit::showSprites() {
-    const qx::SpriteList& sprites = document_.map().ActiveSprites;
-    QStringList lines;
-    for (std::size_t i = 0; i < sprites.size(); ++i)
-        lines << spriteLine(sprites[i]);
-    lstSprites->setLines(lines);
+    lstSprites->lines().resetLines(rowCount(document_.map().ActiveSprites));
+    measureSprites();
 }
 
-// After a change the lists show what UpdateView would build, without building the lines
-// that stay as they were: with thousands of records a rebuild is what the user waits for.
+QString frmSpriteEdit::templateLineAt(int row) const {
+    const qx::SpriteList& templates = document_.map().SpriteTemplates;
+    if (row < 0 || row >= rowCount(templates))
+        return {};
+    return templateLine(row, templates[static_cast<std::size_t>(row)]);
+}
+
+QString frmSpriteEdit::spriteLineAt(int row) const {
+    const qx::SpriteList& sprites = document_.map().ActiveSprites;
+    if (row < 0 || row >= rowCount(sprites))
+        return {};
+    return spriteLine(sprites[static_cast<std::size_t>(row)]);
+}
+
+// Measuring every record's line from the widths of its parts costs a small part of a
+// millisecond for 32767 records; writing the lines out would cost many milliseconds.
+void frmSpriteEdit::measureTemplates() {
+    lstSpriteTemplates->setWidestText(widths_->widestTemplateLine(document_.map().SpriteTemplates));
+}
+
+void frmSpriteEdit::measureSprites() {
+    lstSprites->setWidestText(widths_->widestSpriteLine(document_.map().ActiveSprites));
+}
+
+// Both lists have the dialog's font.
+void frmSpriteEdit::measureFont() {
+    widths_.emplace(lstSpriteTemplates->advances());
+    measureTemplates();
+    measureSprites();
+}
+
+// After a change the lists show what UpdateView would build, telling the lists only of
+// the lines that changed: with thousands of records a rebuild is what the user waits for.
 void frmSpriteEdit::dropSelections() {
     dropSelection(*lstSpriteTemplates);
     dropSelection(*lstSprites);
-}
-
-// Template lines from `first` on show their records again: after a removal their numbers
-// are one lower, after a swap their records changed places.
-void frmSpriteEdit::renumberTemplateLines(int first, int last) {
-    const qx::SpriteList& templates = document_.map().SpriteTemplates;
-    for (int i = first; i <= last; ++i)
-        lstSpriteTemplates->setLine(i, templateLine(i, templates[static_cast<std::size_t>(i)]));
 }
 
 void frmSpriteEdit::warn(const QString& text) {
@@ -192,7 +209,7 @@ void frmSpriteEdit::activeSpritesChanged() {
 }
 
 void frmSpriteEdit::Activate() {
-    const std::optional<int> t = selectedRow(*lstSpriteTemplates);
+    const std::optional<int> t = lstSpriteTemplates->selectedRow();
     if (!t) {
         warn(QStringLiteral("A sprite template must be selected to activate."));
         return;
@@ -205,12 +222,13 @@ void frmSpriteEdit::Activate() {
     }
     perform(std::make_unique<qx::ActivateTemplateCommand>(static_cast<std::size_t>(*t)));
     dropSelections();
-    lstSprites->appendLine(spriteLine(doc.ActiveSprites[doc.ActiveSprites.size() - 1]));
+    lstSprites->lines().appendLine();
+    measureSprites();
     lstSprites->setCurrentRow(lstSprites->count() - 1);
 }
 
 void frmSpriteEdit::Deactivate() {
-    const std::optional<int> i = selectedRow(*lstSprites);
+    const std::optional<int> i = lstSprites->selectedRow();
     if (!i) {
         warn(QStringLiteral("An active sprite must be selected to deacivate."));
         return;
@@ -218,11 +236,12 @@ void frmSpriteEdit::Deactivate() {
     perform(std::make_unique<qx::RemoveSpriteCommand>(qx::RemoveSpriteCommand::List::ActiveSprites,
                                                       static_cast<std::size_t>(*i)));
     dropSelections();
-    lstSprites->removeLine(*i);
+    lstSprites->lines().removeLine(*i);
+    measureSprites();
 }
 
 void frmSpriteEdit::Delete() {
-    const std::optional<int> t = selectedRow(*lstSpriteTemplates);
+    const std::optional<int> t = lstSpriteTemplates->selectedRow();
     if (!t) {
         warn(QStringLiteral("A sprite template must be selected to delete."));
         return;
@@ -230,15 +249,13 @@ void frmSpriteEdit::Delete() {
     perform(std::make_unique<qx::RemoveSpriteCommand>(qx::RemoveSpriteCommand::List::Templates,
                                                       static_cast<std::size_t>(*t)));
     dropSelections();
-    // The lines keep their places and take the text of the record now at their number,
-    // and the last line goes: lines that moved would each be searched for in the list
-    // when their text is set, which costs as much as the list is long.
-    lstSpriteTemplates->removeLine(lstSpriteTemplates->count() - 1);
-    renumberTemplateLines(*t, lstSpriteTemplates->count() - 1);
+    // The lines after it move up and, made from their row, show their new numbers.
+    lstSpriteTemplates->lines().removeLine(*t);
+    measureTemplates();
 }
 
 void frmSpriteEdit::Swap() {
-    const std::optional<int> t = selectedRow(*lstSpriteTemplates);
+    const std::optional<int> t = lstSpriteTemplates->selectedRow();
     if (!t) {
         warn(QStringLiteral("A sprite template must be selected to swap."));
         return;
@@ -253,8 +270,9 @@ void frmSpriteEdit::Swap() {
     perform(std::make_unique<qx::SwapTemplatesCommand>(static_cast<std::size_t>(*t),
                                                        static_cast<std::size_t>(*other)));
     dropSelections();
-    renumberTemplateLines(*t, *t);
-    renumberTemplateLines(*other, *other);
+    lstSpriteTemplates->lines().changeLines(*t, *t);
+    lstSpriteTemplates->lines().changeLines(*other, *other);
+    measureTemplates();
 }
 
 std::optional<int> frmSpriteEdit::swapPartner(const QString& answer) {

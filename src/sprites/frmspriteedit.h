@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dialogs/linelistwidget.h"
+#include "dialogs/linelistview.h"
+#include "sprites/spritelinewidths.h"
 
 #include <QDialog>
 #include <memory>
@@ -18,10 +19,10 @@ struct SpriteRecord;
 
 // The sprite template manager: lists the map's sprite templates and active sprites and
 // activates, deactivates, deletes and swaps them. Line i of each list is record i of its
-// list in the document; the dialog keeps no other state. Every action is one step of the
-// document's history and leaves both lists as UpdateView would build them, changing only
-// the lines it must; a step undone or redone while the dialog is open rebuilds the list
-// it changed.
+// list in the document, made when the list shows it; the dialog keeps no other state. Every action
+// is one step of the document's history and leaves both lists as UpdateView would build them,
+// changing only the lines it must; a step undone or redone while the dialog is open rebuilds the
+// list it changed.
 class frmSpriteEdit : public QDialog {
     Q_OBJECT
 
@@ -38,9 +39,9 @@ public:
 
     // Controls, named as the user sees them referred to; owned by Qt.
     QLabel* lblSpriteTemplates = nullptr;
-    LineListWidget* lstSpriteTemplates = nullptr;
+    LineListView* lstSpriteTemplates = nullptr;
     QLabel* lblSprites = nullptr;
-    LineListWidget* lstSprites = nullptr;
+    LineListView* lstSprites = nullptr;
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdSwap = nullptr;
@@ -53,6 +54,13 @@ private:
     void connectButtons();
     void showTemplates();
     void showSprites();
+    // The lines' text from the document's records, made when a list shows them.
+    QString templateLineAt(int row) const;
+    QString spriteLineAt(int row) const;
+    // After every change of a list's records: its sideways extent follows its widest line.
+    void measureTemplates();
+    void measureSprites();
+    void measureFont();
 
     void Activate();
     void Deactivate();
@@ -62,7 +70,6 @@ private:
     // that it names no template.
     std::optional<int> swapPartner(const QString& answer);
     void dropSelections();
-    void renumberTemplateLines(int first, int last);
     void warn(const QString& text);
     // Applies one action of the dialog; the dialog updates its lines itself.
     void perform(std::unique_ptr<qx::EditCommand> command);
@@ -72,4 +79,5 @@ private:
     EditorDocument& document_;
     Prompter& prompter_;
     bool performing_ = false;
+    std::optional<qx::SpriteLineWidths> widths_;
 };

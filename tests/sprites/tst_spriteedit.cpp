@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 #include <initializer_list>
 #include <optional>
@@ -44,18 +45,23 @@ SpriteList distinctTemplates(int count) {
     return list;
 }
 
-QStringList lines(const QListWidget* list) {
+// Each line's text as the list's model gives it to the view.
+QStringList lines(const LineListView* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+        texts << list->model()->index(i, 0).data().toString();
     return texts;
 }
 
-QList<int> selectedRows(const QListWidget* list) {
+QList<int> selectedRows(const LineListView* list) {
     QList<int> rows;
-    for (const QListWidgetItem* item : list->selectedItems())
-        rows << list->row(item);
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        rows << index.row();
     return rows;
+}
+
+bool noneSelected(const LineListView* list) {
+    return list->selectionModel()->selectedIndexes().isEmpty();
 }
 
 // The editor around one dialog: the shared state, a scripted prompter and the main
@@ -119,6 +125,8 @@ private slots:
     void eachActionIsOneStepUndoneAndRedoneInTheDialog_data();
     void eachActionIsOneStepUndoneAndRedoneInTheDialog();
     void undoOutsideTheDialogShowsInItsLists();
+    void listsScrollSidewaysAsFarAsTheirWidestLine();
+    void actionsKeepTheScrollPosition();
 };
 
 void SpriteEditTest::windowAndControls() {
@@ -147,7 +155,7 @@ void SpriteEditTest::windowAndControls() {
         QVERIFY2(button->y() > lastTop, qPrintable(button->objectName()));
         lastTop = button->y();
     }
-    for (QListWidget* list : {dialog.lstSpriteTemplates, dialog.lstSprites}) {
+    for (LineListView* list : {dialog.lstSpriteTemplates, dialog.lstSprites}) {
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(list->count(), 0);
         QCOMPARE(list->size(), dialog.lstSpriteTemplates->size());
@@ -245,11 +253,11 @@ void SpriteEditTest::lineFormats() {
     frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
 
     QCOMPARE(dialog.lstSpriteTemplates->count(), 12);
-    QCOMPARE(dialog.lstSpriteTemplates->item(0)->text(), "0: " + spriteLine);
-    QCOMPARE(dialog.lstSpriteTemplates->item(11)->text(), "11: " + spriteLine);
+    QCOMPARE(lines(dialog.lstSpriteTemplates)[0], "0: " + spriteLine);
+    QCOMPARE(lines(dialog.lstSpriteTemplates)[11], "11: " + spriteLine);
     QCOMPARE(lines(dialog.lstSprites), QStringList{spriteLine});
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
-    QVERIFY(dialog.lstSprites->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
+    QVERIFY(noneSelected(dialog.lstSprites));
 }
 
 // The map view loads the dialog, selects the template under the pointer and only then
@@ -278,13 +286,13 @@ void SpriteEditTest::activatingTwiceGivesTwoEqualSprites() {
     click(dialog.cmdCreate);
     QCOMPARE(lines(dialog.lstSprites), QStringList{"Plasma at 2, 9"});
     QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{0});
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
 
     dialog.lstSpriteTemplates->setCurrentRow(1);
     click(dialog.cmdCreate);
     QCOMPARE(lines(dialog.lstSprites), (QStringList{"Plasma at 2, 9", "Plasma at 2, 9"}));
     QCOMPARE(selectedRows(dialog.lstSprites), QList<int>{1});
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
 
     QCOMPARE(e.doc().ActiveSprites, spriteList({plasma, plasma}));
     QCOMPARE(e.doc().SpriteTemplates, spriteList({record(1, 80, 48), plasma}));
@@ -338,7 +346,7 @@ void SpriteEditTest::deletingTemplateRenumbersAndKeepsSprites() {
     click(dialog.cmdDelete);
 
     QCOMPARE(lines(dialog.lstSpriteTemplates), QStringList{"0: Plasma at 2, 9"});
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
     QCOMPARE(lines(dialog.lstSprites), QStringList{"Blob at 5, 3"});
     QCOMPARE(e.doc().SpriteTemplates, spriteList({record(10, 32, 144, {{0, 0}})}));
     QCOMPARE(e.doc().ActiveSprites, spriteList({record(1, 80, 48)}));
@@ -374,7 +382,7 @@ void SpriteEditTest::deactivateRemovesSelectedSprite() {
     dialog.lstSprites->setCurrentRow(0);
     click(dialog.cmdDeactivate);
     QCOMPARE(lines(dialog.lstSprites), QStringList{"Eyeball at 2, 2"});
-    QVERIFY(dialog.lstSprites->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSprites));
 
     dialog.lstSprites->setCurrentRow(0);
     click(dialog.cmdDeactivate);
@@ -450,7 +458,7 @@ void SpriteEditTest::swap() {
     if (message.isEmpty()) {
         QVERIFY(e.prompter.messages.empty());
         QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
-        QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+        QVERIFY(noneSelected(dialog.lstSpriteTemplates));
     } else {
         QCOMPARE(e.prompter.messages.size(), std::size_t{1});
         QCOMPARE(e.prompter.messages.front().text, message);
@@ -642,10 +650,90 @@ void SpriteEditTest::undoOutsideTheDialogShowsInItsLists() {
     QCOMPARE(lines(dialog.lstSpriteTemplates),
              lines(frmSpriteEdit(e.main.document(), e.prompter, &e.main).lstSpriteTemplates));
     QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 3);
-    QVERIFY(dialog.lstSpriteTemplates->selectedItems().isEmpty());
+    QVERIFY(noneSelected(dialog.lstSpriteTemplates));
     e.main.document().redo();
     QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 2);
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+}
+
+namespace {
+
+int sidewaysRange(QAbstractItemView& list) {
+    QCoreApplication::processEvents();
+    list.doItemsLayout();
+    return list.horizontalScrollBar()->maximum();
+}
+
+// The list against a plain list of the same lines, in the same font and size, that lays
+// out every line.
+void scrollsAsAPlainList(LineListView* list, const char* when) {
+    QListWidget plain;
+    plain.setFont(list->font());
+    plain.setFixedSize(list->size());
+    plain.addItems(lines(list));
+    plain.show();
+    const int expected = sidewaysRange(plain);
+    const int actual = sidewaysRange(*list);
+    // Kerning can only make a laid-out line narrower than its letters side by side.
+    QVERIFY2(actual >= expected && actual <= expected + 2,
+             qPrintable(QStringLiteral("%1 %2: %3 against %4")
+                            .arg(list->objectName(), when)
+                            .arg(actual)
+                            .arg(expected)));
+}
+
+} // namespace
+
+// The widest line is measured from the records; after each action its width follows the
+// lines as they are then, widest first deleted or deactivated included.
+void SpriteEditTest::listsScrollSidewaysAsFarAsTheirWidestLine() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(12);
+    // The widest line, with an unknown kind and negative numbers, second in the list.
+    e.doc().SpriteTemplates.insert(1, record(200, -32768, -32768).record, {});
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    dialog.show();
+    scrollsAsAPlainList(dialog.lstSpriteTemplates, "opened");
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    click(dialog.cmdCreate);
+    scrollsAsAPlainList(dialog.lstSprites, "activated");
+    dialog.lstSpriteTemplates->setCurrentRow(1);
+    click(dialog.cmdDelete);
+    scrollsAsAPlainList(dialog.lstSpriteTemplates, "deleted the widest");
+    dialog.lstSprites->setCurrentRow(0);
+    click(dialog.cmdDeactivate);
+    scrollsAsAPlainList(dialog.lstSprites, "deactivated the only one");
+    e.main.document().undo();
+    e.main.document().undo();
+    scrollsAsAPlainList(dialog.lstSpriteTemplates, "undone");
+    scrollsAsAPlainList(dialog.lstSprites, "undone");
+    QVERIFY(dialog.lstSpriteTemplates->horizontalScrollBar()->maximum() > 0);
+}
+
+// The lines in view stay in their places: after a Delete or a Swap the list shows, from
+// the same first line in view, the records now at those numbers.
+void SpriteEditTest::actionsKeepTheScrollPosition() {
+    Editor e;
+    e.doc().SpriteTemplates = distinctTemplates(40);
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    dialog.show();
+    QScrollBar* bar = dialog.lstSpriteTemplates->verticalScrollBar();
+    dialog.lstSpriteTemplates->setCurrentRow(25);
+    QCoreApplication::processEvents();
+    const int position = bar->value();
+    QVERIFY(position > 0);
+
+    click(dialog.cmdDelete);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), position);
+    QCOMPARE(lines(dialog.lstSpriteTemplates)[25],
+             frmSpriteEdit::templateLine(25, e.doc().SpriteTemplates[25]));
+
+    dialog.lstSpriteTemplates->setCurrentRow(25);
+    e.prompter.inputs.push_back(QStringLiteral("0"));
+    click(dialog.cmdSwap);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), position);
 }
 
 QTEST_MAIN(SpriteEditTest)

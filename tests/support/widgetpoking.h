@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -122,10 +122,12 @@ template <typename TextBox> QString pokeTextBox(TextBox* box, std::mt19937& rand
     }
 }
 
-inline QString pokeList(QListWidget* list, std::mt19937& random) {
-    const int row = randomBetween(random, -1, list->count());
+// A list box of either kind: items of its own or lines made by a model.
+inline QString pokeList(QAbstractItemView* list, std::mt19937& random) {
+    const int row = randomBetween(random, -1, list->model()->rowCount());
     if (chance(random, 50)) {
-        list->setCurrentRow(row);
+        // As a click would: the line current and selected; -1 and one past the end none.
+        list->setCurrentIndex(list->model()->index(row, 0));
         return QStringLiteral("pick line %1 of %2").arg(row).arg(list->objectName());
     }
     list->setFocus();
@@ -145,7 +147,7 @@ inline QString pokeSomewhere(QWidget* root, std::mt19937& random) {
         return pokeTextBox(box, random);
     if (auto* box = qobject_cast<LineTextBox*>(target); box && chance(random, 80))
         return pokeTextBox(box, random);
-    if (auto* list = qobject_cast<QListWidget*>(target); list && chance(random, 60))
+    if (auto* list = qobject_cast<QListView*>(target); list && chance(random, 60))
         return pokeList(list, random);
     if (auto* button = qobject_cast<QAbstractButton*>(target); button && chance(random, 50)) {
         button->setFocus();

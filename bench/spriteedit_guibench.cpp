@@ -1,0 +1,151 @@
+// The sprite template manager on a map with as many templates as the file allows, against
+// the same manager on a map with a few: opening and closing it, activating a template and
+// deleting one should cost the designer the same either way. Each figure and its limit are
+// timed in turn within every iteration, and each includes the paint events it causes.
+
+#include "app/editordocument.h"
+#include "app/frmmain.h"
+#include "benchprompter.h"
+#include "document/qxrked.h"
+#include "guibenchmain.h"
+#include "pairedtiming.h"
+#include "sprites/frmspriteedit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int FewTemplates = 40;
+constexpr int MostTemplates = 32767;
+// Each interaction with the most templates may cost this many times the same with a few.
+constexpr double TargetRatio = 1.5;
+
+// A map with `count` templates spread over its blocks, each with a short path, and an
+// editor around it.
+class TemplatesEditor {
+public:
+    explicit TemplatesEditor(int count) {
+        main.setQuitHandler([] {});
+        state.doc.makeNewMap(255, 255);
+        for (int t = 0; t < count; ++t) {
+            const std::int16_t x = static_cast<std::int16_t>(16 * (t % 255));
+            const std::int16_t y = static_cast<std::int16_t>(16 * (t / 255));
+            const qx::SpriteRecord record{static_cast<std::uint8_t>(1 + t % 12), x, y, true, 0};
+            const qx::PathNode path[] = {{x, y}, {x, static_cast<std::int16_t>(y + 16)}};
+            state.doc.SpriteTemplates.append(record, path);
+        }
+    }
+
+    std::unique_ptr<frmSpriteEdit> open() {
+        auto dialog = std::make_unique<frmSpriteEdit>(main.document(), prompter, &main);
+        dialog->show();
+        settle();
+        return dialog;
+    }
+
+    // Lets the platform deliver what is pending, paint events and the lists' delayed
+    // layout among them, so that no work of one manager is left for the other's figure.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    }
+
+    qx::Qxrked state;
+    BenchPrompter prompter;
+    frmMain main{state, prompter};
+};
+
+std::unique_ptr<TemplatesEditor> few;
+std::unique_ptr<TemplatesEditor> most;
+
+void reportWithVerdict(const PairedTiming& timing, benchmark::State& state) {
+    timing.report(state);
+    const double ratio = state.counters["ratio"];
+    state.SetLabel(std::string("target ratio <= 1.5: ") +
+                   (ratio <= TargetRatio ? "met" : "missed"));
+}
+
+// Selects a line as a click on it would.
+void select(QAbstractItemView& list, int row) {
+    list.setCurrentIndex(list.model()->index(row, 0));
+    TemplatesEditor::settle();
+}
+
+void press(QPushButton& button) {
+    button.click();
+    TemplatesEditor::settle();
+}
+
+void BM_PairedTemplateManagerOpenClose(benchmark::State& state) {
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([] { few->open().reset(); });
+        timing.figure([] { most->open().reset(); });
+    }
+    reportWithVerdict(timing, state);
+}
+
+// The template is selected before the clock starts; the sprite it made is deactivated
+// after it stops, so that the lists keep their lengths.
+void BM_PairedTemplateManagerActivate(benchmark::State& state) {
+    const auto fewDialog = few->open();
+    const auto mostDialog = most->open();
+    PairedTiming timing;
+    for (auto _ : state) {
+        for (frmSpriteEdit* dialog : {fewDialog.get(), mostDialog.get()})
+            select(*dialog->lstSpriteTemplates, 0);
+        timing.limit([&] { press(*fewDialog->cmdCreate); });
+        timing.figure([&] { press(*mostDialog->cmdCreate); });
+        for (frmSpriteEdit* dialog : {fewDialog.get(), mostDialog.get()}) {
+            select(*dialog->lstSprites, 0);
+            press(*dialog->cmdDeactivate);
+        }
+    }
+    reportWithVerdict(timing, state);
+}
+
+// The first template deleted, every later line renumbered; the step is undone through the
+// document after the clock stops, so that the list keeps its length.
+void BM_PairedTemplateManagerDelete(benchmark::State& state) {
+    const auto fewDialog = few->open();
+    const auto mostDialog = most->open();
+    PairedTiming timing;
+    for (auto _ : state) {
+        for (frmSpriteEdit* dialog : {fewDialog.get(), mostDialog.get()})
+            select(*dialog->lstSpriteTemplates, 0);
+        timing.limit([&] { press(*fewDialog->cmdDelete); });
+        timing.figure([&] { press(*mostDialog->cmdDelete); });
+        for (TemplatesEditor* editor : {few.get(), most.get()}) {
+            editor->main.document().undo();
+            TemplatesEditor::settle();
+        }
+    }
+    reportWithVerdict(timing, state);
+}
+
+} // namespace
+
+BENCHMARK(BM_PairedTemplateManagerOpenClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedTemplateManagerActivate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedTemplateManagerDelete)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return runGuiBenchmarks(
+        argc, argv,
+        [] {
+            few = std::make_unique<TemplatesEditor>(FewTemplates);
+            most = std::make_unique<TemplatesEditor>(MostTemplates);
+        },
+        [] {
+            most.reset();
+            few.reset();
+        });
+}
