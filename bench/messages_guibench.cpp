@@ -39,17 +39,8 @@ public:
     std::unique_ptr<frmMessages> open() {
         auto dialog = std::make_unique<frmMessages>(main.document(), &main);
         dialog->show();
-        settle();
+        deliverPendingEvents();
         return dialog;
-    }
-
-    // Lets the platform deliver what is pending, paint events and the list's delayed
-    // layout among them, so that no work of one editor is left for the other's figure.
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QApplication::processEvents();
-        }
     }
 
     qx::Qxrked state;
@@ -71,20 +62,12 @@ private:
 std::unique_ptr<MessagesEditor> shortOnes;
 std::unique_ptr<MessagesEditor> longestOnes;
 
-// The paired figures, and whether their ratio keeps to the target.
-void reportWithVerdict(const PairedTiming& timing, benchmark::State& state) {
-    timing.report(state);
-    const double ratio = state.counters["ratio"];
-    state.SetLabel(std::string("target ratio <= 1.5: ") +
-                   (ratio <= TargetRatio ? "met" : "missed"));
-}
-
 void type(QWidget* box, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(box, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(box, &release);
-    MessagesEditor::settle();
+    deliverPendingEvents();
 }
 
 void BM_PairedMessagesOpen(benchmark::State& state) {
@@ -93,7 +76,7 @@ void BM_PairedMessagesOpen(benchmark::State& state) {
         timing.limit([] { shortOnes->open().reset(); });
         timing.figure([] { longestOnes->open().reset(); });
     }
-    reportWithVerdict(timing, state);
+    timing.reportAgainst(state, TargetRatio);
 }
 
 void BM_PairedMessagesSelectLine(benchmark::State& state) {
@@ -103,7 +86,7 @@ void BM_PairedMessagesSelectLine(benchmark::State& state) {
     auto select = [&row](frmMessages& dialog) {
         return [&dialog, &row] {
             dialog.lstMessages->setCurrentRow(row);
-            MessagesEditor::settle();
+            deliverPendingEvents();
         };
     };
     PairedTiming timing;
@@ -112,7 +95,7 @@ void BM_PairedMessagesSelectLine(benchmark::State& state) {
         timing.limit(select(*shortDialog));
         timing.figure(select(*longestDialog));
     }
-    reportWithVerdict(timing, state);
+    timing.reportAgainst(state, TargetRatio);
 }
 
 // One keystroke an iteration at the end of the message: a character, then a Backspace
@@ -124,7 +107,7 @@ void BM_PairedMessagesKeystroke(benchmark::State& state) {
         dialog->lstMessages->setCurrentRow(100);
         dialog->txtMessage->setFocus();
         dialog->txtMessage->end(false);
-        MessagesEditor::settle();
+        deliverPendingEvents();
     }
     bool adding = true;
     auto keystroke = [&adding](frmMessages& dialog) {
@@ -141,7 +124,7 @@ void BM_PairedMessagesKeystroke(benchmark::State& state) {
         timing.figure(keystroke(*longestDialog));
         adding = !adding;
     }
-    reportWithVerdict(timing, state);
+    timing.reportAgainst(state, TargetRatio);
 }
 
 } // namespace

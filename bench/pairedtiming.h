@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <sstream>
 
 class PairedTiming {
 public:
@@ -18,6 +19,15 @@ public:
         state.counters["limit_ms"] = limit_.count() * 1e3 / n;
         state.counters["figure_ms"] = figure_.count() * 1e3 / n;
         state.counters["ratio"] = limit_.count() > 0 ? figure_.count() / limit_.count() : 0;
+    }
+
+    // report(), and a label saying whether the ratio keeps to `target`.
+    void reportAgainst(benchmark::State& state, double target) const {
+        report(state);
+        std::ostringstream label;
+        label << "target ratio <= " << target << ": "
+              << (state.counters["ratio"] <= target ? "met" : "missed");
+        state.SetLabel(label.str());
     }
 
 private:

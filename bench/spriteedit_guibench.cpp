@@ -45,17 +45,8 @@ public:
     std::unique_ptr<frmSpriteEdit> open() {
         auto dialog = std::make_unique<frmSpriteEdit>(main.document(), prompter, &main);
         dialog->show();
-        settle();
+        deliverPendingEvents();
         return dialog;
-    }
-
-    // Lets the platform deliver what is pending, paint events and the lists' delayed
-    // layout among them, so that no work of one manager is left for the other's figure.
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QApplication::processEvents();
-        }
     }
 
     qx::Qxrked state;
@@ -66,22 +57,15 @@ public:
 std::unique_ptr<TemplatesEditor> few;
 std::unique_ptr<TemplatesEditor> most;
 
-void reportWithVerdict(const PairedTiming& timing, benchmark::State& state) {
-    timing.report(state);
-    const double ratio = state.counters["ratio"];
-    state.SetLabel(std::string("target ratio <= 1.5: ") +
-                   (ratio <= TargetRatio ? "met" : "missed"));
-}
-
 // Selects a line as a click on it would.
 void select(QAbstractItemView& list, int row) {
     list.setCurrentIndex(list.model()->index(row, 0));
-    TemplatesEditor::settle();
+    deliverPendingEvents();
 }
 
 void press(QPushButton& button) {
     button.click();
-    TemplatesEditor::settle();
+    deliverPendingEvents();
 }
 
 void BM_PairedTemplateManagerOpenClose(benchmark::State& state) {
@@ -90,7 +74,7 @@ void BM_PairedTemplateManagerOpenClose(benchmark::State& state) {
         timing.limit([] { few->open().reset(); });
         timing.figure([] { most->open().reset(); });
     }
-    reportWithVerdict(timing, state);
+    timing.reportAgainst(state, TargetRatio);
 }
 
 // The template is selected before the clock starts; the sprite it made is deactivated
@@ -109,7 +93,7 @@ void BM_PairedTemplateManagerActivate(benchmark::State& state) {
             press(*dialog->cmdDeactivate);
         }
     }
-    reportWithVerdict(timing, state);
+    timing.reportAgainst(state, TargetRatio);
 }
 
 // The first template deleted, every later line renumbered; the step is undone through the
@@ -125,10 +109,10 @@ void BM_PairedTemplateManagerDelete(benchmark::State& state) {
         timing.figure([&] { press(*mostDialog->cmdDelete); });
         for (TemplatesEditor* editor : {few.get(), most.get()}) {
             editor->main.document().undo();
-            TemplatesEditor::settle();
+            deliverPendingEvents();
         }
     }
-    reportWithVerdict(timing, state);
+    timing.reportAgainst(state, TargetRatio);
 }
 
 } // namespace

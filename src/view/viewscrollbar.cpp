@@ -77,12 +77,7 @@ void ViewScrollBar::drawGrooveAndSlider(const QStyleOptionSlider& option, const 
                         QStyle::SC_ScrollBarSubPage,
                     &background);
     // A stretch reaching past the bar's end copies as transparent.
-    const bool horizontal = orientation() == Qt::Horizontal;
-    const int sliderStart = horizontal ? slider.x() : slider.y();
-    const int length = key_.sliderLength + 2 * SliderMargin;
-    slider_ = cut(drawn(option, QStyle::SC_ScrollBarSlider),
-                  horizontal ? QRect(sliderStart - SliderMargin, 0, length, height())
-                             : QRect(0, sliderStart - SliderMargin, width(), length));
+    slider_ = cut(drawn(option, QStyle::SC_ScrollBarSlider), sliderArea(slider));
 }
 
 ViewScrollBar::Buttons ViewScrollBar::drawButtons(const QStyleOptionSlider& option) const {
@@ -112,6 +107,18 @@ bool ViewScrollBar::composes() const {
     return !underMouse() && !isSliderDown() && ratio == std::floor(ratio);
 }
 
+// The bar's state with every part of it, as the style draws the whole bar.
+QStyleOptionSlider ViewScrollBar::wholeBarOption() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    return option;
+}
+
+QRect ViewScrollBar::sliderRect(const QStyleOptionSlider& option) const {
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
+
 // The stretch of the bar that the slider's picture covers, across the bar's width.
 QRect ViewScrollBar::sliderArea(const QRect& slider) const {
     return orientation() == Qt::Horizontal
@@ -125,11 +132,8 @@ void ViewScrollBar::sliderChange(SliderChange change) {
         QScrollBar::sliderChange(change);
         return;
     }
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    option.subControls = QStyle::SC_All;
-    const QRect slider =
-        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const QStyleOptionSlider option = wholeBarOption();
+    const QRect slider = sliderRect(option);
     // A new length of the slider or an end reached or left changes more than the stretch.
     if (!(keyFor(option, slider) == key_) || endState(option) != shownEnds_) {
         QScrollBar::sliderChange(change);
@@ -148,11 +152,8 @@ void ViewScrollBar::paintEvent(QPaintEvent* event) {
         QScrollBar::paintEvent(event);
         return;
     }
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    option.subControls = QStyle::SC_All;
-    const QRect slider =
-        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const QStyleOptionSlider option = wholeBarOption();
+    const QRect slider = sliderRect(option);
     const Key key = keyFor(option, slider);
     if (!(key == key_) || groove_.isNull()) {
         key_ = key;

@@ -55,6 +55,8 @@ private:
     // Which of buttons_ the bar shows now: neither end, the minimum, the maximum, both.
     static std::size_t endState(const QStyleOptionSlider& option);
     bool composes() const;
+    QStyleOptionSlider wholeBarOption() const;
+    QRect sliderRect(const QStyleOptionSlider& option) const;
     QRect sliderArea(const QRect& slider) const;
 
     Key key_;
