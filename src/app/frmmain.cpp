@@ -250,10 +250,6 @@ void frmMain::syncOptionChecks() {
         action->setChecked(state_.options.*option);
 }
 
-void frmMain::setXYText(const QString& text) {
-    toolIndicator_->setPosition(text);
-}
-
 void frmMain::ShowCurrentTool() {
     toolIndicator_->showCurrentTool();
 }

@@ -46,8 +46,7 @@ public:
     Prompter& prompter() const { return prompter_; }
     QMdiArea* workspace() const { return workspace_; }
 
-    // Tool bar. `setXYText` shows the pointer's block in lblXY.
-    void setXYText(const QString& text);
+    // Tool bar; its indicator shows the pointer's block in lblXY (setPosition).
     void ShowCurrentTool();
     ToolIndicator& toolIndicator() override { return *toolIndicator_; }
     // Gives lblFuncDesc the width its text needs, as far as the bar has room, and the

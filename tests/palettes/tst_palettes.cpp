@@ -7,6 +7,7 @@
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
 #include "palettes/picturecell.h"
+#include "palettes/toolindicator.h"
 #include "palettetestsupport.h"
 #include "render/artwork.h"
 
@@ -280,7 +281,7 @@ void tst_palettes::spriteReleaseRightOfSheetSelectsNothing() {
 
 void tst_palettes::spritePaletteLeavesXYAlone() {
     Editor editor;
-    editor.main.setXYText(QStringLiteral(" 3, 4"));
+    editor.main.toolIndicator().setPosition(QStringLiteral(" 3, 4"));
     moveTo(&editor.main.sprites(), QPoint(20, 20));
     release(&editor.main.sprites(), QPoint(20, 20));
     QCOMPARE(editor.main.lblXY->text(), QStringLiteral(" 3, 4"));
