@@ -273,7 +273,8 @@ void frmMapEdit::NewView() {
     const int dy = (LastScrollY - v) * blockPixels();
     updateGrid();
     picMap->scrollImage(dx, dy);
-    picMap->scrollArea(dx, dy);
+    if (dx != 0 || dy != 0)
+        picMap->showImage();
     // Away from 100 % every strip is drawn with the templates over it.
     const bool sprites = tool() == qx::Tool::Sprites && zoom_.isUnit();
     staleTemplates_.translate(dx, dy);
@@ -301,11 +302,9 @@ void frmMapEdit::NewView() {
     LastScrollX = h;
     LastScrollY = v;
     showChanges();
-    if (scrolled && !picMap->overlays().empty()) {
-        // The screen's pixels moved with the overlays on them.
+    // The overlays stay over their blocks; the whole area is painted anew anyway.
+    if (scrolled && !picMap->overlays().empty())
         updateOverlays();
-        picMap->showImage();
-    }
 }
 
 QRect frmMapEdit::paintColumns(int from, int to, int step) {

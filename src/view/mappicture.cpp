@@ -113,11 +113,6 @@ void MapPicture::scrollImage(int dx, int dy) {
     turn_ = QPoint(wrap(turn_.x() - dx, width), wrap(turn_.y() - dy, height));
 }
 
-void MapPicture::scrollArea(int dx, int dy) {
-    if (dx != 0 || dy != 0)
-        scroll(dx, dy, contentsRect());
-}
-
 void MapPicture::showImageRect(const QRect& rect) {
     const QRect area = rect.translated(contentsRect().topLeft()) & contentsRect();
     if (!area.isEmpty())

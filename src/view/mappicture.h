@@ -12,8 +12,10 @@
 // one logical pixel without smoothing. Pointer events are passed on in drawing-area
 // coordinates.
 //
-// The image is kept as a ring: a scroll turns it instead of moving its pixels, so that
-// the pixels of a scroll are moved once, on screen, and not a second time in the image.
+// The image is kept as a ring: a scroll turns it instead of moving its pixels, and the
+// whole drawing area is then copied to the screen from it. On X11 that costs less than
+// having Qt move the window's pixels (a scroll of the backing store waits for the server
+// first and flushes the whole area all the same), and no pixel of the image moves.
 // Drawing-area pixel (x, y) lies at image pixel ((x + turn.x) mod width, (y + turn.y) mod
 // height); drawInView hands out the image's pieces in drawing-area coordinates.
 class MapPicture : public QFrame {
@@ -57,8 +59,6 @@ public:
     // scrolls, by turning the image; the uncovered part keeps its old pixels until it is
     // drawn. A move of the whole width or height or more changes nothing.
     void scrollImage(int dx, int dy);
-    // Shows the moved pixels on screen and repaints the uncovered part from the image.
-    void scrollArea(int dx, int dy);
     // Shows a rectangle of the image on screen; image coordinates.
     void showImageRect(const QRect& rect);
     void showImage();
