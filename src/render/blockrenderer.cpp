@@ -3,6 +3,7 @@
 #include "functions/functioncatalogue.h"
 #include "render/artwork.h"
 #include "render/linewalk.h"
+#include "render/parallelbands.h"
 #include "render/pixeltarget.h"
 
 #include <algorithm>
@@ -289,17 +290,14 @@ void BlockRenderer::paintBlock(QImage& target, QPoint topLeft, const qx::MapDocu
         drawForegroundMark(target, topLeft);
 }
 
-void BlockRenderer::paintBlocks(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
-                                QRect blocks, std::uint8_t toolMode, bool highlight) {
-    const QRect drawn = blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight);
-    if (drawn.isEmpty())
-        return;
-    prepareTarget(target);
-    if (target.isNull())
-        return;
+namespace {
+
+// Blocks of `drawn`, all inside the map, the first at `first` of the target.
+void paintBlockRows(QImage& target, QPoint first, const qx::MapDocument& doc, QRect drawn,
+                    std::uint8_t toolMode, bool highlight) {
+    constexpr int BlockSize = BlockRenderer::BlockSize;
     const CellTables& cells = CellTables::instance();
     const Pixels pixels(target);
-    const QPoint first = topLeft + (drawn.topLeft() - blocks.topLeft()) * BlockSize;
     // Blocks that lie partly outside the target, and pictures that are not plain cells,
     // take the general path; the view's blocks all lie inside, which is checked once.
     const bool inside = pixels.bounds.contains(QRect(first, drawn.size() * BlockSize));
@@ -311,12 +309,34 @@ void BlockRenderer::paintBlocks(QImage& target, QPoint topLeft, const qx::MapDoc
             const Cell cell = cells.cell(block, toolMode, highlight && block.foreground());
             if (!cell.bits ||
                 (!inside && !pixels.bounds.contains(QRect(at, QSize(BlockSize, BlockSize))))) {
-                paintBlock(target, at, doc, x, y, toolMode, highlight);
+                BlockRenderer::paintBlock(target, at, doc, x, y, toolMode, highlight);
                 continue;
             }
             copyCell(pixels, at, cell);
         }
     }
+}
+
+} // namespace
+
+void BlockRenderer::paintBlocks(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
+                                QRect blocks, std::uint8_t toolMode, bool highlight) {
+    const QRect drawn = blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight);
+    if (drawn.isEmpty())
+        return;
+    prepareTarget(target);
+    if (target.isNull())
+        return;
+    const QPoint first = topLeft + (drawn.topLeft() - blocks.topLeft()) * BlockSize;
+    // A band of block rows a thread: each writes only its own rows of the target.
+    ParallelBands::runOver(
+        target, drawn.height(),
+        ParallelBands::leastRowsFor(qint64{drawn.width()} * BlockSize * BlockSize),
+        [&](QImage& band, int firstRow, int rows) {
+            paintBlockRows(band, first + QPoint(0, firstRow * BlockSize), doc,
+                           QRect(drawn.left(), drawn.top() + firstRow, drawn.width(), rows),
+                           toolMode, highlight);
+        });
 }
 
 void BlockRenderer::drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates) {

@@ -1,6 +1,7 @@
 #include "render/scaledrender.h"
 
 #include "render/blockrenderer.h"
+#include "render/parallelbands.h"
 #include "render/pixeltarget.h"
 
 #include <algorithm>
@@ -198,31 +199,13 @@ CellPixels blockCell(const qx::Block& block, std::uint8_t toolMode, bool highlig
 
 } // namespace
 
-void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
-                            QRect blocks, std::uint8_t toolMode, bool highlight, int scale) {
-    prepareTarget(target);
-    if (scale < 1 || blocks.isEmpty())
-        return;
-    // Only the blocks that reach into the target are drawn.
-    const QRect wanted(topLeft, blocks.size() * Block * scale);
-    const QRect shown = wanted & target.rect();
-    if (shown.isEmpty())
-        return;
+namespace {
+
+// The rows of blocks `drawn` of paintMap's `blocks`, block blocks.topLeft() at `topLeft`,
+// the pixels inside `shown` only.
+void enlargeBlockRows(QImage& target, QPoint topLeft, const qx::MapDocument& doc, QRect blocks,
+                      QRect drawn, QRect shown, std::uint8_t toolMode, bool highlight, int scale) {
     const int side = Block * scale;
-    const QPoint firstOffset((shown.left() - topLeft.x()) / side,
-                             (shown.top() - topLeft.y()) / side);
-    const QPoint lastOffset((shown.right() - topLeft.x()) / side,
-                            (shown.bottom() - topLeft.y()) / side);
-    const QRect drawn(blocks.topLeft() + firstOffset, blocks.topLeft() + lastOffset);
-    if (toolMode == 3) {
-        // The templates lie across blocks: the layer is drawn whole, then enlarged.
-        const QImage full = unscaledPicture(doc, drawn, toolMode, highlight);
-        enlarge(target, topLeft + firstOffset * side, full, full.rect(), scale);
-        return;
-    }
-    // Each block's cell enlarged straight into the target, without a picture between:
-    // for each row of map pixels the first screen row of its squares is widened from the
-    // cells, and the rest of the square's rows are copies of it.
     const QRect map(0, 0, doc.MapWidth, doc.MapHeight);
     static constexpr std::array<QRgb, Block* Block> Outside = blackCell();
     std::vector<std::array<QRgb, Block * Block>> marked(static_cast<std::size_t>(drawn.width()));
@@ -267,6 +250,43 @@ void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocumen
                 std::memcpy(pixelRow(target, copy) + shown.left(), row + shown.left(), rowBytes);
         }
     }
+}
+
+} // namespace
+
+void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
+                            QRect blocks, std::uint8_t toolMode, bool highlight, int scale) {
+    prepareTarget(target);
+    if (scale < 1 || blocks.isEmpty())
+        return;
+    // Only the blocks that reach into the target are drawn.
+    const QRect wanted(topLeft, blocks.size() * Block * scale);
+    const QRect shown = wanted & target.rect();
+    if (shown.isEmpty())
+        return;
+    const int side = Block * scale;
+    const QPoint firstOffset((shown.left() - topLeft.x()) / side,
+                             (shown.top() - topLeft.y()) / side);
+    const QPoint lastOffset((shown.right() - topLeft.x()) / side,
+                            (shown.bottom() - topLeft.y()) / side);
+    const QRect drawn(blocks.topLeft() + firstOffset, blocks.topLeft() + lastOffset);
+    if (toolMode == 3) {
+        // The templates lie across blocks: the layer is drawn whole, then enlarged.
+        const QImage full = unscaledPicture(doc, drawn, toolMode, highlight);
+        enlarge(target, topLeft + firstOffset * side, full, full.rect(), scale);
+        return;
+    }
+    // Each block's cell enlarged straight into the target, without a picture between:
+    // for each row of map pixels the first screen row of its squares is widened from the
+    // cells, and the rest of the square's rows are copies of it.
+    // A band of block rows a thread: each writes only its own rows of the target.
+    ParallelBands::runOver(
+        target, drawn.height(), ParallelBands::leastRowsFor(qint64{shown.width()} * side),
+        [&](QImage& band, int first, int count) {
+            enlargeBlockRows(band, topLeft, doc, blocks,
+                             QRect(drawn.left(), drawn.top() + first, drawn.width(), count), shown,
+                             toolMode, highlight, scale);
+        });
 }
 
 void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source, QRect sourceRect,

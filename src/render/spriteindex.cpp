@@ -2,6 +2,7 @@
 
 #include "render/blockrenderer.h"
 #include "render/linewalk.h"
+#include "render/parallelbands.h"
 #include "render/pixeltarget.h"
 
 #include <QRegion>
@@ -113,6 +114,22 @@ private:
     const std::vector<std::uint32_t>& firstItems_;
     std::size_t hint_ = 0;
 };
+
+// The items of the buckets of bucket row `row` that meet `inGrid` (map pixels), each
+// clipped to its bucket's part of it.
+void drawBucketRow(const std::vector<std::vector<std::uint32_t>>& buckets, ItemPainter& painter,
+                   int row, const QRect& inGrid, QPoint origin, std::uint32_t firstItem) {
+    for (int column = bucketOf(inGrid.left()); column <= bucketOf(inGrid.right()); ++column) {
+        const auto& items = buckets[static_cast<std::size_t>(row) * Grid + column];
+        const auto from = std::lower_bound(items.begin(), items.end(), firstItem);
+        if (from == items.end())
+            continue;
+        const QRect part =
+            (QRect(column * Bucket, row * Bucket, Bucket, Bucket) & inGrid).translated(origin);
+        for (auto i = from; i != items.end(); ++i)
+            painter.draw(*i, part);
+    }
+}
 
 // Items are mostly added after all others; a record put in anew goes among them.
 void insertInOrder(std::vector<std::uint32_t>& bucket, std::uint32_t item) {
@@ -463,18 +480,16 @@ void SpriteIndex::draw(QImage& target, QPoint origin, QRect clip, const qx::Spri
     const QRect mapClip = clip.translated(-origin);
     const QRect inGrid = mapClip & grid;
     if (!inGrid.isEmpty()) {
-        for (int row = bucketOf(inGrid.top()); row <= bucketOf(inGrid.bottom()); ++row)
-            for (int column = bucketOf(inGrid.left()); column <= bucketOf(inGrid.right());
-                 ++column) {
-                const auto& items = buckets_[static_cast<std::size_t>(row) * Grid + column];
-                const auto from = std::lower_bound(items.begin(), items.end(), firstItem);
-                if (from == items.end())
-                    continue;
-                const QRect part = (QRect(column * Bucket, row * Bucket, Bucket, Bucket) & inGrid)
-                                       .translated(origin);
-                for (auto i = from; i != items.end(); ++i)
-                    painter.draw(*i, part);
-            }
+        // A band of bucket rows a thread: the rows' pixels do not overlap.
+        const int firstRow = bucketOf(inGrid.top());
+        ParallelBands::runOver(
+            target, bucketOf(inGrid.bottom()) - firstRow + 1,
+            ParallelBands::leastRowsFor(qint64{inGrid.width()} * Bucket),
+            [&](QImage& band, int first, int count) {
+                ItemPainter bandPainter(band, origin, templates, firstItems_);
+                for (int row = firstRow + first; row < firstRow + first + count; ++row)
+                    drawBucketRow(buckets_, bandPainter, row, inGrid, origin, firstItem);
+            });
     }
     if (grid.contains(mapClip))
         return;

@@ -305,9 +305,14 @@ void TestBlockRenderer::otherTargetFormatsAreDrawnOpaque() {
 void TestBlockRenderer::paintBlocksMatchesPaintBlock_data() {
     QTest::addColumn<int>("toolMode");
     QTest::addColumn<bool>("highlight");
+    QTest::addColumn<QSize>("mapSize");
+    const QSize small(12, 9);
+    // Large enough to be drawn in bands on several cores.
+    const QSize large(130, 90);
     for (int mode = 0; mode <= 3; ++mode) {
-        QTest::addRow("layer %d", mode) << mode << false;
-        QTest::addRow("layer %d highlighted", mode) << mode << true;
+        QTest::addRow("layer %d", mode) << mode << false << small;
+        QTest::addRow("layer %d highlighted", mode) << mode << true << small;
+        QTest::addRow("layer %d, a large map", mode) << mode << true << large;
     }
 }
 
@@ -316,9 +321,10 @@ void TestBlockRenderer::paintBlocksMatchesPaintBlock_data() {
 void TestBlockRenderer::paintBlocksMatchesPaintBlock() {
     QFETCH(int, toolMode);
     QFETCH(bool, highlight);
+    QFETCH(QSize, mapSize);
     const auto mode = static_cast<std::uint8_t>(toolMode);
     qx::MapDocument doc;
-    doc.resizeLayers(12, 9);
+    doc.resizeLayers(mapSize.width(), mapSize.height());
     std::mt19937 random(7);
     for (qx::Block& block : doc.blocks) {
         block.icon = static_cast<std::uint8_t>(random());
@@ -327,14 +333,15 @@ void TestBlockRenderer::paintBlocksMatchesPaintBlock() {
         block.Param1 = static_cast<std::uint8_t>(random() % 20);
         block.Param2 = static_cast<std::uint8_t>(random() % 4);
     }
-    const QRect blocks(-2, 1, 16, 10);
+    const QRect blocks(-2, 1, mapSize.width() + 4, mapSize.height() + 1);
     const QPoint topLeft(-24, 5);
-    QImage expected = canvas(150, 120);
+    const QSize target = (mapSize - QSize(3, 2)) * 16;
+    QImage expected = canvas(target.width(), target.height());
     for (int y = blocks.top(); y <= blocks.bottom(); ++y)
         for (int x = blocks.left(); x <= blocks.right(); ++x)
             BlockRenderer::paintBlock(expected, topLeft + (QPoint(x, y) - blocks.topLeft()) * 16,
                                       doc, x, y, mode, highlight);
-    QImage actual = canvas(150, 120);
+    QImage actual = canvas(target.width(), target.height());
     BlockRenderer::paintBlocks(actual, topLeft, doc, blocks, mode, highlight);
     QCOMPARE(actual, expected);
 }

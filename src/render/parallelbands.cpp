@@ -1,0 +1,61 @@
+#include "render/parallelbands.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <latch>
+
+namespace {
+
+// A pool of the drawing's own, so that a long task in the application's pool never holds
+// a repaint up.
+Q_GLOBAL_STATIC(QThreadPool, drawingThreads)
+
+// Below this many pixels a band costs less than handing it to another thread.
+constexpr qint64 LeastBandPixels = 128 * 1024;
+
+int bandCount(int rows, int leastRows) {
+    const int cores = std::clamp(QThread::idealThreadCount(), 1, ParallelBands::MostBands);
+    return std::clamp(rows / std::max(leastRows, 1), 1, cores);
+}
+
+} // namespace
+
+void ParallelBands::run(int rows, int leastRows,
+                        const std::function<void(int first, int count)>& work) {
+    if (rows <= 0)
+        return;
+    const int bands = bandCount(rows, leastRows);
+    if (bands == 1) {
+        work(0, rows);
+        return;
+    }
+    const auto first = [&](int band) { return static_cast<int>(qint64{rows} * band / bands); };
+    std::latch others(bands - 1);
+    for (int band = 1; band < bands; ++band)
+        drawingThreads()->start([&, band] {
+            work(first(band), first(band + 1) - first(band));
+            others.count_down();
+        });
+    work(0, first(1));
+    others.wait();
+}
+
+void ParallelBands::runOver(QImage& target, int rows, int leastRows,
+                            const std::function<void(QImage& band, int first, int count)>& work) {
+    if (target.isNull())
+        return;
+    uchar* const bits = target.bits();
+    const QSize size = target.size();
+    const qsizetype stride = target.bytesPerLine();
+    const QImage::Format format = target.format();
+    run(rows, leastRows, [&](int first, int count) {
+        QImage band(bits, size.width(), size.height(), stride, format);
+        work(band, first, count);
+    });
+}
+
+int ParallelBands::leastRowsFor(qint64 pixelsPerRow) {
+    return static_cast<int>(
+        std::max<qint64>(1, LeastBandPixels / std::max<qint64>(pixelsPerRow, 1)));
+}

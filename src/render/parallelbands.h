@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <functional>
+
+// Drawing of a large picture shared out over the cores, a band of rows each. A full
+// repaint of a 3840 x 2160 view writes some 30 MB of cells, which one core's memory
+// bandwidth takes several milliseconds for; several cores write it in a fraction of that.
+namespace ParallelBands {
+
+// The most bands a picture is cut into: past about this many the memory, not the cores,
+// limits the copying.
+inline constexpr int MostBands = 8;
+
+// Calls work(first, count) for bands of rows that together cover rows 0 .. rows - 1 once,
+// each of at least `leastRows` rows, on the calling thread and the drawing threads at
+// once, and returns when all are done. A picture of fewer than 2 * leastRows rows is
+// drawn on the calling thread in one call. `work` may write only the rows it is given.
+void run(int rows, int leastRows, const std::function<void(int first, int count)>& work);
+
+// The same, drawing into `target`: each band is handed an image of its own over target's
+// pixels, since even reading a QImage's pixels for writing counts as a change of the
+// object and two threads may not do it to one QImage.
+void runOver(QImage& target, int rows, int leastRows,
+             const std::function<void(QImage& band, int first, int count)>& work);
+
+// How many rows a band needs to be worth a thread of its own when each row has
+// `pixelsPerRow` pixels.
+int leastRowsFor(qint64 pixelsPerRow);
+
+} // namespace ParallelBands
