@@ -1,5 +1,7 @@
 #include "view/mappicture.h"
 
+#include "view/imagedevicecopy.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -131,13 +133,14 @@ void MapPicture::paintEvent(QPaintEvent* event) {
         // Only the updated rectangles are copied: one edited block puts 16 x 16 pixels on
         // screen, not the bounding box of everything changed since the last paint.
         const Pieces all = pieces();
+        ImageDeviceCopy copy(painter);
         for (const QRect& rect : event->region()) {
             const QRect wanted = (rect & area).translated(-area.topLeft());
             for (const Piece& piece : all) {
                 const QRect shown = wanted & piece.area;
                 if (!shown.isEmpty())
-                    painter.drawImage(shown.topLeft() + area.topLeft(), image_,
-                                      shown.translated(piece.image - piece.area.topLeft()));
+                    copy.copy(shown.topLeft() + area.topLeft(), image_,
+                              shown.translated(piece.image - piece.area.topLeft()));
             }
         }
     }

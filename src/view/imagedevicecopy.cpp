@@ -1,0 +1,63 @@
+#include "view/imagedevicecopy.h"
+
+#include "render/parallelbands.h"
+#include "render/pixeltarget.h"
+
+#include <QPaintEngine>
+#include <QTransform>
+#include <cmath>
+#include <cstring>
+
+ImageDeviceCopy::ImageDeviceCopy(QPainter& painter) : painter_(painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping())
+        return;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    auto* image = static_cast<QImage*>(device);
+    const QTransform transform = painter.deviceTransform();
+    if (!isPixelFormat(*image) || image->devicePixelRatio() != 1.0 ||
+        transform.type() > QTransform::TxTranslate ||
+        transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy()))
+        return;
+    offset_ = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    // The system clip is the region Qt asked this widget to paint, in device pixels; a
+    // painter without one may paint the whole device.
+    allowed_ = engine->systemClip();
+    if (allowed_.isEmpty())
+        allowed_ = image->rect();
+    else
+        allowed_ &= image->rect();
+    bits_ = image->bits();
+    device_ = image;
+}
+
+void ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceRect) {
+    if (!device_ || !isPixelFormat(source)) {
+        painter_.drawImage(to, source, sourceRect);
+        return;
+    }
+    const QRect wanted = sourceRect & source.rect();
+    const QPoint shift = to + offset_ - sourceRect.topLeft();
+    for (const QRect& rect : allowed_& wanted.translated(shift))
+        copyRect(rect, source, rect.topLeft() - shift);
+}
+
+void ImageDeviceCopy::copyRect(const QRect& deviceRect, const QImage& source,
+                               QPoint sourceTopLeft) {
+    const qsizetype stride = device_->bytesPerLine();
+    const auto rowBytes = static_cast<std::size_t>(deviceRect.width()) * sizeof(QRgb);
+    const uchar* const from = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    ParallelBands::run(deviceRect.height(), ParallelBands::leastRowsFor(deviceRect.width()),
+                       [&](int first, int count) {
+                           for (int row = first; row < first + count; ++row)
+                               std::memcpy(bits_ + (deviceRect.top() + row) * stride +
+                                               deviceRect.left() * qsizetype{sizeof(QRgb)},
+                                           from + (sourceTopLeft.y() + row) * sourceStride +
+                                               sourceTopLeft.x() * qsizetype{sizeof(QRgb)},
+                                           rowBytes);
+                       });
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+// Copies rectangles of an image to where a painter paints. When the painter paints on an
+// image that takes the view's pixels as they are (the window's backing store on X11 and
+// offscreen), one device pixel a logical pixel and only moved, the pixels are written
+// straight into that image, in bands on several cores, inside the region Qt lets the
+// widget paint; otherwise the painter draws them. A full repaint of a 3840 x 2160 view
+// copies some 30 MB, which one core takes several milliseconds for.
+class ImageDeviceCopy {
+public:
+    explicit ImageDeviceCopy(QPainter& painter);
+
+    // Source pixels `sourceRect` of `source` (a 32-bit image) to painter position `to`.
+    void copy(QPoint to, const QImage& source, const QRect& sourceRect);
+
+    // Whether the pixels go straight into the painter's image.
+    bool direct() const { return device_ != nullptr; }
+
+private:
+    void copyRect(const QRect& deviceRect, const QImage& source, QPoint sourceTopLeft);
+
+    QPainter& painter_;
+    QImage* device_ = nullptr;
+    uchar* bits_ = nullptr;
+    QPoint offset_;
+    QRegion allowed_;
+};
