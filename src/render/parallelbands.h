@@ -4,8 +4,8 @@
 #include <functional>
 
 // Drawing of a large picture shared out over the cores, a band of rows each. A full
-// repaint of a 3840 x 2160 view writes some 30 MB of cells, which one core's memory
-// bandwidth takes several milliseconds for; several cores write it in a fraction of that.
+// repaint of a 3840 x 2160 view writes some 30 MB of cells and copies them again to the
+// window, which one core's memory bandwidth takes several milliseconds for each.
 namespace ParallelBands {
 
 // The most bands a picture is cut into: past about this many the memory, not the cores,

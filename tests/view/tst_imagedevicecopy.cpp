@@ -62,8 +62,8 @@ void tst_ImageDeviceCopy::copiesAsThePainterDrawsIntoAnImage_data() {
     QTest::addColumn<bool>("clipped");
     QTest::addColumn<QRect>("sourceRect");
     QTest::addColumn<bool>("direct");
-    const QRect inside(5, 3, 200, 900);
-    const QRect pastEdges(-10, -4, 400, 1300);
+    const QRect inside(5, 3, 1900, 1100);
+    const QRect pastEdges(-10, -4, 2200, 1400);
     QTest::newRow("RGB32") << QImage::Format_RGB32 << 1.0 << false << inside << true;
     QTest::newRow("ARGB32 premultiplied")
         << QImage::Format_ARGB32_Premultiplied << 1.0 << false << inside << true;
@@ -82,9 +82,9 @@ void tst_ImageDeviceCopy::copiesAsThePainterDrawsIntoAnImage() {
     QFETCH(bool, clipped);
     QFETCH(QRect, sourceRect);
     QFETCH(bool, direct);
-    // Tall enough to be cut into bands on several cores.
-    const QImage source = patterned(QSize(320, 1200));
-    QImage target(QSize(300, 1000), format);
+    // Large enough to be cut into bands on several cores.
+    const QImage source = patterned(QSize(2100, 1300));
+    QImage target(QSize(2000, 1200), format);
     target.fill(Untouched);
     target.setDevicePixelRatio(ratio);
     const QPoint translate(7, -3);
@@ -92,7 +92,7 @@ void tst_ImageDeviceCopy::copiesAsThePainterDrawsIntoAnImage() {
     const auto paint = [&](QImage& image, bool throughCopy) {
         QPainter painter(&image);
         if (clipped)
-            painter.setClipRect(QRect(0, 0, 150, 500));
+            painter.setClipRect(QRect(0, 0, 1500, 700));
         painter.translate(translate);
         if (!throughCopy) {
             painter.drawImage(to, source, sourceRect);
