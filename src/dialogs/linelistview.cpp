@@ -64,8 +64,7 @@ void LineListView::setWidestText(int pixels) {
     if (pixels == widestText_)
         return;
     widestText_ = pixels;
-    scheduleDelayedItemsLayout();
-    executeDelayedItemsLayout();
+    doItemsLayout();
 }
 
 QString LineListView::lineText(int row) const {
@@ -114,8 +113,8 @@ void LineListView::doItemsLayout() {
     QAbstractItemView::doItemsLayout();
 }
 
-// A change of the lines lays them out later, once for many changes; a question about
-// their places before then lays them out first, as QListView does.
+// Lines whose layout waits (after a change of font or style) are laid out first when
+// their places are asked for, as QListView does.
 QSize LineListView::lineSize() const {
     const_cast<LineListView*>(this)->executeDelayedItemsLayout();
     return lineSize_;

@@ -5,6 +5,7 @@
 
 #include "dialogs/linelistview.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QScrollBar>
@@ -149,6 +150,7 @@ private slots:
     void mouseAndWheelAsInAPlainList();
     void drawsAsAPlainList();
     void emptyListHasNoPlaces();
+    void screenReaderSeesAListOfItsLines();
 };
 
 void tst_linelistview::followsItsLinesAndScrollsAsFarAsTheWidest() {
@@ -418,6 +420,30 @@ void tst_linelistview::emptyListHasNoPlaces() {
     pair.texts << "the first line";
     QCoreApplication::processEvents();
     QVERIFY(pair.lines.visualRect(pair.lines.model()->index(0, 0)).height() > 0);
+}
+
+// Each line an item with its text and its place on the screen, scrolled down too.
+void tst_linelistview::screenReaderSeesAListOfItsLines() {
+    ManyLines twins(40);
+    twins.scrollBoth(7);
+    twins.settle();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&twins.lines);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 40);
+    for (const int row : {0, 8, 39}) {
+        QAccessibleInterface* line = list->child(row);
+        QVERIFY(line);
+        QCOMPARE(line->text(QAccessible::Name), twins.texts[row]);
+        const QRect place = twins.lines.visualRect(twins.lines.model()->index(row, 0));
+        if (row == 8)
+            QCOMPARE(line->rect().topLeft(), twins.lines.viewport()->mapToGlobal(place.topLeft()));
+    }
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&twins.plain);
+    const QPoint inView = twins.lines.viewport()->mapToGlobal(QPoint(5, 30));
+    const QPoint inPlainView = twins.plain.viewport()->mapToGlobal(QPoint(5, 30));
+    QCOMPARE(list->indexOfChild(list->childAt(inView.x(), inView.y())),
+             plain->indexOfChild(plain->childAt(inPlainView.x(), inPlainView.y())));
 }
 
 QTEST_MAIN(tst_linelistview)
