@@ -436,7 +436,7 @@ void tst_linelistview::screenReaderSeesAListOfItsLines() {
         QVERIFY(line);
         QCOMPARE(line->text(QAccessible::Name), twins.texts[row]);
         const QRect place = twins.lines.visualRect(twins.lines.model()->index(row, 0));
-        if (row == 8)
+        if (twins.lines.viewport()->rect().contains(place))
             QCOMPARE(line->rect().topLeft(), twins.lines.viewport()->mapToGlobal(place.topLeft()));
     }
     QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&twins.plain);
