@@ -26,7 +26,7 @@ public:
     void changeLines(int first, int last);
 
     // Without the base class's checks through the virtual row and column counts: the
-    // list asks for every row's index each time it lays its lines out.
+    // list asks for an index for every line it draws.
     QModelIndex index(int row, int column = 0,
                       const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -67,7 +67,8 @@ frmSpriteEdit::frmSpriteEdit(EditorDocument& document, Prompter& prompter, QWidg
     lstSprites->lines().setLineText([this](int row) { return spriteLineAt(row); });
     for (LineListView* list : {lstSpriteTemplates, lstSprites})
         connect(list, &LineListView::fontChanged, this, &frmSpriteEdit::measureFont);
-    measureFont();
+    // UpdateView measures the lines, once, from the characters measured here.
+    measureCharacters();
     UpdateView();
     // The dialog is modal: the editor's undo keys do not reach it, so it has its own.
     installUndoShortcuts(*this, document_);
@@ -170,8 +171,12 @@ void frmSpriteEdit::measureSprites() {
 }
 
 // Both lists have the dialog's font.
-void frmSpriteEdit::measureFont() {
+void frmSpriteEdit::measureCharacters() {
     widths_.emplace(lstSpriteTemplates->advances());
+}
+
+void frmSpriteEdit::measureFont() {
+    measureCharacters();
     measureTemplates();
     measureSprites();
 }

@@ -61,6 +61,7 @@ private:
     void measureTemplates();
     void measureSprites();
     void measureFont();
+    void measureCharacters();
 
     void Activate();
     void Deactivate();
