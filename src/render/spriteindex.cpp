@@ -7,12 +7,22 @@
 
 #include <QRegion>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace {
 
 constexpr int Bucket = SpriteIndex::BucketPixels;
 constexpr int Grid = SpriteIndex::GridBuckets;
+// The least rows of a band when every item is drawn in every band: the items' lines, not
+// the band's pixels, are the work.
+constexpr int UnbucketedBandRows = 64;
+// Bucket entries to draw that are worth several threads: some 20 000 items clipped and
+// walked cost a millisecond or more, waking the threads a tenth of that.
+constexpr std::size_t ManyEntries = 20000;
+// Bucket entries worth several threads when every one is renumbered: a million take a
+// millisecond or so.
+constexpr std::size_t ManyEntriesToRenumber = 1000000;
 constexpr QPoint Centre(BlockRenderer::BlockSize / 2, BlockRenderer::BlockSize / 2);
 constexpr QRgb PathPixel = BlockRenderer::PathColour | 0xFF000000u;
 
@@ -115,20 +125,21 @@ private:
     std::size_t hint_ = 0;
 };
 
-// The items of the buckets of bucket row `row` that meet `inGrid` (map pixels), each
-// clipped to its bucket's part of it.
-void drawBucketRow(const std::vector<std::vector<std::uint32_t>>& buckets, ItemPainter& painter,
-                   int row, const QRect& inGrid, QPoint origin, std::uint32_t firstItem) {
-    for (int column = bucketOf(inGrid.left()); column <= bucketOf(inGrid.right()); ++column) {
-        const auto& items = buckets[static_cast<std::size_t>(row) * Grid + column];
-        const auto from = std::lower_bound(items.begin(), items.end(), firstItem);
-        if (from == items.end())
-            continue;
-        const QRect part =
-            (QRect(column * Bucket, row * Bucket, Bucket, Bucket) & inGrid).translated(origin);
-        for (auto i = from; i != items.end(); ++i)
-            painter.draw(*i, part);
-    }
+// The items of buckets `range` (bucket columns and rows), each clipped to its bucket's
+// part of `inGrid` (map pixels).
+void drawBuckets(const std::vector<std::vector<std::uint32_t>>& buckets, ItemPainter& painter,
+                 const QRect& range, const QRect& inGrid, QPoint origin, std::uint32_t firstItem) {
+    for (int row = range.top(); row <= range.bottom(); ++row)
+        for (int column = range.left(); column <= range.right(); ++column) {
+            const auto& items = buckets[static_cast<std::size_t>(row) * Grid + column];
+            const auto from = std::lower_bound(items.begin(), items.end(), firstItem);
+            if (from == items.end())
+                continue;
+            const QRect part =
+                (QRect(column * Bucket, row * Bucket, Bucket, Bucket) & inGrid).translated(origin);
+            for (auto i = from; i != items.end(); ++i)
+                painter.draw(*i, part);
+        }
 }
 
 // Items are mostly added after all others; a record put in anew goes among them.
@@ -261,6 +272,17 @@ void SpriteIndex::insertPending(std::size_t t) {
     firstItems_.insert(firstItems_.begin() + static_cast<std::ptrdiff_t>(t), firstItems_[t]);
 }
 
+// Buckets are independent of each other: on a map whose lists are at their limit a
+// change renumbers tens of millions of entries, shared out over the cores.
+template <typename Edit> void SpriteIndex::forEachBucket(Edit&& edit) {
+    const int buckets = static_cast<int>(buckets_.size());
+    ParallelBands::run(buckets, entries_ >= ManyEntriesToRenumber ? 1 : buckets,
+                       [&](int first, int count) {
+                           for (int b = first; b < first + count; ++b)
+                               edit(buckets_[static_cast<std::size_t>(b)]);
+                       });
+}
+
 // The items run [a's][between][b's] and become [b's][between][a's], each group keeping
 // its order: in every bucket the same three runs are renumbered and turned about.
 void SpriteIndex::swapRecords(std::size_t a, std::size_t b) {
@@ -274,10 +296,10 @@ void SpriteIndex::swapRecords(std::size_t a, std::size_t b) {
     const std::uint32_t bShift = aFirst - bFirst;
     const std::uint32_t betweenShift = bCount - aCount;
     const std::uint32_t aShift = (bFirst - aFirst) + (bCount - aCount);
-    for (std::vector<std::uint32_t>& bucket : buckets_) {
+    forEachBucket([&](std::vector<std::uint32_t>& bucket) {
         const auto low = std::lower_bound(bucket.begin(), bucket.end(), aFirst);
         if (low == bucket.end() || *low >= bEnd)
-            continue;
+            return;
         const auto aRunEnd = std::lower_bound(low, bucket.end(), aEnd);
         const auto bRun = std::lower_bound(aRunEnd, bucket.end(), bFirst);
         const auto high = std::lower_bound(bRun, bucket.end(), bEnd);
@@ -290,7 +312,7 @@ void SpriteIndex::swapRecords(std::size_t a, std::size_t b) {
         const auto aRunLength = aRunEnd - low;
         std::rotate(low, aRunEnd, high);
         std::rotate(low, low + (bRun - aRunEnd), high - aRunLength);
-    }
+    });
     std::swap(seen_[a], seen_[b]);
     for (std::size_t t = a + 1; t <= b; ++t)
         firstItems_[t] += betweenShift;
@@ -357,16 +379,18 @@ void SpriteIndex::resizeItemsOf(std::size_t t, std::uint32_t kept, std::uint32_t
 // if `newCount` items stood there instead.
 void SpriteIndex::replaceItems(std::uint32_t first, std::uint32_t count, std::uint32_t newCount) {
     const std::uint32_t shift = newCount - count;
-    for (std::vector<std::uint32_t>& bucket : buckets_) {
+    std::atomic<std::size_t> removed{0};
+    forEachBucket([&](std::vector<std::uint32_t>& bucket) {
         const auto from = std::lower_bound(bucket.begin(), bucket.end(), first);
         if (from == bucket.end())
-            continue;
+            return;
         const auto after = std::lower_bound(from, bucket.end(), first + count);
-        entries_ -= static_cast<std::size_t>(after - from);
+        removed.fetch_add(static_cast<std::size_t>(after - from), std::memory_order_relaxed);
         const auto end = std::transform(after, bucket.end(), from,
                                         [shift](std::uint32_t item) { return item + shift; });
         bucket.erase(end, bucket.end());
-    }
+    });
+    entries_ -= removed.load();
 }
 
 void SpriteIndex::rebuild(const qx::SpriteList& templates) {
@@ -470,25 +494,38 @@ void SpriteIndex::draw(QImage& target, QPoint origin, QRect clip, const qx::Spri
     clip &= target.rect();
     if (clip.isEmpty())
         return;
-    ItemPainter painter(target, origin, templates, firstItems_);
     if (!bucketed_) {
-        for (std::uint32_t item = firstItem; item < itemCount_; ++item)
-            painter.draw(item, clip);
+        // Paths long enough to overflow the buckets cross the view with hundreds of
+        // pixels a segment: every item is tried in each band of rows, a thread a band.
+        ParallelBands::runOver(
+            target, clip.height(), UnbucketedBandRows, [&](QImage& band, int first, int count) {
+                ItemPainter bandPainter(band, origin, templates, firstItems_);
+                const QRect part(clip.left(), clip.top() + first, clip.width(), count);
+                for (std::uint32_t item = firstItem; item < itemCount_; ++item)
+                    bandPainter.draw(item, part);
+            });
         return;
     }
+    ItemPainter painter(target, origin, templates, firstItems_);
     const QRect grid(0, 0, GridPixels, GridPixels);
     const QRect mapClip = clip.translated(-origin);
     const QRect inGrid = mapClip & grid;
     if (!inGrid.isEmpty()) {
-        // A band of bucket rows a thread: the rows' pixels do not overlap.
-        const int firstRow = bucketOf(inGrid.top());
+        // The buckets cut into bands along their longer side, a thread a band (the bands'
+        // pixels do not overlap), when they hold enough items to be worth waking the
+        // threads for.
+        const QRect range(QPoint(bucketOf(inGrid.left()), bucketOf(inGrid.top())),
+                          QPoint(bucketOf(inGrid.right()), bucketOf(inGrid.bottom())));
+        const bool across = range.width() > range.height();
+        const int lines = across ? range.width() : range.height();
         ParallelBands::runOver(
-            target, bucketOf(inGrid.bottom()) - firstRow + 1,
-            ParallelBands::leastRowsFor(qint64{inGrid.width()} * Bucket),
+            target, lines, entriesIn(range, firstItem) >= ManyEntries ? 1 : lines,
             [&](QImage& band, int first, int count) {
                 ItemPainter bandPainter(band, origin, templates, firstItems_);
-                for (int row = firstRow + first; row < firstRow + first + count; ++row)
-                    drawBucketRow(buckets_, bandPainter, row, inGrid, origin, firstItem);
+                const QRect part =
+                    across ? QRect(range.left() + first, range.top(), count, range.height())
+                           : QRect(range.left(), range.top() + first, range.width(), count);
+                drawBuckets(buckets_, bandPainter, part, inGrid, origin, firstItem);
             });
     }
     if (grid.contains(mapClip))
@@ -499,6 +536,17 @@ void SpriteIndex::draw(QImage& target, QPoint origin, QRect clip, const qx::Spri
         for (std::uint32_t item = firstItem; item < itemCount_; ++item)
             painter.draw(item, part);
     }
+}
+
+std::size_t SpriteIndex::entriesIn(const QRect& range, std::uint32_t firstItem) const {
+    std::size_t entries = 0;
+    for (int row = range.top(); row <= range.bottom(); ++row)
+        for (int column = range.left(); column <= range.right(); ++column) {
+            const auto& items = buckets_[static_cast<std::size_t>(row) * Grid + column];
+            entries += static_cast<std::size_t>(
+                items.end() - std::lower_bound(items.begin(), items.end(), firstItem));
+        }
+    return entries;
 }
 
 std::vector<QRect> SpriteIndex::itemBounds(const qx::SpriteList& templates,

@@ -85,6 +85,7 @@ private:
     std::optional<std::size_t> putInChangedRecords(const qx::SpriteList& templates);
     void putInAnew(const qx::SpriteList& templates, std::size_t t);
     void replaceItems(std::uint32_t first, std::uint32_t count, std::uint32_t newCount);
+    template <typename Edit> void forEachBucket(Edit&& edit);
     void resizeItemsOf(std::size_t t, std::uint32_t kept, std::uint32_t newCount);
     void rebuild(const qx::SpriteList& templates);
     void addTemplate(const qx::SpriteList& templates, std::size_t t);
@@ -94,6 +95,9 @@ private:
     void addToBuckets(std::uint32_t item, int firstColumn, int lastColumn, int firstRow,
                       int lastRow);
     void setBudget(std::size_t items);
+    // The entries of items numbered `firstItem` and later in buckets `range` (bucket
+    // columns and rows).
+    std::size_t entriesIn(const QRect& range, std::uint32_t firstItem) const;
     void dropBuckets();
 
     std::vector<std::vector<std::uint32_t>> buckets_ =
