@@ -16,7 +16,13 @@ Q_GLOBAL_STATIC(QThreadPool, drawingThreads)
 // bands) gains a third, one of 1920 x 1080 (1.8 M pixels) nothing, so it stays in one.
 constexpr qint64 LeastBandPixels = 1024 * 1024;
 
+// Set on a drawing thread while it draws a band. A band that asks for bands of its own
+// draws them itself: waiting for the pool from inside it could wait for itself.
+thread_local bool onDrawingThread = false;
+
 int bandCount(int rows, int leastRows) {
+    if (onDrawingThread)
+        return 1;
     const int cores = std::clamp(QThread::idealThreadCount(), 1, ParallelBands::MostBands);
     return std::clamp(rows / std::max(leastRows, 1), 1, cores);
 }
@@ -36,7 +42,9 @@ void ParallelBands::run(int rows, int leastRows,
     std::latch others(bands - 1);
     for (int band = 1; band < bands; ++band)
         drawingThreads()->start([&, band] {
+            onDrawingThread = true;
             work(first(band), first(band + 1) - first(band));
+            onDrawingThread = false;
             others.count_down();
         });
     work(0, first(1));

@@ -17,7 +17,9 @@ ImageDeviceCopy::ImageDeviceCopy(QPainter& painter) : painter_(painter) {
         return;
     auto* image = static_cast<QImage*>(device);
     const QTransform transform = painter.deviceTransform();
-    if (!isPixelFormat(*image) || image->devicePixelRatio() != 1.0 ||
+    // A shared image would be copied by bits(), away from the pixels the painter and the
+    // window use.
+    if (!image->isDetached() || !isPixelFormat(*image) || image->devicePixelRatio() != 1.0 ||
         transform.type() > QTransform::TxTranslate ||
         transform.dx() != std::floor(transform.dx()) ||
         transform.dy() != std::floor(transform.dy()))
