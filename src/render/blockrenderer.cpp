@@ -331,7 +331,7 @@ void BlockRenderer::paintBlocks(QImage& target, QPoint topLeft, const qx::MapDoc
     // A band of block rows a thread: each writes only its own rows of the target.
     ParallelBands::runOver(
         target, drawn.height(),
-        ParallelBands::leastRowsFor(qint64{drawn.width()} * BlockSize * BlockSize),
+        ParallelBands::leastRowsFor(qint64{drawn.width()} * BlockSize * BlockSize, drawn.height()),
         [&](QImage& band, int firstRow, int rows) {
             paintBlockRows(band, first + QPoint(0, firstRow * BlockSize), doc,
                            QRect(drawn.left(), drawn.top() + firstRow, drawn.width(), rows),

@@ -11,10 +11,14 @@ namespace {
 // a repaint up.
 Q_GLOBAL_STATIC(QThreadPool, drawingThreads)
 
-// Waking a drawing thread and waiting for it costs about as much as copying a band of
-// this many pixels saves: on X11 a full repaint of a 3840 x 2160 view (7.7 M pixels, 8
-// bands) gains a third, one of 1920 x 1080 (1.8 M pixels) nothing, so it stays in one.
-constexpr qint64 LeastBandPixels = 1024 * 1024;
+// Waking the drawing threads and waiting for them costs about what sharing out a picture
+// of a few million pixels saves. Measured in turn: a full repaint of a 3840 x 2160 view
+// (7.7 M pixels) in eight bands took a quarter to a third off (1.64-1.77 -> 1.15-1.53 x
+// plain Qt on X11); one of 1920 x 1080 gained nothing from eight bands, and offscreen a
+// 2 M-pixel view lost a tenth in two. So only pictures of 4 M pixels or more are cut, in
+// bands of at least 768 K pixels.
+constexpr qint64 LeastBandedPixels = 4 * 1024 * 1024;
+constexpr qint64 LeastBandPixels = 768 * 1024;
 
 // Set on a drawing thread while it draws a band. A band that asks for bands of its own
 // draws them itself: waiting for the pool from inside it could wait for itself.
@@ -65,7 +69,9 @@ void ParallelBands::runOver(QImage& target, int rows, int leastRows,
     });
 }
 
-int ParallelBands::leastRowsFor(qint64 pixelsPerRow) {
-    return static_cast<int>(
-        std::max<qint64>(1, LeastBandPixels / std::max<qint64>(pixelsPerRow, 1)));
+int ParallelBands::leastRowsFor(qint64 pixelsPerRow, int rows) {
+    pixelsPerRow = std::max<qint64>(pixelsPerRow, 1);
+    if (pixelsPerRow * rows < LeastBandedPixels)
+        return std::max(rows, 1);
+    return static_cast<int>(std::max<qint64>(1, LeastBandPixels / pixelsPerRow));
 }

@@ -24,8 +24,8 @@ void run(int rows, int leastRows, const std::function<void(int first, int count)
 void runOver(QImage& target, int rows, int leastRows,
              const std::function<void(QImage& band, int first, int count)>& work);
 
-// How many rows a band needs to be worth a thread of its own when each row has
-// `pixelsPerRow` pixels.
-int leastRowsFor(qint64 pixelsPerRow);
+// How many rows a band of a picture of `rows` rows of `pixelsPerRow` pixels needs to be
+// worth a thread of its own: all of them when the picture is too small to be cut.
+int leastRowsFor(qint64 pixelsPerRow, int rows);
 
 } // namespace ParallelBands

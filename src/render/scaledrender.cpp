@@ -281,7 +281,8 @@ void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocumen
     // cells, and the rest of the square's rows are copies of it.
     // A band of block rows a thread: each writes only its own rows of the target.
     ParallelBands::runOver(
-        target, drawn.height(), ParallelBands::leastRowsFor(qint64{shown.width()} * side),
+        target, drawn.height(),
+        ParallelBands::leastRowsFor(qint64{shown.width()} * side, drawn.height()),
         [&](QImage& band, int first, int count) {
             enlargeBlockRows(band, topLeft, doc, blocks,
                              QRect(drawn.left(), drawn.top() + first, drawn.width(), count), shown,

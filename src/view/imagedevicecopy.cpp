@@ -53,7 +53,8 @@ void ImageDeviceCopy::copyRect(const QRect& deviceRect, const QImage& source,
     const auto rowBytes = static_cast<std::size_t>(deviceRect.width()) * sizeof(QRgb);
     const uchar* const from = source.constBits();
     const qsizetype sourceStride = source.bytesPerLine();
-    ParallelBands::run(deviceRect.height(), ParallelBands::leastRowsFor(deviceRect.width()),
+    ParallelBands::run(deviceRect.height(),
+                       ParallelBands::leastRowsFor(deviceRect.width(), deviceRect.height()),
                        [&](int first, int count) {
                            for (int row = first; row < first + count; ++row)
                                std::memcpy(bits_ + (deviceRect.top() + row) * stride +

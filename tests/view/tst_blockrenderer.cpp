@@ -308,7 +308,7 @@ void TestBlockRenderer::paintBlocksMatchesPaintBlock_data() {
     QTest::addColumn<QSize>("mapSize");
     const QSize small(12, 9);
     // Large enough to be drawn in bands on several cores.
-    const QSize large(130, 90);
+    const QSize large(200, 150);
     for (int mode = 0; mode <= 3; ++mode) {
         QTest::addRow("layer %d", mode) << mode << false << small;
         QTest::addRow("layer %d highlighted", mode) << mode << true << small;

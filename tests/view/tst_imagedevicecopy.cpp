@@ -62,8 +62,8 @@ void tst_ImageDeviceCopy::copiesAsThePainterDrawsIntoAnImage_data() {
     QTest::addColumn<bool>("clipped");
     QTest::addColumn<QRect>("sourceRect");
     QTest::addColumn<bool>("direct");
-    const QRect inside(5, 3, 1900, 1100);
-    const QRect pastEdges(-10, -4, 2200, 1400);
+    const QRect inside(5, 3, 2900, 1500);
+    const QRect pastEdges(-10, -4, 3200, 1800);
     QTest::newRow("RGB32") << QImage::Format_RGB32 << 1.0 << false << inside << true;
     QTest::newRow("ARGB32 premultiplied")
         << QImage::Format_ARGB32_Premultiplied << 1.0 << false << inside << true;
@@ -83,8 +83,8 @@ void tst_ImageDeviceCopy::copiesAsThePainterDrawsIntoAnImage() {
     QFETCH(QRect, sourceRect);
     QFETCH(bool, direct);
     // Large enough to be cut into bands on several cores.
-    const QImage source = patterned(QSize(2100, 1300));
-    QImage target(QSize(2000, 1200), format);
+    const QImage source = patterned(QSize(3100, 1700));
+    QImage target(QSize(3000, 1600), format);
     target.fill(Untouched);
     target.setDevicePixelRatio(ratio);
     const QPoint translate(7, -3);
@@ -92,7 +92,7 @@ void tst_ImageDeviceCopy::copiesAsThePainterDrawsIntoAnImage() {
     const auto paint = [&](QImage& image, bool throughCopy) {
         QPainter painter(&image);
         if (clipped)
-            painter.setClipRect(QRect(0, 0, 1500, 700));
+            painter.setClipRect(QRect(0, 0, 2000, 900));
         painter.translate(translate);
         if (!throughCopy) {
             painter.drawImage(to, source, sourceRect);
