@@ -77,42 +77,47 @@ void BM_PairedTemplateManagerOpenClose(benchmark::State& state) {
     timing.reportAgainst(state, TargetRatio);
 }
 
-// The template is selected before the clock starts; the sprite it made is deactivated
-// after it stops, so that the lists keep their lengths.
-void BM_PairedTemplateManagerActivate(benchmark::State& state) {
+// A press of the button `button` picks in each manager, the first template selected in
+// both before the clock starts; `restore` runs after it stops, so that the lists keep
+// their lengths.
+template <typename Button, typename Restore>
+void timePress(benchmark::State& state, Button button, Restore restore) {
     const auto fewDialog = few->open();
     const auto mostDialog = most->open();
     PairedTiming timing;
     for (auto _ : state) {
         for (frmSpriteEdit* dialog : {fewDialog.get(), mostDialog.get()})
             select(*dialog->lstSpriteTemplates, 0);
-        timing.limit([&] { press(*fewDialog->cmdCreate); });
-        timing.figure([&] { press(*mostDialog->cmdCreate); });
-        for (frmSpriteEdit* dialog : {fewDialog.get(), mostDialog.get()}) {
-            select(*dialog->lstSprites, 0);
-            press(*dialog->cmdDeactivate);
-        }
+        timing.limit([&] { press(*button(*fewDialog)); });
+        timing.figure([&] { press(*button(*mostDialog)); });
+        restore(*fewDialog, *mostDialog);
     }
     timing.reportAgainst(state, TargetRatio);
 }
 
-// The first template deleted, every later line renumbered; the step is undone through the
-// document after the clock stops, so that the list keeps its length.
+// The sprite the template made is deactivated again.
+void BM_PairedTemplateManagerActivate(benchmark::State& state) {
+    timePress(
+        state, [](frmSpriteEdit& dialog) { return dialog.cmdCreate; },
+        [](frmSpriteEdit& fewDialog, frmSpriteEdit& mostDialog) {
+            for (frmSpriteEdit* dialog : {&fewDialog, &mostDialog}) {
+                select(*dialog->lstSprites, 0);
+                press(*dialog->cmdDeactivate);
+            }
+        });
+}
+
+// The first template deleted, every later line renumbered; the step is undone through
+// the document.
 void BM_PairedTemplateManagerDelete(benchmark::State& state) {
-    const auto fewDialog = few->open();
-    const auto mostDialog = most->open();
-    PairedTiming timing;
-    for (auto _ : state) {
-        for (frmSpriteEdit* dialog : {fewDialog.get(), mostDialog.get()})
-            select(*dialog->lstSpriteTemplates, 0);
-        timing.limit([&] { press(*fewDialog->cmdDelete); });
-        timing.figure([&] { press(*mostDialog->cmdDelete); });
-        for (TemplatesEditor* editor : {few.get(), most.get()}) {
-            editor->main.document().undo();
-            deliverPendingEvents();
-        }
-    }
-    timing.reportAgainst(state, TargetRatio);
+    timePress(
+        state, [](frmSpriteEdit& dialog) { return dialog.cmdDelete; },
+        [](frmSpriteEdit&, frmSpriteEdit&) {
+            for (TemplatesEditor* editor : {few.get(), most.get()}) {
+                editor->main.document().undo();
+                deliverPendingEvents();
+            }
+        });
 }
 
 } // namespace

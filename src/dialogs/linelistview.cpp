@@ -175,19 +175,11 @@ void LineListView::updateGeometries() {
     QAbstractItemView::updateGeometries();
 }
 
-// With both bars shown as needed, a bar that the other's room alone would call for stays
-// hidden, or each would show and hide the other in turn.
 void LineListView::updateHorizontalRange(const QSize& contents, const QSize& room) {
     QScrollBar* bar = horizontalScrollBar();
     bar->setSingleStep(contents.width());
     bar->setPageStep(viewport()->width());
-    const bool asNeeded = horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-                          verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
-    const int width = contents.height() > room.height()
-                          ? room.width() - verticalScrollBar()->width()
-                          : room.width();
-    const bool wanted = contents.width() > width;
-    setRangeInPlace(*bar, asNeeded && !wanted ? 0 : contents.width() - viewport()->width());
+    setRangeInPlace(*bar, pixelRange(Qt::Horizontal, contents, room));
 }
 
 void LineListView::updateVerticalRange(const QSize& contents, const QSize& room) {
@@ -205,13 +197,28 @@ void LineListView::updateVerticalRange(const QSize& contents, const QSize& room)
     }
     bar->setSingleStep(height);
     bar->setPageStep(viewport()->height());
+    setRangeInPlace(*bar, pixelRange(Qt::Vertical, contents, room));
+}
+
+// The range of a bar that scrolls by pixels. With both bars shown as needed, a bar that
+// the other bar's room alone would call for stays hidden, or each would show and hide the
+// other in turn.
+int LineListView::pixelRange(Qt::Orientation along, const QSize& contents,
+                             const QSize& room) const {
+    const bool horizontal = along == Qt::Horizontal;
+    const auto length = [horizontal](const QSize& size) {
+        return horizontal ? size.width() : size.height();
+    };
+    const auto breadth = [horizontal](const QSize& size) {
+        return horizontal ? size.height() : size.width();
+    };
+    const QScrollBar* other = horizontal ? verticalScrollBar() : horizontalScrollBar();
+    const int space =
+        breadth(contents) > breadth(room) ? length(room) - length(other->size()) : length(room);
     const bool asNeeded = horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
                           verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
-    const int roomHeight = contents.width() > room.width()
-                               ? room.height() - horizontalScrollBar()->height()
-                               : room.height();
-    const bool wanted = contents.height() > roomHeight;
-    setRangeInPlace(*bar, asNeeded && !wanted ? 0 : contents.height() - viewport()->height());
+    const bool wanted = length(contents) > space;
+    return asNeeded && !wanted ? 0 : length(contents) - length(viewport()->size());
 }
 
 void LineListView::scrollTo(const QModelIndex& index, ScrollHint hint) {

@@ -87,6 +87,7 @@ private:
     int scrollValueShowing(int row, const QRect& rect, ScrollHint hint) const;
     void updateHorizontalRange(const QSize& contents, const QSize& room);
     void updateVerticalRange(const QSize& contents, const QSize& room);
+    int pixelRange(Qt::Orientation along, const QSize& contents, const QSize& room) const;
     void paintLine(QPainter& painter, QStyleOptionViewItem option, const QModelIndex& index);
     void announce(QAccessible::Event type, const QModelIndex& index);
 

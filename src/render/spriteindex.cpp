@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -125,20 +126,30 @@ private:
     std::size_t hint_ = 0;
 };
 
+std::size_t bucketIndex(int row, int column) {
+    return static_cast<std::size_t>(row) * Grid + static_cast<std::size_t>(column);
+}
+
+// The items numbered `firstItem` and later of a bucket, in drawing order.
+std::span<const std::uint32_t> itemsFrom(const std::vector<std::uint32_t>& bucket,
+                                         std::uint32_t firstItem) {
+    const auto from = std::lower_bound(bucket.begin(), bucket.end(), firstItem);
+    return {from, bucket.end()};
+}
+
 // The items of buckets `range` (bucket columns and rows), each clipped to its bucket's
 // part of `inGrid` (map pixels).
 void drawBuckets(const std::vector<std::vector<std::uint32_t>>& buckets, ItemPainter& painter,
                  const QRect& range, const QRect& inGrid, QPoint origin, std::uint32_t firstItem) {
     for (int row = range.top(); row <= range.bottom(); ++row)
         for (int column = range.left(); column <= range.right(); ++column) {
-            const auto& items = buckets[static_cast<std::size_t>(row) * Grid + column];
-            const auto from = std::lower_bound(items.begin(), items.end(), firstItem);
-            if (from == items.end())
+            const auto items = itemsFrom(buckets[bucketIndex(row, column)], firstItem);
+            if (items.empty())
                 continue;
             const QRect part =
                 (QRect(column * Bucket, row * Bucket, Bucket, Bucket) & inGrid).translated(origin);
-            for (auto i = from; i != items.end(); ++i)
-                painter.draw(*i, part);
+            for (const std::uint32_t item : items)
+                painter.draw(item, part);
         }
 }
 
@@ -482,7 +493,7 @@ void SpriteIndex::addToBuckets(std::uint32_t item, int firstColumn, int lastColu
     for (int row = std::max(firstRow, 0); row <= std::min(lastRow, Grid - 1); ++row)
         for (int column = std::max(firstColumn, 0); column <= std::min(lastColumn, Grid - 1);
              ++column)
-            insertInOrder(buckets_[static_cast<std::size_t>(row) * Grid + column], item);
+            insertInOrder(buckets_[bucketIndex(row, column)], item);
 }
 
 void SpriteIndex::draw(QImage& target, QPoint origin, QRect clip, const qx::SpriteList& templates,
@@ -542,9 +553,7 @@ std::size_t SpriteIndex::entriesIn(const QRect& range, std::uint32_t firstItem) 
     std::size_t entries = 0;
     for (int row = range.top(); row <= range.bottom(); ++row)
         for (int column = range.left(); column <= range.right(); ++column) {
-            const auto& items = buckets_[static_cast<std::size_t>(row) * Grid + column];
-            entries += static_cast<std::size_t>(
-                items.end() - std::lower_bound(items.begin(), items.end(), firstItem));
+            entries += itemsFrom(buckets_[bucketIndex(row, column)], firstItem).size();
         }
     return entries;
 }

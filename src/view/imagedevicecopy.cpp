@@ -1,12 +1,12 @@
 #include "view/imagedevicecopy.h"
 
+#include "render/blockrenderer.h"
 #include "render/parallelbands.h"
 #include "render/pixeltarget.h"
 
 #include <QPaintEngine>
 #include <QTransform>
 #include <cmath>
-#include <cstring>
 
 ImageDeviceCopy::ImageDeviceCopy(QPainter& painter) : painter_(painter) {
     QPaintEngine* engine = painter.paintEngine();
@@ -32,7 +32,6 @@ ImageDeviceCopy::ImageDeviceCopy(QPainter& painter) : painter_(painter) {
         allowed_ = image->rect();
     else
         allowed_ &= image->rect();
-    bits_ = image->bits();
     device_ = image;
 }
 
@@ -49,18 +48,12 @@ void ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceR
 
 void ImageDeviceCopy::copyRect(const QRect& deviceRect, const QImage& source,
                                QPoint sourceTopLeft) {
-    const qsizetype stride = device_->bytesPerLine();
-    const auto rowBytes = static_cast<std::size_t>(deviceRect.width()) * sizeof(QRgb);
-    const uchar* const from = source.constBits();
-    const qsizetype sourceStride = source.bytesPerLine();
-    ParallelBands::run(deviceRect.height(),
-                       ParallelBands::leastRowsFor(deviceRect.width(), deviceRect.height()),
-                       [&](int first, int count) {
-                           for (int row = first; row < first + count; ++row)
-                               std::memcpy(bits_ + (deviceRect.top() + row) * stride +
-                                               deviceRect.left() * qsizetype{sizeof(QRgb)},
-                                           from + (sourceTopLeft.y() + row) * sourceStride +
-                                               sourceTopLeft.x() * qsizetype{sizeof(QRgb)},
-                                           rowBytes);
-                       });
+    ParallelBands::runOver(
+        *device_, deviceRect.height(),
+        ParallelBands::leastRowsFor(deviceRect.width(), deviceRect.height()),
+        [&](QImage& band, int first, int count) {
+            BlockRenderer::copyPicture(
+                band, deviceRect.topLeft() + QPoint(0, first), source,
+                QRect(sourceTopLeft + QPoint(0, first), QSize(deviceRect.width(), count)));
+        });
 }

@@ -27,7 +27,6 @@ private:
 
     QPainter& painter_;
     QImage* device_ = nullptr;
-    uchar* bits_ = nullptr;
     QPoint offset_;
     QRegion allowed_;
 };
