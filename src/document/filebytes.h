@@ -15,8 +15,7 @@ class FileBytes {
 public:
     FileBytes() = default;
     // Throws std::bad_alloc when the memory cannot be had.
-    explicit FileBytes(std::size_t size)
-        : data_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
+    explicit FileBytes(std::size_t size);
 
     std::uint8_t* data() { return data_.get(); }
     const std::uint8_t* data() const { return data_.get(); }
@@ -28,7 +27,13 @@ public:
     void truncate(std::size_t size) { size_ = std::min(size, size_); }
 
 private:
-    std::unique_ptr<std::uint8_t[]> data_;
+    // Gives back a buffer as it was taken: from the heap, or mapped.
+    struct Release {
+        std::size_t mapped; // 0 for a buffer from the heap
+        void operator()(std::uint8_t* bytes) const;
+    };
+
+    std::unique_ptr<std::uint8_t[], Release> data_;
     std::size_t size_ = 0;
 };
 

@@ -377,14 +377,18 @@ int exitStatusWithin(int seconds, const std::function<bool()>& check) {
 } // namespace
 
 TEST_F(AtomicSave, ReadWholeFileGivesEveryByte) {
-    std::string content(300000, '\0');
-    for (std::size_t i = 0; i < content.size(); ++i)
-        content[i] = static_cast<char>(i * 7 % 256);
-    writeFile(dir / "map.qxm", content);
+    // A file in a buffer from the heap, and one large enough for a mapped buffer of its own.
+    for (const std::size_t size : {std::size_t{300000}, (std::size_t{9} << 20) + 3}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < content.size(); ++i)
+            content[i] = static_cast<char>(i * 7 % 251);
+        writeFile(dir / "map.qxm", content);
+        const auto read = qx::readWholeFile((dir / "map.qxm").string());
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(read->size(), size);
+        EXPECT_TRUE(read->text() == content) << size;
+    }
     writeFile(dir / "empty.qxm", "");
-    const auto read = qx::readWholeFile((dir / "map.qxm").string());
-    ASSERT_TRUE(read.ok()) << read.error();
-    EXPECT_EQ(read->text(), content);
     const auto empty = qx::readWholeFile((dir / "empty.qxm").string());
     ASSERT_TRUE(empty.ok()) << empty.error();
     EXPECT_EQ(empty->size(), 0u);
