@@ -7,9 +7,12 @@ namespace qx {
 
 namespace {
 
-// From this size on a buffer is mapped on its own and asked for in huge pages: reading a
-// large map into 4 KiB pages spends more time taking each page than copying its bytes.
+// From this size on a buffer is mapped on its own and, up to HugePagesUpTo, asked for in
+// huge pages: reading a large map into 4 KiB pages spends about as long taking the pages
+// as copying the bytes. For a buffer of gigabytes the kernel may stall for seconds while
+// it gathers that many huge pages, so such a buffer takes ordinary pages.
 constexpr std::size_t LargeBuffer = std::size_t{8} << 20;
+constexpr std::size_t HugePagesUpTo = std::size_t{256} << 20;
 
 } // namespace
 
@@ -25,7 +28,8 @@ FileBytes::FileBytes(std::size_t size) : size_(size) {
     data_ =
         std::unique_ptr<std::uint8_t[], Release>(static_cast<std::uint8_t*>(mapped), Release{size});
     // Only advice: a system without transparent huge pages gives ordinary ones.
-    ::madvise(mapped, size, MADV_HUGEPAGE);
+    if (size <= HugePagesUpTo)
+        ::madvise(mapped, size, MADV_HUGEPAGE);
 }
 
 void FileBytes::Release::operator()(std::uint8_t* bytes) const {
