@@ -25,23 +25,16 @@ constexpr qint64 LeastBandPixels = 768 * 1024;
 thread_local bool onDrawingThread = false;
 
 int bandCount(int rows, int leastRows) {
-    if (onDrawingThread)
+    // Most pictures are small (a block of a drag, a strip of a scroll): they are told
+    // apart before anything else is asked.
+    const int most = rows / std::max(leastRows, 1);
+    if (most < 2 || onDrawingThread)
         return 1;
-    const int cores = std::clamp(QThread::idealThreadCount(), 1, ParallelBands::MostBands);
-    return std::clamp(rows / std::max(leastRows, 1), 1, cores);
+    static const int cores = std::clamp(QThread::idealThreadCount(), 1, ParallelBands::MostBands);
+    return std::min(most, cores);
 }
 
-} // namespace
-
-void ParallelBands::run(int rows, int leastRows,
-                        const std::function<void(int first, int count)>& work) {
-    if (rows <= 0)
-        return;
-    const int bands = bandCount(rows, leastRows);
-    if (bands == 1) {
-        work(0, rows);
-        return;
-    }
+void runBands(int rows, int bands, const std::function<void(int first, int count)>& work) {
     const auto first = [&](int band) { return static_cast<int>(qint64{rows} * band / bands); };
     std::latch others(bands - 1);
     for (int band = 1; band < bands; ++band)
@@ -55,15 +48,33 @@ void ParallelBands::run(int rows, int leastRows,
     others.wait();
 }
 
+} // namespace
+
+void ParallelBands::run(int rows, int leastRows,
+                        const std::function<void(int first, int count)>& work) {
+    if (rows <= 0)
+        return;
+    const int bands = bandCount(rows, leastRows);
+    if (bands == 1)
+        work(0, rows);
+    else
+        runBands(rows, bands, work);
+}
+
 void ParallelBands::runOver(QImage& target, int rows, int leastRows,
                             const std::function<void(QImage& band, int first, int count)>& work) {
-    if (target.isNull())
+    if (target.isNull() || rows <= 0)
         return;
+    const int bands = bandCount(rows, leastRows);
+    if (bands == 1) {
+        work(target, 0, rows);
+        return;
+    }
     uchar* const bits = target.bits();
     const QSize size = target.size();
     const qsizetype stride = target.bytesPerLine();
     const QImage::Format format = target.format();
-    run(rows, leastRows, [&](int first, int count) {
+    runBands(rows, bands, [&](int first, int count) {
         QImage band(bits, size.width(), size.height(), stride, format);
         work(band, first, count);
     });

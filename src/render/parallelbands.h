@@ -18,9 +18,10 @@ inline constexpr int MostBands = 8;
 // drawn on the calling thread in one call. `work` may write only the rows it is given.
 void run(int rows, int leastRows, const std::function<void(int first, int count)>& work);
 
-// The same, drawing into `target`: each band is handed an image of its own over target's
-// pixels, since even reading a QImage's pixels for writing counts as a change of the
-// object and two threads may not do it to one QImage.
+// The same, drawing into `target`. A picture drawn in one call is handed `target` itself;
+// bands are each handed an image of their own over target's pixels, since even reading a
+// QImage's pixels for writing counts as a change of the object and two threads may not do
+// it to one QImage.
 void runOver(QImage& target, int rows, int leastRows,
              const std::function<void(QImage& band, int first, int count)>& work);
 

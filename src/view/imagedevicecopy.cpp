@@ -42,7 +42,16 @@ void ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceR
     }
     const QRect wanted = sourceRect & source.rect();
     const QPoint shift = to + offset_ - sourceRect.topLeft();
-    for (const QRect& rect : allowed_& wanted.translated(shift))
+    const QRect onDevice = wanted.translated(shift);
+    // Mostly Qt lets the widget paint one rectangle: it is cut without a region of its own,
+    // which a drag's many small copies would each allocate.
+    if (allowed_.rectCount() == 1) {
+        const QRect rect = allowed_.boundingRect() & onDevice;
+        if (!rect.isEmpty())
+            copyRect(rect, source, rect.topLeft() - shift);
+        return;
+    }
+    for (const QRect& rect : allowed_& onDevice)
         copyRect(rect, source, rect.topLeft() - shift);
 }
 
