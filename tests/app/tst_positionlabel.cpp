@@ -45,6 +45,7 @@ class TestPositionLabel : public QObject {
 private slots:
     void drawsEachCharacterInPlace();
     void fontChangeRedrawsTheCharacters();
+    void showsInTheWindowWhatItDraws();
 };
 
 void TestPositionLabel::drawsEachCharacterInPlace() {
@@ -82,6 +83,38 @@ void TestPositionLabel::fontChangeRedrawsTheCharacters() {
     label.setFont(big);
     const int large = inkRows(picture(label), background);
     QVERIFY2(large > small * 3 / 2, qPrintable(QStringLiteral("%1 -> %2").arg(small).arg(large)));
+}
+
+// In a shown window the characters go straight into the window's pixels; they must be
+// the pixels a painter draws for them (into a 24-bit image, which takes nothing straight),
+// in their place, and a character past the label's edge must not spill over its neighbour.
+void TestPositionLabel::showsInTheWindowWhatItDraws() {
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::magenta);
+    window.setPalette(palette);
+    window.resize(200, 40);
+    auto* label = new PositionLabel(&window);
+    label->setGeometry(10, 5, 30, 20);
+    label->setText(QStringLiteral("-888, -888")); // wider than the label
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    label->repaint();
+    const QImage shown =
+        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage painted(label->size(), QImage::Format_RGB888);
+    label->render(&painted);
+    const QImage drawn = painted.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QPoint at(x, y);
+            const bool inLabel = label->geometry().contains(at);
+            const QRgb expected =
+                inLabel ? drawn.pixel(at - label->pos()) : QColor(Qt::magenta).rgb();
+            if (shown.pixel(at) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+        }
 }
 
 QTEST_MAIN(TestPositionLabel)
