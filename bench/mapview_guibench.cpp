@@ -328,6 +328,24 @@ void BM_Drag100Blocks(benchmark::State& state) {
     state.SetLabel(layerName(tool));
 }
 
+// A drag and a full repaint timed in turn: the share of a repaint that one block of a
+// drag costs, with its undo record, its paint and the position shown, in the same
+// seconds of the machine as the repaint it is measured against.
+void BM_PairedDragEdit(benchmark::State& state) {
+    const int tool = static_cast<int>(state.range(0));
+    useTool(tool);
+    scrollTo(MiddleH, MiddleV);
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit(repaintFully);
+        timing.figure(dragOnce);
+    }
+    timing.report(state);
+    state.counters["figure_ms"] = state.counters["figure_ms"] / DragBlocks;
+    state.counters["ratio"] = state.counters["ratio"] / DragBlocks;
+    state.SetLabel(std::string(layerName(tool)) + ", per block");
+}
+
 // The undo of a 100-block drag: the stroke's blocks written back and repainted, in one
 // step. The drag itself, with the undo record each edit leaves, is BM_Drag100Blocks.
 void BM_UndoDrag100Blocks(benchmark::State& state) {
@@ -622,6 +640,7 @@ BENCHMARK(BM_ScrollOneLineNoPaintEvents)->Arg(Column)->Arg(Row)->Unit(benchmark:
 BENCHMARK(BM_PairedScrollOneLine)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollBarStep)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag100Blocks)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedDragEdit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDrag100Blocks)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowCurrentTool)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 // -100: the nodes scattered over the whole map.
