@@ -20,8 +20,7 @@
 // and a removed line cost the same for 32767 lines as for 40. What depends on the places
 // of the lines is done here as QListView does it for a list from top to bottom without
 // hidden rows, spacing, grid, alternating colours or drag and drop, which these lists
-// never have; being a
-// QListView still, it is a list with items to a screen reader.
+// never have; being a QListView still, it is a list with items to a screen reader.
 class LineListView : public QListView {
     Q_OBJECT
 

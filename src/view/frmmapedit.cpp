@@ -269,16 +269,17 @@ void frmMapEdit::NewView() {
         LastScrollY = v;
         return;
     }
+    const bool scrolled = h != LastScrollX || v != LastScrollY;
     const int dx = (LastScrollX - h) * blockPixels();
     const int dy = (LastScrollY - v) * blockPixels();
     updateGrid();
     picMap->scrollImage(dx, dy);
-    if (dx != 0 || dy != 0)
+    if (scrolled)
         picMap->showImage();
     // Away from 100 % every strip is drawn with the templates over it.
     const bool sprites = tool() == qx::Tool::Sprites && zoom_.isUnit();
     staleTemplates_.translate(dx, dy);
-    if (sprites && (h != LastScrollX || v != LastScrollY))
+    if (sprites && scrolled)
         drawTemplates();
     // Each strip includes the line of blocks at the old edge; the templates are drawn
     // over each strip only, as the moved pixels show them already.
@@ -296,9 +297,8 @@ void frmMapEdit::NewView() {
         if (sprites)
             drawTemplatesIn(strip);
     }
-    if (h != LastScrollX || v != LastScrollY)
+    if (scrolled)
         restartDragLine();
-    const bool scrolled = h != LastScrollX || v != LastScrollY;
     LastScrollX = h;
     LastScrollY = v;
     showChanges();

@@ -48,6 +48,12 @@ struct Pair {
         }
         lines.setWidestText(qCeil(widest));
     }
+    // Line `row` removed from both lists.
+    void removeLine(int row) {
+        texts.removeAt(row);
+        delete plain.takeItem(row);
+        lines.lines().removeLine(row);
+    }
     void compare(const char* when) {
         QCOMPARE(plain.count(), lines.count());
         for (int row = 0; row < lines.count(); ++row)
@@ -61,6 +67,13 @@ struct Pair {
             qPrintable(QStringLiteral("%1: %2 against %3").arg(when).arg(actual).arg(expected)));
     }
 };
+
+// The rows of a test that runs once for each way of scrolling.
+void addScrollModes() {
+    QTest::addColumn<QAbstractItemView::ScrollMode>("mode");
+    QTest::newRow("per line") << QAbstractItemView::ScrollPerItem;
+    QTest::newRow("per pixel") << QAbstractItemView::ScrollPerPixel;
+}
 
 // Many lines, one of them wider than the list, in a plain list and in the view, both
 // scrolling as `mode` says.
@@ -177,9 +190,7 @@ void tst_linelistview::followsItsLinesAndScrollsAsFarAsTheWidest() {
     pair.compare("a middle line made wider still");
 
     for (const int row : {1, 3, 0}) {
-        pair.texts.removeAt(row);
-        delete pair.plain.takeItem(row);
-        pair.lines.lines().removeLine(row);
+        pair.removeLine(row);
         pair.measure();
         pair.compare(qPrintable(QStringLiteral("removed line %1").arg(row)));
     }
@@ -242,9 +253,7 @@ void tst_linelistview::selectsOneLineAsAPlainList() {
 }
 
 void tst_linelistview::placesLinesAsAPlainList_data() {
-    QTest::addColumn<QAbstractItemView::ScrollMode>("mode");
-    QTest::newRow("per line") << QAbstractItemView::ScrollPerItem;
-    QTest::newRow("per pixel") << QAbstractItemView::ScrollPerPixel;
+    addScrollModes();
 }
 
 // Scrolled to the top, the middle and the end, after a removed line while scrolled and
@@ -262,16 +271,12 @@ void tst_linelistview::placesLinesAsAPlainList() {
     }
     twins.scrollBoth(end / 2);
     for (const int row : {0, 59 - 1}) {
-        twins.texts.removeAt(row);
-        delete twins.plain.takeItem(row);
-        twins.lines.lines().removeLine(row);
+        twins.removeLine(row);
         compareBars(twins, "removed a line");
         comparePlaces(twins, "removed a line");
     }
     twins.scrollBoth(end);
-    twins.texts.removeLast();
-    delete twins.plain.takeItem(twins.plain.count() - 1);
-    twins.lines.lines().removeLine(twins.lines.count() - 1);
+    twins.removeLine(twins.lines.count() - 1);
     compareBars(twins, "removed the last line while at the end");
     comparePlaces(twins, "removed the last line while at the end");
 
@@ -322,9 +327,7 @@ void tst_linelistview::keysMoveAsInAPlainList() {
 }
 
 void tst_linelistview::scrollsToALineAsAPlainList_data() {
-    QTest::addColumn<QAbstractItemView::ScrollMode>("mode");
-    QTest::newRow("per line") << QAbstractItemView::ScrollPerItem;
-    QTest::newRow("per pixel") << QAbstractItemView::ScrollPerPixel;
+    addScrollModes();
 }
 
 // Every hint, to lines above, in and below the view, first and last included, and after
@@ -342,9 +345,7 @@ void tst_linelistview::scrollsToALineAsAPlainList() {
             compareBars(twins, qPrintable(QStringLiteral("hint %1, row %2").arg(hint).arg(row)));
         }
     twins.scrollBoth(30);
-    twins.texts.removeAt(10);
-    delete twins.plain.takeItem(10);
-    twins.lines.lines().removeLine(10);
+    twins.removeLine(10);
     for (QAbstractItemView* list : twins.both())
         list->scrollTo(list->model()->index(78, 0));
     compareBars(twins, "scrolled to the last line after a removal");
@@ -398,9 +399,7 @@ void tst_linelistview::drawsAsAPlainList() {
         QVERIFY2(picture(twins.lines) == expected, when);
     };
     look("scrolled, a line selected");
-    twins.texts.removeAt(5);
-    delete twins.plain.takeItem(5);
-    twins.lines.lines().removeLine(5);
+    twins.removeLine(5);
     look("a line above the selected one removed");
 }
 
