@@ -1054,7 +1054,11 @@ void frmMapEdit::startPaste() {
     auto region = qx::BlockRegion::deserialise(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                       static_cast<std::size_t>(bytes.size())));
-    if (!region || region->empty())
+    if (!region) {
+        prompter_.tell(QString::fromStdString(region.error()), MessageIcon::Warning);
+        return;
+    }
+    if (region->empty())
         return;
     stamp_ = std::move(*region);
     drawStampPicture();

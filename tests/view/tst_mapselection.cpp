@@ -122,6 +122,7 @@ private slots:
     void ctrlShiftClickFloodFills();
     void modifiersShowWhatTheyWillDo();
     void nothingChangesWhileAPathIsOpen();
+    void anUnreadableClipboardSaysWhy();
 };
 
 void TestMapSelection::selectCopyPasteUndoRedo() {
@@ -368,6 +369,25 @@ void TestMapSelection::nothingChangesWhileAPathIsOpen() {
     mouseWith(view, QEvent::MouseMove, blockCentre(2, 2), Qt::NoButton, Qt::NoButton,
               Qt::ControlModifier);
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Click on next node for this sprite"));
+}
+
+// Blocks on the clipboard that cannot be read are refused with the reader's reason, in a
+// message box.
+void TestMapSelection::anUnreadableClipboardSaysWhy() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    editor.state.ToolMode = qx::tool::Icons;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(qx::BlockRegion::MimeType), QByteArray("QXBR broken", 11));
+    QGuiApplication::clipboard()->setMimeData(data);
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!view.stampFloating());
+    QCOMPARE(editor.prompter.messages.size(), std::size_t{1});
+    QVERIFY2(editor.prompter.lastMessage().startsWith(
+                 QStringLiteral("The copied blocks cannot be pasted: ")),
+             qPrintable(editor.prompter.lastMessage()));
+    QCOMPARE(editor.prompter.messages.back().buttons, MessageButtons::Ok);
+    QVERIFY(!editor.main.document().canUndo());
 }
 
 QTEST_MAIN(TestMapSelection)
