@@ -528,6 +528,17 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
 }
 
+// A key that no control of the window took comes up to the window: the selection's keys
+// act on the map view's selection from wherever the focus is, as the zoom and undo keys
+// do. A focused text box takes its own Ctrl+C, X, V and Delete before they get here.
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (mapEdit_ && mapEdit_->selectionKey(*event)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void frmMain::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls() && mnuOpen->isEnabled() && mnuFile->menuAction()->isEnabled())
         event->acceptProposedAction();

@@ -1025,6 +1025,10 @@ bool frmMapEdit::regionKey(const QKeyEvent& event) {
     }
 }
 
+bool frmMapEdit::selectionKey(const QKeyEvent& event) {
+    return regionKey(event);
+}
+
 void frmMapEdit::copySelection() {
     const qx::BlockRegion region = qx::BlockRegion::copy(state_.doc, *selection_);
     if (region.empty())

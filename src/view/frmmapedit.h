@@ -60,6 +60,11 @@ public:
     // The scroll values of the last incremental redraw.
     QPoint lastScroll() const { return {LastScrollX, LastScrollY}; }
 
+    // The keys that act on the selection and the copied blocks (Ctrl+C, Ctrl+X, Ctrl+V,
+    // Delete, Escape), from wherever in the main window no other control took them.
+    // Returns whether the key acted.
+    bool selectionKey(const QKeyEvent& event);
+
     // The blocks selected with Ctrl and the left button; nullopt when none are.
     std::optional<qx::BlockRect> selection() const { return selection_; }
     // Copied blocks float under the pointer until a click places them.

@@ -2,6 +2,8 @@
 #include "document/blockediting.h"
 #include "document/blockregion.h"
 #include "documentjson.h"
+#include "functions/frmparameters.h"
+#include "palettes/frmblocks.h"
 #include "palettes/toolselection.h"
 #include "support/keyboardfocus.h"
 #include "view/mapviewfixture.h"
@@ -9,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QtTest>
 #include <algorithm>
@@ -101,6 +104,26 @@ void pressRedo(frmMain& main) {
     QTest::keyClick(&main, Qt::Key_Y, Qt::ControlModifier);
 }
 
+// A left click on icon 24 of the block palette as the window system delivers it: the
+// palette's frame becomes the workspace's active window and takes the focus from the view.
+bool clickBlockPalette(Editor& editor) {
+    QTest::mouseClick(static_cast<QWidget*>(&editor.main.blocks()), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(70, 20));
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != &editor.view() && !editor.view().isAncestorOf(focus);
+}
+
+// A key as the window system delivers it to the main window: shortcuts first, then the
+// widget with the focus.
+void pressInWindow(frmMain& main, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(main.windowHandle(), static_cast<Qt::Key>(key), modifiers);
+}
+
+bool clipboardHoldsBlocks() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeType));
+}
+
 int blocksWithIcon(const qx::MapDocument& doc, int icon) {
     return static_cast<int>(std::count_if(doc.blocks.begin(), doc.blocks.end(),
                                           [icon](const qx::Block& b) { return b.icon == icon; }));
@@ -122,6 +145,8 @@ private slots:
     void ctrlShiftClickFloodFills();
     void modifiersShowWhatTheyWillDo();
     void nothingChangesWhileAPathIsOpen();
+    void selectionKeysWorkAfterAPaletteClick();
+    void aFocusedTextBoxKeepsItsEditingKeys();
     void anUnreadableClipboardSaysWhy();
 };
 
@@ -369,6 +394,100 @@ void TestMapSelection::nothingChangesWhileAPathIsOpen() {
     mouseWith(view, QEvent::MouseMove, blockCentre(2, 2), Qt::NoButton, Qt::NoButton,
               Qt::ControlModifier);
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Click on next node for this sprite"));
+}
+
+// The keys that act on the selection reach it from anywhere in the main window, as the zoom
+// and undo keys do, not only from the map view.
+void TestMapSelection::selectionKeysWorkAfterAPaletteClick() {
+    const QRect source(1, 1, 3, 2);
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool copyFirst;
+        bool pasteFirst;
+        bool copied;
+        bool cleared;
+        bool selected;
+        bool stamp;
+    } cases[] = {
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, false, false, false, true, true, false},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, false, false, true, false, true, false},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, false, false, true, true, true, false},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, true, false, true, false, true, true},
+        {"Escape drops the selection", Qt::Key_Escape, Qt::NoModifier, false, false, false, false,
+         false, false},
+        {"Escape drops the stamp first", Qt::Key_Escape, Qt::NoModifier, true, true, true, false,
+         true, false},
+    };
+    for (const auto& c : cases) {
+        Editor editor(40, 30);
+        frmMapEdit& view = editor.view();
+        editor.main.resize(900, 700);
+        QVERIFY(showActive(editor.main));
+        editor.state.ToolMode = qx::tool::Icons;
+        paintPattern(editor, source);
+        QGuiApplication::clipboard()->setText(QStringLiteral("not blocks"));
+        dragWith(view, {1, 1}, {3, 2}, Qt::ControlModifier);
+        if (c.copyFirst)
+            key(view, Qt::Key_C, Qt::ControlModifier);
+        if (c.pasteFirst) {
+            key(view, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(view.stampFloating());
+        }
+        QVERIFY2(clickBlockPalette(editor), c.what);
+
+        pressInWindow(editor.main, c.key, c.modifiers);
+
+        QVERIFY2(clipboardHoldsBlocks() == c.copied, c.what);
+        QVERIFY2(allCleared(editor.state, source) == c.cleared, c.what);
+        QVERIFY2(holdsPattern(editor.state.doc, source) == !c.cleared, c.what);
+        QVERIFY2(view.selection().has_value() == c.selected, c.what);
+        QVERIFY2(view.stampFloating() == c.stamp, c.what);
+        QVERIFY2(viewIsCurrent(editor), c.what);
+    }
+}
+
+// A text box with the focus edits its own text with Ctrl+C, X, V and Delete; the
+// selection on the map stays as it was.
+void TestMapSelection::aFocusedTextBoxKeepsItsEditingKeys() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    editor.main.resize(900, 700);
+    QVERIFY(showActive(editor.main));
+    const QRect source(1, 1, 3, 2);
+    editor.state.ToolMode = qx::tool::Icons;
+    paintPattern(editor, source);
+    dragWith(view, {1, 1}, {3, 2}, Qt::ControlModifier);
+    key(view, Qt::Key_C, Qt::ControlModifier);
+    editor.state.CurrentFunctionCode = qx::FunctionCode{48, 1, 2};
+    editor.state.ToolMode = qx::tool::Functions;
+    editor.state.CurrentItem = 23;
+    editor.main.showParameters(23, qx::tool::Functions);
+    QVERIFY(editor.main.parametersDialog());
+    auto* field =
+        editor.main.parametersDialog()->findChild<QLineEdit*>(QStringLiteral("txtParams0"));
+    QVERIFY(field);
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    field->setText(QStringLiteral("12"));
+    field->selectAll();
+    pressInWindow(editor.main, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    pressInWindow(editor.main, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("12"));
+    QVERIFY(!view.stampFloating());
+    field->selectAll();
+    pressInWindow(editor.main, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    QVERIFY(!clipboardHoldsBlocks());
+    field->setCursorPosition(0);
+    pressInWindow(editor.main, Qt::Key_Delete);
+    QCOMPARE(field->text(), QStringLiteral("2"));
+    QVERIFY(holdsPattern(editor.state.doc, source));
+    QVERIFY(view.selection().has_value());
+    QVERIFY(!editor.main.document().canUndo());
 }
 
 // Blocks on the clipboard that cannot be read are refused with the reader's reason, in a
