@@ -96,6 +96,8 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
     });
     followDocument();
     qApp->installEventFilter(new HelpKeyFilter(*this));
+    // The modifier keys are followed wherever they go in this window (eventFilter).
+    qApp->installEventFilter(this);
 }
 
 frmMain::~frmMain() = default;
@@ -537,6 +539,21 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+// Ctrl and Shift change the hint of the view under the pointer whichever control has the
+// focus; only a press or release tells, as the pointer need not move. The event passes on
+// unchanged.
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && mapEdit_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_Control || key->key() == Qt::Key_Shift) && widget &&
+            widget->window() == this)
+            mapEdit_->followModifierKey(*key);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -1029,6 +1029,11 @@ bool frmMapEdit::selectionKey(const QKeyEvent& event) {
     return regionKey(event);
 }
 
+void frmMapEdit::followModifierKey(const QKeyEvent& event) {
+    if (picMap->underMouse())
+        showModifierHint(modifiersAfter(event, event.type() == QEvent::KeyPress));
+}
+
 void frmMapEdit::copySelection() {
     const qx::BlockRegion region = qx::BlockRegion::copy(state_.doc, *selection_);
     if (region.empty())

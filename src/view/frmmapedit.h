@@ -64,6 +64,9 @@ public:
     // Delete, Escape), from wherever in the main window no other control took them.
     // Returns whether the key acted.
     bool selectionKey(const QKeyEvent& event);
+    // A modifier key pressed or released anywhere in the main window: while the pointer
+    // is over the picture the tool bar shows what the modifiers held now would do.
+    void followModifierKey(const QKeyEvent& event);
 
     // The blocks selected with Ctrl and the left button; nullopt when none are.
     std::optional<qx::BlockRect> selection() const { return selection_; }

@@ -148,6 +148,7 @@ private slots:
     void selectionKeysWorkAfterAPaletteClick();
     void aFocusedTextBoxKeepsItsEditingKeys();
     void anUnreadableClipboardSaysWhy();
+    void modifierHintsFollowTheWholeWindow();
 };
 
 void TestMapSelection::selectCopyPasteUndoRedo() {
@@ -507,6 +508,45 @@ void TestMapSelection::anUnreadableClipboardSaysWhy() {
              qPrintable(editor.prompter.lastMessage()));
     QCOMPARE(editor.prompter.messages.back().buttons, MessageButtons::Ok);
     QVERIFY(!editor.main.document().canUndo());
+}
+
+// Ctrl and Shift held over the map view show their hint, and its end on release, while
+// another window of the editor has the keyboard focus.
+void TestMapSelection::modifierHintsFollowTheWholeWindow() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    editor.main.resize(900, 700);
+    QVERIFY(showActive(editor.main));
+    toolselection::selectItem(editor.main.document(), qx::tool::Functions, 1);
+    QLabel* description = editor.main.lblFuncDesc;
+    const QString normal = description->text();
+    QVERIFY(clickBlockPalette(editor));
+    toolselection::selectItem(editor.main.document(), qx::tool::Functions, 1);
+    QCOMPARE(description->text(), normal);
+    QWindow* window = editor.main.windowHandle();
+    const QPoint overView = view.picMap->mapTo(&editor.main, blockCentre(2, 2).toPoint());
+    QTest::mouseMove(window, overView);
+    QVERIFY(view.picMap->underMouse());
+
+    QTest::keyPress(window, Qt::Key_Control);
+    QCOMPARE(description->text(), QStringLiteral("Select blocks"));
+    QTest::keyPress(window, Qt::Key_Shift, Qt::ControlModifier);
+    QCOMPARE(description->text(), QStringLiteral("Fill the area"));
+    // Ctrl let go while Shift stays down (QTest would release both).
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, ControlShift);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &controlUp);
+    QCOMPARE(description->text(), QStringLiteral("Fill a rectangle"));
+    QTest::keyRelease(window, Qt::Key_Shift);
+    QCOMPARE(description->text(), normal);
+
+    // Away from the view the keys show nothing.
+    const QPoint overPalette = editor.main.blocks().mapTo(&editor.main, QPoint(70, 20));
+    QTest::mouseMove(window, overPalette);
+    QVERIFY(!view.picMap->underMouse());
+    QTest::keyPress(window, Qt::Key_Control);
+    QCOMPARE(description->text(), normal);
+    QTest::keyRelease(window, Qt::Key_Control);
+    QCOMPARE(description->text(), normal);
 }
 
 QTEST_MAIN(TestMapSelection)
