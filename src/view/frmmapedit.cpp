@@ -22,6 +22,7 @@
 #include "sprites/frmspriteedit.h"
 #include "sprites/spritekinds.h"
 #include "sprites/spritelist.h"
+#include "view/mapdrawing.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
 #include "view/viewscrollbar.h"
@@ -88,6 +89,8 @@ void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
 
 } // namespace
 
+frmMapEdit::~frmMapEdit() = default;
+
 frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHost& host,
                        QWidget* parent)
     : QWidget(parent), host_(host), prompter_(prompter), document_(document),
@@ -105,6 +108,7 @@ frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHo
     HScroll->setGeometry(8, 192, 273, 17);
     VScroll->setGeometry(288, 8, 17, 177);
     picMap->syncImageSize();
+    drawing_ = std::make_unique<MapDrawing>(*picMap, state_);
     for (QScrollBar* bar : {HScroll, VScroll}) {
         bar->setRange(0, 0);
         connect(bar, &QScrollBar::valueChanged, this, &frmMapEdit::NewView);
@@ -147,14 +151,8 @@ void frmMapEdit::showBlocks(const QRect& blocks) {
         PaintBlock(blocks.x(), blocks.y());
         return;
     }
-    const QRect pixels = drawBlocks(blocks, QPoint(HScroll->value(), VScroll->value()));
-    if (tool() == qx::Tool::Sprites && zoom_.isUnit()) {
-        // The blocks were drawn over the templates there: they are drawn again, as a full
-        // repaint draws them, over the blocks.
-        staleTemplates_ |= pixels;
-        drawTemplates();
-    }
-    showChanges();
+    drawing_->drawChangedBlocks(blocks, scroll());
+    drawing_->showChanges();
 }
 
 // The sprite tool repaints the block it placed on itself; any other change of the
@@ -170,6 +168,10 @@ qx::Tool frmMapEdit::tool() const {
 
 qx::Qxrked& frmMapEdit::editing() {
     return document_.editingState();
+}
+
+QPoint frmMapEdit::scroll() const {
+    return {HScroll->value(), VScroll->value()};
 }
 
 void frmMapEdit::load() {
@@ -237,248 +239,35 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 
 void frmMapEdit::refresh() {
     document_.notifyToolChanged();
-    const QPoint scroll(HScroll->value(), VScroll->value());
-    // Every pixel is drawn anew, so the image need not stay turned.
-    picMap->straighten();
-    QImage& image = picMap->image();
-    const QSize covered(
-        std::clamp(state_.doc.MapWidth - scroll.x(), 0, int{state_.ViewWidth}) * blockPixels(),
-        std::clamp(state_.doc.MapHeight - scroll.y(), 0, int{state_.ViewHeight}) * blockPixels());
-    // Only a picture that is not yet laid out has room that no block covers.
-    if (covered != image.size() && !image.isNull())
-        image.fill(Qt::black);
-    drawBlocks(viewBlocks(), scroll);
-    // The whole image is shown below, so the templates' own boxes are not collected.
-    staleTemplates_ = QRegion();
-    // Away from 100 % the blocks were drawn with the templates over them.
-    if (tool() == qx::Tool::Sprites && zoom_.isUnit()) {
-        const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-        templateIndex_.sync(templates);
-        templateIndex_.draw(image, -Block * scroll, image.rect(), templates);
-    }
-    shown_ = image.rect();
-    showChanges();
+    drawing_->drawAll(scroll());
 }
 
 void frmMapEdit::NewView() {
-    const int h = HScroll->value();
-    const int v = VScroll->value();
-    if (zooming_) {
-        // A change of zoom draws everything anew once the scroll values are set.
-        LastScrollX = h;
-        LastScrollY = v;
+    const QPoint now = scroll();
+    const QPoint last(LastScrollX, LastScrollY);
+    LastScrollX = now.x();
+    LastScrollY = now.y();
+    // A change of zoom draws everything anew once the scroll values are set.
+    if (zooming_)
         return;
-    }
-    const bool scrolled = h != LastScrollX || v != LastScrollY;
-    const int dx = (LastScrollX - h) * blockPixels();
-    const int dy = (LastScrollY - v) * blockPixels();
+    const bool scrolled = now != last;
+    const QPoint moved = (last - now) * blockPixels();
     updateGrid();
-    picMap->scrollImage(dx, dy);
+    picMap->scrollImage(moved.x(), moved.y());
     if (scrolled)
         picMap->showImage();
-    // Away from 100 % every strip is drawn with the templates over it.
-    const bool sprites = tool() == qx::Tool::Sprites && zoom_.isUnit();
-    staleTemplates_.translate(dx, dy);
-    if (sprites && scrolled)
-        drawTemplates();
-    // Each strip includes the line of blocks at the old edge; the templates are drawn
-    // over each strip only, as the moved pixels show them already.
-    if (h != LastScrollX) {
-        const QRect strip = h < LastScrollX ? paintColumns(LastScrollX, h, -1)
-                                            : paintColumns(LastScrollX + state_.ViewWidth - 1,
-                                                           h + state_.ViewWidth - 1, 1);
-        if (sprites)
-            drawTemplatesIn(strip);
-    }
-    if (v != LastScrollY) {
-        const QRect strip = v < LastScrollY ? paintRows(LastScrollY, v, -1)
-                                            : paintRows(LastScrollY + state_.ViewHeight - 1,
-                                                        v + state_.ViewHeight - 1, 1);
-        if (sprites)
-            drawTemplatesIn(strip);
-    }
+    drawing_->drawUncovered(last, now);
     if (scrolled)
         restartDragLine();
-    LastScrollX = h;
-    LastScrollY = v;
-    showChanges();
+    drawing_->showChanges();
     // The overlays stay over their blocks; the whole area is painted anew anyway.
     if (scrolled && !picMap->overlays().empty())
         updateOverlays();
 }
 
-QRect frmMapEdit::paintColumns(int from, int to, int step) {
-    const QRect view = viewBlocks();
-    const int left = step > 0 ? from : to;
-    return drawBlocks(QRect(left, view.top(), std::abs(to - from) + 1, view.height()),
-                      view.topLeft());
-}
-
-QRect frmMapEdit::paintRows(int from, int to, int step) {
-    const QRect view = viewBlocks();
-    const int top = step > 0 ? from : to;
-    return drawBlocks(QRect(view.left(), top, view.width(), std::abs(to - from) + 1),
-                      view.topLeft());
-}
-
-QRect frmMapEdit::viewBlocks() const {
-    return {HScroll->value(), VScroll->value(), state_.ViewWidth, state_.ViewHeight};
-}
-
-// The blocks of `blocks` that the view shows, the view's top-left block at `scroll`; the
-// same pixels as drawBlock for each, with the scroll values and the image's pixels
-// fetched once for all of them.
-QRect frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
-    const QRect view(scroll, QSize(state_.ViewWidth, state_.ViewHeight));
-    const QRect drawn = blocks & view & QRect(0, 0, state_.doc.MapWidth, state_.doc.MapHeight);
-    if (drawn.isEmpty())
-        return {};
-    if (!zoom_.isUnit())
-        return drawZoomedBlocks(drawn, scroll);
-    const QPoint topLeft = (drawn.topLeft() - scroll) * Block;
-    const QRect pixels(topLeft, drawn.size() * Block);
-    // Each piece of the turned image draws the blocks that reach into it.
-    picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-        const QRect inPiece = (pixels & QRect(offset, piece.size())).translated(-topLeft);
-        // Whole blocks, counted from the first drawn one (QPoint's division rounds).
-        const QRect blocksInPiece(
-            drawn.topLeft() + QPoint(inPiece.left() / Block, inPiece.top() / Block),
-            drawn.topLeft() + QPoint(inPiece.right() / Block, inPiece.bottom() / Block));
-        BlockRenderer::paintBlocks(
-            piece, topLeft + (blocksInPiece.topLeft() - drawn.topLeft()) * Block - offset,
-            state_.doc, blocksInPiece, state_.ToolMode, state_.options.highlightForeground);
-    });
-    shown_ |= pixels;
-    return pixels;
-}
-
-// Blocks inside the view and the map, drawn at the zoom: above 100 % as the renderer
-// enlarges the map, below as it reduces it, the templates over them with the sprite tool.
-QRect frmMapEdit::drawZoomedBlocks(QRect drawn, QPoint scroll) {
-    const int side = blockPixels();
-    const QPoint topLeft = (drawn.topLeft() - scroll) * side;
-    const QRect pixels(topLeft, drawn.size() * side);
-    const bool highlight = state_.options.highlightForeground;
-    if (zoom_.scale() > 1) {
-        picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-            ScaledRender::paintMap(piece, topLeft - offset, state_.doc, drawn, state_.ToolMode,
-                                   highlight, zoom_.scale());
-        });
-    } else {
-        const QImage reduced = ScaledRender::renderReduced(state_.doc, drawn, state_.ToolMode,
-                                                           highlight, zoom_.reduction());
-        picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-            BlockRenderer::copyPicture(piece, topLeft - offset, reduced, reduced.rect());
-        });
-    }
-    shown_ |= pixels;
-    return pixels;
-}
-
 void frmMapEdit::PaintBlock(int AbsX, int AbsY, bool SupressSprites) {
-    drawBlock(AbsX, AbsY, !SupressSprites);
-    showChanges();
-}
-
-void frmMapEdit::DrawSprites() {
-    drawTemplates();
-    showChanges();
-}
-
-void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
-    const int vx = x - HScroll->value();
-    const int vy = y - VScroll->value();
-    if (vx < 0 || vx >= state_.ViewWidth || vy < 0 || vy >= state_.ViewHeight ||
-        !state_.doc.contains(x, y)) {
-        // A node placed out of view (a drag past the view's edge) still has a path that
-        // may cross the view.
-        if (withSprites && state_.ToolMode == qx::tool::Sprites)
-            drawTemplates();
-        return;
-    }
-    if (!zoom_.isUnit()) {
-        // The block is drawn with the templates over it; a template placed on it may
-        // reach anywhere in the view.
-        if (withSprites && tool() == qx::Tool::Sprites)
-            drawTemplates();
-        else
-            drawBlocks(QRect(x, y, 1, 1), QPoint(HScroll->value(), VScroll->value()));
-        return;
-    }
-    const QRect pixels(vx * Block, vy * Block, Block, Block);
-    const qx::Block& block = state_.doc.block(x, y);
-    bool drawn = false;
-    picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-        drawn = BlockRenderer::drawBlockPicture(piece, pixels.topLeft() - offset, block,
-                                                state_.ToolMode);
-    });
-    // With the sprite tool an edited block shows the templates at once; its foreground
-    // mark then lies over them.
-    const bool sprites = tool() == qx::Tool::Sprites;
-    if (sprites) {
-        staleTemplates_ |= pixels;
-        if (withSprites)
-            drawTemplates();
-    }
-    if (drawn && state_.options.highlightForeground && block.foreground()) {
-        picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-            BlockRenderer::drawForegroundMark(piece, pixels.topLeft() - offset);
-        });
-        if (sprites)
-            staleTemplates_ |= pixels;
-    }
-    shown_ |= pixels;
-}
-
-void frmMapEdit::drawTemplatesIn(const QRect& area) {
-    const QRect drawn = area & picMap->image().rect();
-    if (drawn.isEmpty())
-        return;
-    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-    const QPoint origin(-Block * HScroll->value(), -Block * VScroll->value());
-    picMap->drawInView(drawn, [&](QImage& piece, QPoint offset) {
-        templateIndex_.draw(piece, origin - offset, drawn.translated(-offset), templates);
-    });
-    shownTemplates_ |= drawn;
-}
-
-// Drawing the templates again over pixels that show them changes nothing, so only what
-// was added to them since, and the stale pixels, are drawn. Anything else that changed
-// in the list (the index is then rebuilt) draws every template over the whole area.
-void frmMapEdit::drawTemplates() {
-    if (!zoom_.isUnit()) {
-        // Blocks and templates are drawn together away from 100 %.
-        drawBlocks(viewBlocks(), QPoint(HScroll->value(), VScroll->value()));
-        return;
-    }
-    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-    const std::uint32_t firstNew = templateIndex_.sync(templates);
-    const QRegion stale = std::exchange(staleTemplates_, QRegion());
-    for (const QRect& rect : stale)
-        drawTemplatesIn(rect);
-    if (firstNew >= templateIndex_.itemCount())
-        return;
-    const QRect area = picMap->image().rect();
-    if (firstNew == 0) {
-        drawTemplatesIn(area);
-        return;
-    }
-    // What was added lies after every other item: drawn over the rest, where it lies.
-    const QPoint origin(-Block * HScroll->value(), -Block * VScroll->value());
-    picMap->drawInView(area, [&](QImage& piece, QPoint offset) {
-        templateIndex_.draw(piece, origin - offset, piece.rect(), templates, firstNew);
-    });
-    for (const QRect& bounds : templateIndex_.itemBounds(templates, firstNew))
-        if (const QRect shown = bounds.translated(origin) & area; !shown.isEmpty())
-            shownTemplates_ |= shown;
-}
-
-void frmMapEdit::showChanges() {
-    picMap->showImageRect(shown_);
-    for (const QRect& rect : shownTemplates_)
-        picMap->showImageRect(rect);
-    shown_ = QRect();
-    shownTemplates_ = QRegion();
+    drawing_->drawBlock(AbsX, AbsY, scroll(), !SupressSprites);
+    drawing_->showChanges();
 }
 
 // ---- Pointer ---------------------------------------------------------------------------
@@ -1118,8 +907,7 @@ void frmMapEdit::pushStep(std::unique_ptr<qx::EditCommand> command) {
 }
 
 QRect frmMapEdit::blocksToArea(const qx::BlockRect& blocks) const {
-    const QPoint scroll(HScroll->value(), VScroll->value());
-    return {(QPoint(blocks.left, blocks.top) - scroll) * blockPixels(),
+    return {(QPoint(blocks.left, blocks.top) - scroll()) * blockPixels(),
             QSize(blocks.right - blocks.left, blocks.bottom - blocks.top) * blockPixels()};
 }
 
@@ -1201,6 +989,7 @@ void frmMapEdit::changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred) {
     const QPoint anchor(HScroll->value() + zoom_.toMap(areaPixel.x()) / Block,
                         VScroll->value() + zoom_.toMap(areaPixel.y()) / Block);
     zoom_ = zoom;
+    drawing_->setZoom(zoom);
     {
         // The layout changes the scroll ranges; nothing is drawn until all is set.
         QScopedValueRollback<bool> zooming(zooming_, true);
@@ -1242,5 +1031,5 @@ void frmMapEdit::updateGrid() {
         picMap->setGrid(std::nullopt);
         return;
     }
-    picMap->setGrid(MapPicture::Grid{blockPixels(), QPoint(HScroll->value(), VScroll->value())});
+    picMap->setGrid(MapPicture::Grid{blockPixels(), scroll()});
 }

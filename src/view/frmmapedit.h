@@ -3,19 +3,18 @@
 #include "document/blockediting.h"
 #include "document/blockregion.h"
 #include "document/tool.h"
-#include "render/spriteindex.h"
 #include "view/viewzoom.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QRect>
-#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 class EditorDocument;
+class MapDrawing;
 class Prompter;
 class WorkspaceHost;
 class MapPicture;
@@ -24,14 +23,15 @@ class QScrollBar;
 class QWheelEvent;
 
 // The map view: the map drawn block by block with two scroll bars, and the mouse tools
-// that edit it. The drawing area's pixels are kept in picMap's image; every routine
-// below draws into that image and then shows the part it changed.
+// that edit it. MapDrawing draws the map into picMap's image and shows the part it
+// changed.
 class frmMapEdit : public QWidget {
     Q_OBJECT
 
 public:
     frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHost& host,
                QWidget* parent = nullptr);
+    ~frmMapEdit() override;
 
     // Fits the picture and the scroll bars to the window and the map. A left-button drag
     // in progress ends: its blocks belong to the map and the view it began on, and a New
@@ -46,7 +46,6 @@ public:
     // Draws map block (AbsX, AbsY) where the view shows it; with the sprite tool also
     // every template, unless SupressSprites.
     void PaintBlock(int AbsX, int AbsY, bool SupressSprites = false);
-    void DrawSprites();
     // Applies the current tool at the block under the last pointer position.
     void ChangeIcon();
     // A left-button stroke in progress ends here: it becomes a step of the history of its
@@ -107,6 +106,7 @@ private:
     // The editing state that no step of the history holds (the tool, the view's size).
     qx::Qxrked& editing();
     qx::Tool tool() const;
+    QPoint scroll() const;
     void followDocument();
     // The document's changes, drawn as the edits here draw them.
     void showBlocks(const QRect& blocks);
@@ -115,25 +115,6 @@ private:
     QSize outerSize() const;
     void watchFrame();
     bool refuseClose();
-
-    // Drawing without showing; `shown_` (the blocks drawn, a bounding box, as blocks are
-    // drawn in runs) and `shownTemplates_` (each template's own box, as templates lie
-    // scattered) collect what the next showChanges() puts on screen.
-    void drawBlock(int x, int y, bool withSprites);
-    // The blocks the view shows at the current scroll values.
-    QRect viewBlocks() const;
-    // Each returns the drawing-area pixels it drew.
-    QRect drawBlocks(QRect blocks, QPoint scroll);
-    QRect drawZoomedBlocks(QRect drawn, QPoint scroll);
-    QRect paintColumns(int from, int to, int step);
-    QRect paintRows(int from, int to, int step);
-    // The sprite layer, drawn through templateIndex_: the templates' pixels in one
-    // rectangle of the drawing area over what it holds (the index brought up to date
-    // before); and, bringing the index up to date, what the templates added since they
-    // were last drawn, wherever it lies, together with the pixels of staleTemplates_.
-    void drawTemplatesIn(const QRect& area);
-    void drawTemplates();
-    void showChanges();
 
     // Pointer handling.
     void pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons);
@@ -211,13 +192,7 @@ private:
     bool dragEnded_ = false;
     // The sprite tool is placing a template or node and repaints its block itself.
     bool placingSprite_ = false;
-    QRect shown_;
-    QRegion shownTemplates_;
-    SpriteIndex templateIndex_;
-    // Drawing-area pixels of the sprite layer where the templates are not shown as drawn
-    // over the blocks (a block drawn again without them, a foreground mark over them):
-    // the next drawing of the templates draws them there again.
-    QRegion staleTemplates_;
+    std::unique_ptr<MapDrawing> drawing_;
     bool layingOut_ = false;
     bool pictureResized_ = false;
     // The window's last size that was large enough to lay out, at first the designed one.
