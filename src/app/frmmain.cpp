@@ -534,7 +534,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 // act on the map view's selection from wherever the focus is, as the zoom and undo keys
 // do. A focused text box takes its own Ctrl+C, X, V and Delete before they get here.
 void frmMain::keyPressEvent(QKeyEvent* event) {
-    if (mapEdit_ && mapEdit_->selectionKey(*event)) {
+    if (mapEdit_ && mapEdit_->toolKey(*event)) {
         event->accept();
         return;
     }

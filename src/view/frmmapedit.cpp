@@ -2,60 +2,41 @@
 
 #include "app/editordocument.h"
 #include "app/prompter.h"
-#include "document/commands/addpathnodecommand.h"
-#include "document/commands/addtemplatecommand.h"
-#include "document/commands/paintblockscommand.h"
 #include "document/defaultshapes.h"
-#include "document/floodfill.h"
 #include "document/numbertext.h"
-#include "document/rectanglefill.h"
-#include "document/regionedits.h"
-#include "document/tool.h"
 #include "document/typednumber.h"
-#include "documentjson.h"
 #include "palettes/frmblocks.h"
 #include "palettes/toolindicator.h"
 #include "palettes/workspacehost.h"
 #include "render/blockrenderer.h"
-#include "render/linewalk.h"
-#include "render/scaledrender.h"
 #include "sprites/frmspriteedit.h"
-#include "sprites/spritekinds.h"
-#include "sprites/spritelist.h"
 #include "view/mapdrawing.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
+#include "view/tools/maptools.h"
+#include "view/tools/pastestamptool.h"
+#include "view/tools/selectiontool.h"
+#include "view/tools/spritetool.h"
 #include "view/viewscrollbar.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
-#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <utility>
 
 namespace {
 
 constexpr int Block = BlockRenderer::BlockSize;
 constexpr int WheelNotch = 120; // angle delta of one notch, in eighths of a degree
 constexpr int BlocksPerNotch = 3;
-
-constexpr char PathOpenWarning[] =
-    "A sprite is currently being edited, please complete this sprite's path first";
-constexpr char TemplatesFull[] = "This map already has 32767 sprite templates, as many as a map "
-                                 "can hold. Delete one before creating another.";
-constexpr char PathFull[] = "This path now has 32767 places, as many as a path can hold. The "
-                            "sprite's path ends here.";
+// Blocks smaller than this on screen show no grid: the lines would hide the blocks.
+constexpr int LeastGridBlock = 8;
 
 // Whole pixels, halves to the even neighbour, kept in the 16-bit range of the pointer
 // variables.
@@ -89,8 +70,6 @@ void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
 
 } // namespace
 
-frmMapEdit::~frmMapEdit() = default;
-
 frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHost& host,
                        QWidget* parent)
     : QWidget(parent), host_(host), prompter_(prompter), document_(document),
@@ -109,6 +88,8 @@ frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHo
     VScroll->setGeometry(288, 8, 17, 177);
     picMap->syncImageSize();
     drawing_ = std::make_unique<MapDrawing>(*picMap, state_);
+    MapToolContext& context = *this;
+    tools_ = std::make_unique<MapTools>(context);
     for (QScrollBar* bar : {HScroll, VScroll}) {
         bar->setRange(0, 0);
         connect(bar, &QScrollBar::valueChanged, this, &frmMapEdit::NewView);
@@ -130,17 +111,19 @@ frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHo
     load();
 }
 
+frmMapEdit::~frmMapEdit() = default;
+
 // The view shows every change of the document, whoever made it: an edit here, an undo or
 // redo, a dialog.
 void frmMapEdit::followDocument() {
     connect(&document_, &EditorDocument::blocksChanged, this, &frmMapEdit::showBlocks);
     connect(&document_, &EditorDocument::templatesChanged, this, &frmMapEdit::showTemplates);
     connect(&document_, &EditorDocument::documentReplaced, this, &frmMapEdit::endStroke);
-    connect(&document_, &EditorDocument::documentReplaced, this, &frmMapEdit::endRegionEditing);
+    connect(&document_, &EditorDocument::documentReplaced, this, &frmMapEdit::clearTools);
     // The sprite tool and an open path leave no selection or stamp behind.
     const auto leaveRegionEditing = [this] {
-        if (!regionEditing())
-            endRegionEditing();
+        if (!state_.doc.hasMap() || tool() == qx::Tool::Sprites || state_.placingPath())
+            clearTools();
     };
     connect(&document_, &EditorDocument::toolChanged, this, leaveRegionEditing);
     connect(&document_, &EditorDocument::pathPlacementChanged, this, leaveRegionEditing);
@@ -158,7 +141,7 @@ void frmMapEdit::showBlocks(const QRect& blocks) {
 // The sprite tool repaints the block it placed on itself; any other change of the
 // templates (an undo, the template manager) may uncover blocks anywhere.
 void frmMapEdit::showTemplates() {
-    if (!placingSprite_ && tool() == qx::Tool::Sprites)
+    if (!templatesDrawnByTool_ && tool() == qx::Tool::Sprites)
         refresh();
 }
 
@@ -198,7 +181,7 @@ QSize frmMapEdit::outerSize() const {
 }
 
 void frmMapEdit::DoResize() {
-    endDrag();
+    endStroke();
     watchFrame();
     // A window too small to lay out (minimized, or shrunk below the least size) keeps the
     // layout of its last usable size, but for the map it now shows: a New or Open while
@@ -258,7 +241,7 @@ void frmMapEdit::NewView() {
         picMap->showImage();
     drawing_->drawUncovered(last, now);
     if (scrolled)
-        restartDragLine();
+        tools_->scrolled();
     drawing_->showChanges();
     // The overlays stay over their blocks; the whole area is painted anew anyway.
     if (scrolled && !picMap->overlays().empty())
@@ -287,219 +270,86 @@ qx::BlockPosition frmMapEdit::pointerBlock() const {
     return {HScroll->value() + PointerX / Block, VScroll->value() + PointerY / Block};
 }
 
-void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
-    recordPointer(position);
-    showModifierHint(picMap->pointerModifiers());
-    if (stamp_)
-        updateOverlays();
-    if ((buttons & Qt::LeftButton) && !dragEnded_ && leftDrag_ != LeftDrag::Paint) {
-        regionDragTo();
-        return;
-    }
-    if ((buttons & Qt::LeftButton) && !dragEnded_)
-        dragTo();
-    const qx::BlockPosition b = pointerBlock();
-    if ((buttons & Qt::RightButton) && tool() == qx::Tool::Icons && state_.doc.contains(b.x, b.y))
-        editing().CurrentItem = state_.doc.IconMap(b.x, b.y);
+Qt::KeyboardModifiers frmMapEdit::pointerModifiers() const {
+    return picMap->pointerModifiers();
+}
+
+MapTool::Pointer frmMapEdit::toolPointer(Qt::MouseButton button) const {
+    return {button, picMap->pointerModifiers(), pointerBlock()};
+}
+
+std::optional<qx::BlockRect> frmMapEdit::selection() const {
+    const auto* selecting = tools_->find<SelectionTool>();
+    return selecting ? selecting->selection() : std::nullopt;
+}
+
+bool frmMapEdit::stampFloating() const {
+    const auto* stamp = tools_->find<PasteStampTool>();
+    return stamp && stamp->floating();
+}
+
+bool frmMapEdit::strokeInProgress() const {
+    return tools_->dragInProgress();
+}
+
+void frmMapEdit::ChangeIcon() {
+    tools_->pressLeft(toolPointer(Qt::LeftButton));
 }
 
 void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons) {
     // The press records its position as a move would: a click must edit the block under
     // the pointer even when no move came before it.
     recordPointer(position);
-    if (button == Qt::LeftButton) {
-        leftHeld_ = true;
-        dragEnded_ = false;
-        if (regionPress(picMap->pointerModifiers()))
-            return;
+    if (button == Qt::LeftButton)
         ChangeIcon();
-        if (tool() != qx::Tool::Sprites && state_.doc.hasMap()) {
-            dragBlock_ = qx::clampToMap(state_.doc, pointerBlock());
-            dragBlockEdited_ = true;
-        }
-    }
     if (button != Qt::RightButton || !state_.doc.hasMap())
         return;
-    // A press on the border just outside the drawing area picks from the block beside it.
-    pickUpAt(qx::clampToMap(state_.doc, pointerBlock()));
+    tools_->pressRight(toolPointer(button));
+    // Every right click, the sprite tool's included, brings the tool bar up to date.
     document_.notifyToolChanged();
+}
+
+void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
+    recordPointer(position);
+    showModifierHint(picMap->pointerModifiers());
+    // A floating stamp follows the pointer.
+    updateOverlays();
+    tools_->move(buttons, toolPointer(Qt::NoButton));
 }
 
 void frmMapEdit::pointerReleased(Qt::MouseButton, Qt::MouseButtons buttons) {
     if (buttons & Qt::LeftButton)
         return;
-    if (leftDrag_ != LeftDrag::Paint && !dragEnded_)
-        regionRelease();
-    leftDrag_ = LeftDrag::Paint;
-    dragBlock_.reset();
-    leftHeld_ = false;
-    dragEnded_ = false;
-    // The stroke from press to release is one step of the history.
-    document_.endStep();
-}
-
-void frmMapEdit::endDrag() {
-    dragBlock_.reset();
-    // A selection or fill rectangle being dragged is dropped with the drag.
-    if (leftDrag_ != LeftDrag::Paint) {
-        leftDrag_ = LeftDrag::Paint;
-        fillRectangle_.reset();
-        updateOverlays();
-    }
-    if (leftHeld_)
-        dragEnded_ = true;
+    tools_->release(toolPointer(Qt::LeftButton));
+    // The drag from press to release is one step of the history.
     document_.endStep();
 }
 
 void frmMapEdit::endStroke() {
-    endDrag();
-}
-
-// A scroll moves the map under a pointer that stays put: the line goes on from the
-// block now under the pointer, not across the blocks between it and the one edited
-// before the scroll, which the pointer never crossed.
-void frmMapEdit::restartDragLine() {
-    if (!dragBlock_)
-        return;
-    dragBlock_ = qx::clampToMap(state_.doc, pointerBlock());
-    dragBlockEdited_ = false;
-}
-
-// A left-button move. With the icon, shape and function tools every block on the line
-// from the block edited last is edited once, so that a fast drag leaves no gaps; the
-// sprite tool acts once per move.
-void frmMapEdit::dragTo() {
-    if (!state_.doc.hasMap())
-        return;
-    const qx::BlockPosition to = qx::clampToMap(state_.doc, pointerBlock());
-    if (tool() == qx::Tool::Sprites || !dragBlock_) {
-        ChangeIcon();
-    } else {
-        const LineWalk line(QPoint(dragBlock_->x, dragBlock_->y), QPoint(to.x, to.y));
-        const int first = line.steps() == 0 || !dragBlockEdited_ ? 0 : 1;
-        for (int i = first; i <= line.steps(); ++i) {
-            const QPoint p = line.point(i);
-            editBlock({p.x(), p.y()});
-        }
-    }
-    if (tool() != qx::Tool::Sprites) {
-        dragBlock_ = to;
-        dragBlockEdited_ = true;
-    }
-}
-
-void frmMapEdit::ChangeIcon() {
-    if (!state_.doc.hasMap())
-        return;
-    const qx::BlockPosition p = qx::clampToMap(state_.doc, pointerBlock());
-    if (tool() == qx::Tool::Sprites) {
-        spriteLeftClick(p);
-        PaintBlock(p.x, p.y);
-        return;
-    }
-    editBlock(p);
-}
-
-void frmMapEdit::editBlock(qx::BlockPosition p) {
-    if (!state_.doc.contains(p.x, p.y))
-        return;
-    qx::settleToolItem(editing());
-    // Nothing is written, and nothing needs drawing, with the function tool before a
-    // function has been chosen. A block that keeps its bytes is still written: the tool
-    // sets its part's bit all the same. The document's blocksChanged draws it.
-    if (const std::optional<qx::Block> block = qx::toolBlock(state_, p))
-        document_.push(std::make_unique<qx::PaintBlocksCommand>(p.x, p.y, *block,
-                                                                qx::toolDirtyBit(state_.ToolMode)));
-}
-
-void frmMapEdit::pickUpAt(qx::BlockPosition p) {
-    switch (tool()) {
-    case qx::Tool::Icons:
-    case qx::Tool::Shapes:
-        qx::pickUp(editing(), p);
-        break;
-    case qx::Tool::Functions:
-        qx::pickUp(editing(), p);
-        host_.syncOptionChecks();
-        break;
-    case qx::Tool::Sprites:
-        spriteRightClick(p);
-        break;
-    default:
-        break;
-    }
-}
-
-// ---- Sprite tool -----------------------------------------------------------------------
-
-void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
-    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-    // The open path is always the last template; a number that names none (the list was
-    // replaced under it) starts a new template instead of failing.
-    if (state_.EditingTemplate >= static_cast<int>(templates.size()))
-        document_.endPathPlacement();
-    Prompter& prompter = prompter_;
-    if (state_.EditingTemplate == -1 && templates.full()) {
-        prompter.tell(QString::fromLatin1(TemplatesFull), MessageIcon::Warning);
-        return;
-    }
-    // The click repaints its block itself once the questions are answered; the
-    // document's signals announce the path opened or closed.
-    QScopedValueRollback<bool> placing(placingSprite_, true);
-    if (state_.EditingTemplate == -1)
-        createTemplate(p);
-    else
-        placeNode(p);
+    tools_->endDrag();
     document_.endStep();
-    // The tool bar tells what the next click does, path or no path.
-    document_.notifyToolChanged();
 }
 
-void frmMapEdit::createTemplate(qx::BlockPosition p) {
-    const bool opensPath = qx::paletteItemTakesPath(state_.CurrentItem);
-    prompter_.tell(QStringLiteral("Sprite template created. ") +
-                       (opensPath ? QStringLiteral("Accepting more nodes.")
-                                  : QStringLiteral("This sprite requires only a starting point.")),
-                   MessageIcon::Information);
-    qx::SpriteRecord record;
-    record.Kind = static_cast<std::uint8_t>(state_.CurrentItem + 1);
-    record.X = static_cast<std::int16_t>(p.x * Block);
-    record.Y = static_cast<std::int16_t>(p.y * Block);
-    document_.push(std::make_unique<qx::AddTemplateCommand>(record, opensPath));
+// ---- What the tools use ----------------------------------------------------------------
+
+QRect frmMapEdit::blocksToArea(const qx::BlockRect& blocks) const {
+    return {(QPoint(blocks.left, blocks.top) - scroll()) * blockPixels(),
+            QSize(blocks.right - blocks.left, blocks.bottom - blocks.top) * blockPixels()};
 }
 
-void frmMapEdit::placeNode(qx::BlockPosition p) {
-    Prompter& prompter = prompter_;
-    const auto editing = static_cast<std::size_t>(state_.EditingTemplate);
-    const std::size_t nodes = state_.doc.SpriteTemplates.nodes(editing).size();
-    if (nodes >= qx::SpriteList::MaxNodes) {
-        // A path this long came from elsewhere; it cannot take another place.
-        prompter.tell(QString::fromLatin1(PathFull), MessageIcon::Information);
-        document_.endPathPlacement();
-        return;
-    }
-    // A longer path could not be stored; it ends at its last place.
-    bool last = nodes + 1 >= qx::SpriteList::MaxNodes;
-    if (last)
-        prompter.tell(QString::fromLatin1(PathFull), MessageIcon::Information);
-    else
-        last =
-            prompter.askYesNo(QStringLiteral("Is this the last place that the sprite will move?"),
-                              MessageIcon::Question);
-    const qx::PathNode node{static_cast<std::int16_t>(p.x * Block),
-                            static_cast<std::int16_t>(p.y * Block)};
-    document_.push(std::make_unique<qx::AddPathNodeCommand>(editing, node, last));
+void frmMapEdit::updateOverlays() {
+    picMap->setOverlays(tools_->overlays());
 }
 
-void frmMapEdit::spriteRightClick(qx::BlockPosition p) {
-    if (state_.placingPath()) {
-        prompter_.tell(QString::fromLatin1(PathOpenWarning), MessageIcon::Warning);
-        return;
-    }
-    openTemplateManager(p);
+void frmMapEdit::showModifierHint(Qt::KeyboardModifiers modifiers) {
+    host_.toolIndicator().showHint(tools_->hint(modifiers));
 }
 
-void frmMapEdit::openTemplateManager(qx::BlockPosition p) {
+void frmMapEdit::optionsPickedUp() {
+    host_.syncOptionChecks();
+}
+
+void frmMapEdit::requestTemplateManager(qx::BlockPosition p) {
     frmSpriteEdit dialog(document_, prompter_, window());
     const qx::SpriteList& templates = state_.doc.SpriteTemplates;
     // The last template that starts on the block ends up selected.
@@ -510,6 +360,12 @@ void frmMapEdit::openTemplateManager(qx::BlockPosition p) {
     dialog.exec();
     // The manager may have deleted or renumbered templates.
     refresh();
+}
+
+void frmMapEdit::clearTools() {
+    tools_->clear();
+    updateOverlays();
+    showModifierHint(Qt::NoModifier);
 }
 
 // ---- Closing ---------------------------------------------------------------------------
@@ -568,7 +424,7 @@ void frmMapEdit::closeEvent(QCloseEvent* event) {
 bool frmMapEdit::refuseClose() {
     if (!state_.placingPath())
         return false;
-    prompter_.tell(QString::fromLatin1(PathOpenWarning), MessageIcon::Warning);
+    prompter_.tell(SpriteTool::pathOpenWarning(), MessageIcon::Warning);
     return true;
 }
 
@@ -622,7 +478,7 @@ void frmMapEdit::keyReleaseEvent(QKeyEvent* event) {
 
 void frmMapEdit::keyPressEvent(QKeyEvent* event) {
     showModifierHint(modifiersAfter(*event, true));
-    if (regionKey(*event)) {
+    if (toolKey(*event)) {
         event->accept();
         return;
     }
@@ -663,159 +519,8 @@ void frmMapEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-// ---- Selection, copy and paste, fills --------------------------------------------------
-
-namespace {
-
-constexpr char SelectHint[] = "Select blocks";
-constexpr char FillRectangleHint[] = "Fill a rectangle";
-constexpr char FloodFillHint[] = "Fill the area";
-constexpr char PlaceHint[] = "Click to place the copied blocks";
-
-constexpr Qt::KeyboardModifiers RegionModifiers = Qt::ControlModifier | Qt::ShiftModifier;
-constexpr int Control = Qt::ControlModifier;
-constexpr int Shift = Qt::ShiftModifier;
-constexpr int ControlAndShift = Control | Shift;
-
-bool contains(const qx::BlockRect& rect, qx::BlockPosition p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
-
-} // namespace
-
-bool frmMapEdit::regionEditing() const {
-    return state_.doc.hasMap() && tool() != qx::Tool::Sprites && !state_.placingPath();
-}
-
-QString frmMapEdit::modifierHint(Qt::KeyboardModifiers modifiers) const {
-    if (!regionEditing())
-        return {};
-    if (stamp_)
-        return QString::fromLatin1(PlaceHint);
-    switch ((modifiers & RegionModifiers).toInt()) {
-    case Control:
-        return QString::fromLatin1(SelectHint);
-    case Shift:
-        return QString::fromLatin1(FillRectangleHint);
-    case ControlAndShift:
-        return QString::fromLatin1(FloodFillHint);
-    default:
-        return {};
-    }
-}
-
-void frmMapEdit::showModifierHint(Qt::KeyboardModifiers modifiers) {
-    host_.toolIndicator().showHint(modifierHint(modifiers));
-}
-
-bool frmMapEdit::regionPress(Qt::KeyboardModifiers modifiers) {
-    leftDrag_ = LeftDrag::Paint;
-    if (!regionEditing())
-        return false;
-    const qx::BlockPosition p = qx::clampToMap(state_.doc, pointerBlock());
-    regionAnchor_ = p;
-    regionMoved_ = false;
-    if (stamp_) {
-        placeStamp();
-        dragEnded_ = true;
-        return true;
-    }
-    switch ((modifiers & RegionModifiers).toInt()) {
-    case Control:
-        leftDrag_ = LeftDrag::Select;
-        return true;
-    case Shift:
-        leftDrag_ = LeftDrag::FillRectangle;
-        fillRectangle_ = qx::rectBetween(p, p);
-        updateOverlays();
-        return true;
-    case ControlAndShift:
-        pushStep(qx::floodFill(editing(), pointerBlock()));
-        dragEnded_ = true;
-        return true;
-    default:
-        return false;
-    }
-}
-
-void frmMapEdit::regionDragTo() {
-    const qx::BlockPosition p = qx::clampToMap(state_.doc, pointerBlock());
-    regionMoved_ = regionMoved_ || p != regionAnchor_;
-    const qx::BlockRect rect = qx::rectBetween(regionAnchor_, p);
-    if (leftDrag_ == LeftDrag::Select) {
-        if (regionMoved_)
-            selection_ = rect;
-    } else {
-        fillRectangle_ = rect;
-    }
-    updateOverlays();
-}
-
-void frmMapEdit::regionRelease() {
-    regionDragTo();
-    if (leftDrag_ == LeftDrag::FillRectangle) {
-        const qx::BlockRect rect = *fillRectangle_;
-        fillRectangle_.reset();
-        updateOverlays();
-        pushStep(qx::rectangleFill(editing(), rect));
-        return;
-    }
-    // A Ctrl + click without a drag: outside the selection it clears it, with none it
-    // selects the one block.
-    if (!regionMoved_) {
-        if (!selection_)
-            selection_ = qx::rectBetween(regionAnchor_, regionAnchor_);
-        else if (!contains(*selection_, regionAnchor_))
-            selection_.reset();
-        updateOverlays();
-    }
-}
-
-bool frmMapEdit::regionKey(const QKeyEvent& event) {
-    if (!regionEditing())
-        return false;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & (RegionModifiers | Qt::AltModifier);
-    const bool control = modifiers == Qt::ControlModifier;
-    switch (event.key()) {
-    case Qt::Key_Escape:
-        if (!stamp_ && !selection_)
-            return false;
-        // A floating stamp is dropped first; the selection goes with the next Escape.
-        if (stamp_)
-            stamp_.reset();
-        else
-            selection_.reset();
-        updateOverlays();
-        showModifierHint(modifiers);
-        return true;
-    case Qt::Key_C:
-        if (!control || !selection_)
-            return false;
-        copySelection();
-        return true;
-    case Qt::Key_X:
-        if (!control || !selection_)
-            return false;
-        copySelection();
-        clearSelectedBlocks();
-        return true;
-    case Qt::Key_Delete:
-        if (modifiers != Qt::NoModifier || !selection_)
-            return false;
-        clearSelectedBlocks();
-        return true;
-    case Qt::Key_V:
-        if (!control)
-            return false;
-        startPaste();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool frmMapEdit::selectionKey(const QKeyEvent& event) {
-    return regionKey(event);
+bool frmMapEdit::toolKey(const QKeyEvent& event) {
+    return tools_->key(event);
 }
 
 void frmMapEdit::followModifierKey(const QKeyEvent& event) {
@@ -823,122 +528,7 @@ void frmMapEdit::followModifierKey(const QKeyEvent& event) {
         showModifierHint(modifiersAfter(event, event.type() == QEvent::KeyPress));
 }
 
-void frmMapEdit::copySelection() {
-    const qx::BlockRegion region = qx::BlockRegion::copy(state_.doc, *selection_);
-    if (region.empty())
-        return;
-    const std::vector<std::uint8_t> bytes = region.serialise();
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(qx::BlockRegion::MimeType),
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                             static_cast<qsizetype>(bytes.size())));
-    // The text form, for programs that know nothing of blocks, is the region as a map of
-    // its own size in the JSON form that qxm dumps and builds.
-    data->setText(QString::fromStdString(qxm::documentToJson(region.asDocument())));
-    QGuiApplication::clipboard()->setMimeData(data);
-}
-
-void frmMapEdit::clearSelectedBlocks() {
-    pushStep(qx::clearRegion(state_, *selection_));
-}
-
-// The clipboard's region, if it holds one, floats under the pointer until a click.
-void frmMapEdit::startPaste() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QString format = QString::fromLatin1(qx::BlockRegion::MimeType);
-    if (!data || !data->hasFormat(format))
-        return;
-    const QByteArray bytes = data->data(format);
-    auto region = qx::BlockRegion::deserialise(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                      static_cast<std::size_t>(bytes.size())));
-    if (!region) {
-        prompter_.tell(QString::fromStdString(region.error()), MessageIcon::Warning);
-        return;
-    }
-    if (region->empty())
-        return;
-    stamp_ = std::move(*region);
-    drawStampPicture();
-    updateOverlays();
-    showModifierHint(QGuiApplication::keyboardModifiers());
-}
-
-// The stamp's blocks as the view draws blocks at its zoom.
-void frmMapEdit::drawStampPicture() {
-    const qx::MapDocument picture = stamp_->asDocument();
-    const QRect blocks(0, 0, stamp_->width(), stamp_->height());
-    const bool highlight = state_.options.highlightForeground;
-    if (zoom_.isUnit()) {
-        stampPicture_ = QImage(blocks.size() * Block, QImage::Format_RGB32);
-        BlockRenderer::paintBlocks(stampPicture_, QPoint(0, 0), picture, blocks, state_.ToolMode,
-                                   highlight);
-    } else if (zoom_.scale() > 1) {
-        stampPicture_ =
-            ScaledRender::renderMap(picture, blocks, state_.ToolMode, highlight, zoom_.scale());
-    } else {
-        stampPicture_ = ScaledRender::renderReduced(picture, blocks, state_.ToolMode, highlight,
-                                                    zoom_.reduction());
-    }
-}
-
-void frmMapEdit::placeStamp() {
-    const qx::BlockPosition at = pointerBlock();
-    pushStep(qx::pasteRegion(state_, *stamp_, at));
-    stamp_.reset();
-    updateOverlays();
-    showModifierHint(picMap->pointerModifiers());
-}
-
-void frmMapEdit::endRegionEditing() {
-    selection_.reset();
-    fillRectangle_.reset();
-    stamp_.reset();
-    updateOverlays();
-    showModifierHint(Qt::NoModifier);
-}
-
-void frmMapEdit::pushStep(std::unique_ptr<qx::EditCommand> command) {
-    if (!command)
-        return;
-    document_.endStep();
-    document_.push(std::move(command));
-    document_.endStep();
-}
-
-QRect frmMapEdit::blocksToArea(const qx::BlockRect& blocks) const {
-    return {(QPoint(blocks.left, blocks.top) - scroll()) * blockPixels(),
-            QSize(blocks.right - blocks.left, blocks.bottom - blocks.top) * blockPixels()};
-}
-
-void frmMapEdit::updateOverlays() {
-    std::vector<MapPicture::Overlay> overlays;
-    if (selection_)
-        overlays.push_back({blocksToArea(*selection_), QImage()});
-    if (fillRectangle_)
-        overlays.push_back({blocksToArea(*fillRectangle_), QImage()});
-    if (stamp_) {
-        // The part that lands in the map, as the paste is clipped.
-        const qx::BlockPosition at = pointerBlock();
-        const qx::BlockRect landed = qx::clipToMap(
-            state_.doc, {at.x, at.y, at.x + stamp_->width(), at.y + stamp_->height()});
-        if (!landed.empty())
-            overlays.push_back({blocksToArea(landed),
-                                stampPicture_.copy(QRect(
-                                    QPoint(landed.left - at.x, landed.top - at.y) * blockPixels(),
-                                    blocksToArea(landed).size()))});
-    }
-    picMap->setOverlays(std::move(overlays));
-}
-
 // ---- Zoom and grid ---------------------------------------------------------------------
-
-namespace {
-
-// Blocks smaller than this on screen show no grid: the lines would hide the blocks.
-constexpr int LeastGridBlock = 8;
-
-} // namespace
 
 int frmMapEdit::blockPixels() const {
     return zoom_.blockPixels();
@@ -955,18 +545,6 @@ std::int16_t frmMapEdit::mapPixel(std::int16_t screenPixel) const {
 QPoint frmMapEdit::areaCentre() const {
     const QSize area = picMap->image().size();
     return {area.width() / 2, area.height() / 2};
-}
-
-void frmMapEdit::zoomIn() {
-    setZoom(zoom_.in());
-}
-
-void frmMapEdit::zoomOut() {
-    setZoom(zoom_.out());
-}
-
-void frmMapEdit::resetZoom() {
-    setZoom(ViewZoom());
 }
 
 void frmMapEdit::setZoom(ViewZoom zoom) {
@@ -1007,8 +585,6 @@ void frmMapEdit::changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred) {
     PointerY = mapPixel(wholePixel(pointerArea_.y()));
     setWindowTitle(zoom_.isUnit() ? QStringLiteral("Map Editor")
                                   : QStringLiteral("Map Editor \u2014 %1 %").arg(zoom_.percent()));
-    if (stamp_)
-        drawStampPicture();
     refresh();
     updateOverlays();
     updateGrid();
@@ -1018,10 +594,6 @@ void frmMapEdit::changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred) {
 void frmMapEdit::setGridShown(bool shown) {
     gridShown_ = shown;
     updateGrid();
-}
-
-void frmMapEdit::toggleGrid() {
-    setGridShown(!gridShown_);
 }
 
 void frmMapEdit::updateGrid() {

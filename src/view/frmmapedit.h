@@ -1,13 +1,12 @@
 #pragma once
 
 #include "document/blockediting.h"
-#include "document/blockregion.h"
 #include "document/tool.h"
+#include "view/tools/maptool.h"
+#include "view/tools/maptoolcontext.h"
 #include "view/viewzoom.h"
 
-#include <QImage>
 #include <QPointer>
-#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -15,17 +14,20 @@
 
 class EditorDocument;
 class MapDrawing;
+class MapTools;
 class Prompter;
 class WorkspaceHost;
 class MapPicture;
+class QKeyEvent;
 class QMdiSubWindow;
 class QScrollBar;
 class QWheelEvent;
 
-// The map view: the map drawn block by block with two scroll bars, and the mouse tools
-// that edit it. MapDrawing draws the map into picMap's image and shows the part it
-// changed.
-class frmMapEdit : public QWidget {
+// The map view: the map drawn block by block with two scroll bars. The view lays itself
+// out, scrolls, zooms and shows the grid; it passes the pointer and the keys on to its map
+// tools (makeMapTools) and shows their overlays and hints; MapDrawing draws the map into
+// picMap's image and shows the part it changed.
+class frmMapEdit : public QWidget, private MapToolContext {
     Q_OBJECT
 
 public:
@@ -46,46 +48,46 @@ public:
     // Draws map block (AbsX, AbsY) where the view shows it; with the sprite tool also
     // every template, unless SupressSprites.
     void PaintBlock(int AbsX, int AbsY, bool SupressSprites = false);
-    // Applies the current tool at the block under the last pointer position.
+    // The left button's press at the last pointer position: the tool that takes it
+    // applies the current tool there.
     void ChangeIcon();
-    // A left-button stroke in progress ends here: it becomes a step of the history of its
+    // A left-button drag in progress ends here: it becomes a step of the history of its
     // own, and the rest of the drag edits nothing until the next press.
     void endStroke();
     // The left button went down on the picture and has not come up yet.
-    bool strokeInProgress() const { return leftHeld_ && !dragEnded_; }
+    bool strokeInProgress() const;
 
     // The last pointer position in the drawing area, whole pixels.
     QPoint pointer() const { return {PointerX, PointerY}; }
     // The scroll values of the last incremental redraw.
     QPoint lastScroll() const { return {LastScrollX, LastScrollY}; }
 
-    // The keys that act on the selection and the copied blocks (Ctrl+C, Ctrl+X, Ctrl+V,
-    // Delete, Escape), from wherever in the main window no other control took them.
-    // Returns whether the key acted.
-    bool selectionKey(const QKeyEvent& event);
+    // A key for the map tools (Ctrl+C, Ctrl+X, Ctrl+V, Delete, Escape), from wherever in
+    // the main window no other control took it. Returns whether a tool took it.
+    bool toolKey(const QKeyEvent& event);
     // A modifier key pressed or released anywhere in the main window: while the pointer
     // is over the picture the tool bar shows what the modifiers held now would do.
     void followModifierKey(const QKeyEvent& event);
 
     // The blocks selected with Ctrl and the left button; nullopt when none are.
-    std::optional<qx::BlockRect> selection() const { return selection_; }
+    std::optional<qx::BlockRect> selection() const;
     // Copied blocks float under the pointer until a click places them.
-    bool stampFloating() const { return stamp_.has_value(); }
+    bool stampFloating() const;
 
     // The zoom is the view's own: not stored in the map, no edit, kept by New and Open.
     // Each change draws the view anew; the block under the given drawing-area pixel (by
     // default the centre) stays under it as far as the scroll ranges allow. A left-button
     // drag in progress ends.
-    ViewZoom zoom() const { return zoom_; }
+    ViewZoom zoom() const override { return zoom_; }
     void setZoom(ViewZoom zoom);
     void zoomAround(ViewZoom zoom, QPoint areaPixel);
-    void zoomIn();
-    void zoomOut();
-    void resetZoom();
+    void zoomIn() { setZoom(zoom_.in()); }
+    void zoomOut() { setZoom(zoom_.out()); }
+    void resetZoom() { setZoom(ViewZoom()); }
     // The block grid over the picture, off at first; hidden while blocks are too small.
     bool gridShown() const { return gridShown_; }
     void setGridShown(bool shown);
-    void toggleGrid();
+    void toggleGrid() { setGridShown(!gridShown_); }
 
     // Owned by Qt.
     MapPicture* picMap = nullptr;
@@ -116,49 +118,16 @@ private:
     void watchFrame();
     bool refuseClose();
 
-    // Pointer handling.
+    // Pointer events, passed on to the tools.
     void pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons);
     void pointerMoved(QPointF position, Qt::MouseButtons buttons);
     void pointerReleased(Qt::MouseButton button, Qt::MouseButtons buttons);
     void recordPointer(QPointF position);
-    qx::BlockPosition pointerBlock() const;
-    void dragTo();
-    void endDrag();
-    void restartDragLine();
-    void editBlock(qx::BlockPosition p);
-    void pickUpAt(qx::BlockPosition p);
-
-    // The sprite tool.
-    void spriteLeftClick(qx::BlockPosition p);
-    void createTemplate(qx::BlockPosition p);
-    void placeNode(qx::BlockPosition p);
-    void spriteRightClick(qx::BlockPosition p);
-    void openTemplateManager(qx::BlockPosition p);
+    MapTool::Pointer toolPointer(Qt::MouseButton button) const;
+    void clearTools();
 
     void scrollBy(int columns, int rows);
     void zoomWheel(const QWheelEvent& event);
-
-    // Selection, copy and paste, and fills: the left button with Ctrl, Shift or both, and
-    // the keys that act on the selection. None of them acts with the sprite tool or while
-    // a path is being placed.
-    enum class LeftDrag { Paint, Select, FillRectangle };
-    bool regionEditing() const;
-    QString modifierHint(Qt::KeyboardModifiers modifiers) const;
-    void showModifierHint(Qt::KeyboardModifiers modifiers);
-    // Takes a left press that a modifier or a floating stamp turns into a region edit.
-    bool regionPress(Qt::KeyboardModifiers modifiers);
-    void regionDragTo();
-    void regionRelease();
-    bool regionKey(const QKeyEvent& event);
-    void copySelection();
-    void clearSelectedBlocks();
-    void startPaste();
-    void placeStamp();
-    void endRegionEditing();
-    // An edit of many blocks as a step of its own, not merged into an open stroke.
-    void pushStep(std::unique_ptr<qx::EditCommand> command);
-    void updateOverlays();
-    void drawStampPicture();
 
     // Screen pixels a block is wide at the zoom; a screen position as map pixels.
     int blockPixels() const;
@@ -166,7 +135,19 @@ private:
     QPoint areaCentre() const;
     void changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred);
     void updateGrid();
-    QRect blocksToArea(const qx::BlockRect& blocks) const;
+
+    // What the tools use of the view.
+    EditorDocument& document() override { return document_; }
+    Prompter& prompter() override { return prompter_; }
+    qx::BlockPosition pointerBlock() const override;
+    Qt::KeyboardModifiers pointerModifiers() const override;
+    QRect blocksToArea(const qx::BlockRect& blocks) const override;
+    void paintBlock(qx::BlockPosition p) override { PaintBlock(p.x, p.y); }
+    void holdTemplateRepaint(bool hold) override { templatesDrawnByTool_ = hold; }
+    void updateOverlays() override;
+    void showModifierHint(Qt::KeyboardModifiers modifiers) override;
+    void optionsPickedUp() override;
+    void requestTemplateManager(qx::BlockPosition p) override;
 
     WorkspaceHost& host_;
     Prompter& prompter_;
@@ -181,18 +162,10 @@ private:
     std::int16_t PointerX = 0;
     std::int16_t PointerY = 0;
 
-    // The block a left-button move continues the drag from, so that a fast move also
-    // edits the blocks it jumped over: the block edited last, or after a scroll the block
-    // then under the pointer, not yet edited.
-    std::optional<qx::BlockPosition> dragBlock_;
-    bool dragBlockEdited_ = true;
-    // The left button went down on the picture and has not come up yet; a drag ended
-    // before the release edits nothing more until the next press.
-    bool leftHeld_ = false;
-    bool dragEnded_ = false;
-    // The sprite tool is placing a template or node and repaints its block itself.
-    bool placingSprite_ = false;
     std::unique_ptr<MapDrawing> drawing_;
+    std::unique_ptr<MapTools> tools_;
+    // A tool is placing a template or node and repaints its block itself.
+    bool templatesDrawnByTool_ = false;
     bool layingOut_ = false;
     bool pictureResized_ = false;
     // The window's last size that was large enough to lay out, at first the designed one.
@@ -204,12 +177,4 @@ private:
     bool gridShown_ = false;
     // The last pointer position in the drawing area, screen pixels.
     QPointF pointerArea_;
-
-    LeftDrag leftDrag_ = LeftDrag::Paint;
-    qx::BlockPosition regionAnchor_;
-    bool regionMoved_ = false;
-    std::optional<qx::BlockRect> selection_;
-    std::optional<qx::BlockRect> fillRectangle_;
-    std::optional<qx::BlockRegion> stamp_;
-    QImage stampPicture_;
 };
