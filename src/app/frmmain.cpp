@@ -20,6 +20,7 @@
 #include "palettes/frmsprites.h"
 #include "palettes/toolindicator.h"
 #include "render/artwork.h"
+#include "sprites/frmspriteedit.h"
 #include "view/frmmapedit.h"
 #include "view/zoomshortcuts.h"
 
@@ -29,6 +30,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -295,8 +297,28 @@ frmMapEdit& frmMain::mapEdit() {
     if (created) {
         frameOf(&view)->resize(312, 216); // the size the map view was designed at
         installZoomShortcuts(*this, view);
+        connect(&view, &frmMapEdit::templateManagerRequested, this, &frmMain::openTemplateManager);
+        // The block palette waits for a map view before it takes clicks.
+        frmBlocks& palette = blocks();
+        palette.setEnabled(true);
+        if (QMdiSubWindow* frame = frameOf(&palette))
+            frame->setEnabled(true);
     }
     return view;
+}
+
+// The sprite tool's right click on block (column, row), the last template that starts
+// there selected.
+void frmMain::openTemplateManager(int column, int row) {
+    frmSpriteEdit dialog(document_, prompter_, this);
+    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
+    for (int i = 0; i < static_cast<int>(templates.size()); ++i)
+        if (templates[i].column() == column && templates[i].row() == row)
+            dialog.lstSpriteTemplates->setCurrentRow(i);
+    dialog.setWindowModality(Qt::WindowModal); // blocks the editor's windows, not help
+    dialog.exec();
+    // The manager may have deleted or renumbered templates.
+    refreshMapView();
 }
 
 frmBlocks& frmMain::blocks() {

@@ -55,13 +55,13 @@ public:
 
     // The editor's windows, each created on first use.
     frmMapEdit& mapEdit();
-    frmBlocks& blocks() override;
+    frmBlocks& blocks();
     frmShapes& shapes();
     frmFunctions& functions();
     frmSprites& sprites();
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
-    QMdiSubWindow* frameOf(const QWidget* window) const override;
+    QMdiSubWindow* frameOf(const QWidget* window) const;
 
     void InitView();
     // A full repaint of the map view, when it exists.
@@ -151,6 +151,7 @@ private:
                               Arguments&... arguments);
     template <typename Palette> Palette& paletteInWorkspace(QPointer<Palette>& palette);
     void viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly);
+    void openTemplateManager(int column, int row);
     void showModal(QWidget& dialog);
     bool saveTo(const QString& path);
     void showAbout();

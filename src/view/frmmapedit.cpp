@@ -5,11 +5,9 @@
 #include "document/defaultshapes.h"
 #include "document/numbertext.h"
 #include "document/typednumber.h"
-#include "palettes/frmblocks.h"
 #include "palettes/toolindicator.h"
 #include "palettes/workspacehost.h"
 #include "render/blockrenderer.h"
-#include "sprites/frmspriteedit.h"
 #include "view/mapdrawing.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
@@ -21,7 +19,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -157,13 +154,9 @@ QPoint frmMapEdit::scroll() const {
     return {HScroll->value(), VScroll->value()};
 }
 
+// The main window enables the block palette once the view exists.
 void frmMapEdit::load() {
     editing().DefaultShapes = qx::DefaultShapesTable;
-    // The block palette waits for a map view before it takes clicks.
-    frmBlocks& blocks = host_.blocks();
-    blocks.setEnabled(true);
-    if (QMdiSubWindow* frame = host_.frameOf(&blocks))
-        frame->setEnabled(true);
     editing().EditingTemplate = -1;
 }
 
@@ -350,16 +343,7 @@ void frmMapEdit::optionsPickedUp() {
 }
 
 void frmMapEdit::requestTemplateManager(qx::BlockPosition p) {
-    frmSpriteEdit dialog(document_, prompter_, window());
-    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-    // The last template that starts on the block ends up selected.
-    for (int i = 0; i < static_cast<int>(templates.size()); ++i)
-        if (templates[i].column() == p.x && templates[i].row() == p.y)
-            dialog.lstSpriteTemplates->setCurrentRow(i);
-    dialog.setWindowModality(Qt::WindowModal); // blocks the editor's windows, not help
-    dialog.exec();
-    // The manager may have deleted or renumbered templates.
-    refresh();
+    emit templateManagerRequested(p.x, p.y);
 }
 
 void frmMapEdit::clearTools() {

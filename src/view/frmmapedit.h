@@ -94,6 +94,12 @@ public:
     QScrollBar* HScroll = nullptr;
     QScrollBar* VScroll = nullptr;
 
+signals:
+    // The sprite tool's right click asks for the sprite template manager, with the
+    // templates that start on block (column, row) selected; the view is repainted when
+    // it has closed.
+    void templateManagerRequested(int column, int row);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -35,8 +35,7 @@ public:
 
     ToolIndicator& toolIndicator() override { return indicator_; }
     void syncOptionChecks() override {}
-    QMdiSubWindow* frameOf(const QWidget*) const override { return nullptr; }
-    frmBlocks& blocks() override {
+    frmBlocks& blocks() {
         if (!blocks_)
             blocks_ = std::make_unique<frmBlocks>(document_, *this);
         return *blocks_;

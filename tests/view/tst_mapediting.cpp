@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
@@ -116,6 +117,7 @@ private slots:
     void nodePlacedPastTheViewDrawsItsPath();
     void rightClickWhilePathIsOpen();
     void rightClickOpensTheManagerOnTheLastTemplate();
+    void theViewAsksForTheManagerAndTheMainWindowOpensIt();
     void viewCannotCloseWhilePathIsOpen();
     void template32768IsRefused();
     void pathEndsAtItsNode32767();
@@ -536,6 +538,25 @@ void TestMapEditing::rightClickOpensTheManagerOnTheLastTemplate() {
     QCOMPARE(blockAt(editor.image(), 2, 3), spriteCell(4));
     const QImage shown = editor.image();
     QCOMPARE(shown, editor.fullRepaint());
+}
+
+// The view opens no dialog of its own: it asks, with the clicked block, and the main
+// window opens the manager.
+void TestMapEditing::theViewAsksForTheManagerAndTheMainWindowOpensIt() {
+    Editor editor(30, 20);
+    editor.state.ToolMode = qx::tool::Sprites;
+    frmMapEdit& view = editor.view();
+    QSignalSpy asked(&view, &frmMapEdit::templateManagerRequested);
+    QObject::disconnect(&view, &frmMapEdit::templateManagerRequested, &editor.main, nullptr);
+    ModalWatcher watcher([](QWidget*) {});
+
+    click(view, 2, 3, Qt::RightButton);
+    QCoreApplication::processEvents();
+
+    QVERIFY(!watcher.opened);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.front().at(0).toInt(), 2);
+    QCOMPARE(asked.front().at(1).toInt(), 3);
 }
 
 void TestMapEditing::viewCannotCloseWhilePathIsOpen() {
