@@ -3,8 +3,8 @@
 class ToolIndicator;
 
 // What the windows of the workspace use of the window that holds it: the tool bar, the
-// Options menu and the parameters dialog. The document and the Prompter are handed to each window
-// on their own; this is only what is really the main window's.
+// Options menu and the parameters dialog. The document and the Prompter are handed to
+// each window on their own; this is only what is really the main window's.
 class WorkspaceHost {
 public:
     // The tool bar's one line: the current tool, a modifier key's hint and the block
