@@ -8,7 +8,6 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -60,34 +59,28 @@ void MapDrawing::drawUncovered(QPoint from, QPoint to) {
     if (sprites && from != to)
         drawTemplates(to);
     // The templates are drawn over each strip only, as the moved pixels show them already.
-    if (to.x() != from.x()) {
-        const int width = state_.ViewWidth;
-        const QRect strip = to.x() < from.x()
-                                ? drawColumns(from.x(), to.x(), to)
-                                : drawColumns(from.x() + width - 1, to.x() + width - 1, to);
-        if (sprites)
-            drawTemplatesIn(strip, to);
-    }
-    if (to.y() != from.y()) {
-        const int height = state_.ViewHeight;
-        const QRect strip = to.y() < from.y()
-                                ? drawRows(from.y(), to.y(), to)
-                                : drawRows(from.y() + height - 1, to.y() + height - 1, to);
+    for (const Qt::Orientation along : {Qt::Horizontal, Qt::Vertical}) {
+        const QRect strip = drawStrip(along, from, to);
         if (sprites)
             drawTemplatesIn(strip, to);
     }
 }
 
-QRect MapDrawing::drawColumns(int from, int to, QPoint scroll) {
-    const QRect view = viewBlocks(scroll);
-    return drawBlocks(QRect(std::min(from, to), view.top(), std::abs(to - from) + 1, view.height()),
-                      scroll);
-}
-
-QRect MapDrawing::drawRows(int from, int to, QPoint scroll) {
-    const QRect view = viewBlocks(scroll);
-    return drawBlocks(QRect(view.left(), std::min(from, to), view.width(), std::abs(to - from) + 1),
-                      scroll);
+// Back, the strip runs from the new first line to the old one; forward, from the old last
+// line to the new one. None when the scroll did not move along `along`.
+QRect MapDrawing::drawStrip(Qt::Orientation along, QPoint from, QPoint to) {
+    const bool columns = along == Qt::Horizontal;
+    const int before = columns ? from.x() : from.y();
+    const int after = columns ? to.x() : to.y();
+    if (before == after)
+        return {};
+    const int shown = columns ? state_.ViewWidth : state_.ViewHeight;
+    const int first = after < before ? after : before + shown - 1;
+    const int last = after < before ? before : after + shown - 1;
+    const QRect view = viewBlocks(to);
+    return drawBlocks(columns ? QRect(first, view.top(), last - first + 1, view.height())
+                              : QRect(view.left(), first, view.width(), last - first + 1),
+                      to);
 }
 
 QRect MapDrawing::viewBlocks(QPoint scroll) const {

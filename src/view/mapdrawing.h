@@ -43,8 +43,9 @@ private:
     // Each returns the drawing-area pixels it drew.
     QRect drawBlocks(QRect blocks, QPoint scroll);
     QRect drawZoomedBlocks(QRect drawn, QPoint scroll);
-    QRect drawColumns(int from, int to, QPoint scroll);
-    QRect drawRows(int from, int to, QPoint scroll);
+    // The columns (along Qt::Horizontal) or rows that a scroll from `from` to `to`
+    // uncovered, with the line of blocks at the old edge.
+    QRect drawStrip(Qt::Orientation along, QPoint from, QPoint to);
     // The templates' pixels in one rectangle of the drawing area over what it holds (the
     // index brought up to date before); and, bringing the index up to date, what the
     // templates added since they were last drawn, wherever it lies, together with the
