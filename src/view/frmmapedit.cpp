@@ -11,6 +11,7 @@
 #include "view/mapdrawing.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
+#include "view/scrollkeys.h"
 #include "view/tools/maptools.h"
 #include "view/tools/pastestamptool.h"
 #include "view/tools/selectiontool.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int Block = BlockRenderer::BlockSize;
-constexpr int WheelNotch = 120; // angle delta of one notch, in eighths of a degree
 constexpr int BlocksPerNotch = 3;
 // Blocks smaller than this on screen show no grid: the lines would hide the blocks.
 constexpr int LeastGridBlock = 8;
@@ -430,13 +430,9 @@ void frmMapEdit::wheelEvent(QWheelEvent* event) {
     QPoint delta = event->angleDelta();
     if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
         delta = QPoint(delta.y(), 0);
-    // Fine-grained wheels send fractions of a notch; they add up to whole notches.
-    wheelRest_ += delta;
-    const int columns = wheelRest_.x() / WheelNotch;
-    const int rows = wheelRest_.y() / WheelNotch;
-    wheelRest_ -= QPoint(columns, rows) * WheelNotch;
     // Turning the wheel away from the user (a positive delta) shows what lies above.
-    scrollBy(-columns * BlocksPerNotch, -rows * BlocksPerNotch);
+    const QPoint notches = scrollNotches_.add(delta);
+    scrollBy(-notches.x() * BlocksPerNotch, -notches.y() * BlocksPerNotch);
     event->accept();
 }
 
@@ -444,9 +440,7 @@ void frmMapEdit::wheelEvent(QWheelEvent* event) {
 // around the block under the pointer.
 void frmMapEdit::zoomWheel(const QWheelEvent& event) {
     const QPoint delta = event.angleDelta();
-    zoomWheelRest_ += delta.y() != 0 ? delta.y() : delta.x();
-    const int notches = zoomWheelRest_ / WheelNotch;
-    zoomWheelRest_ -= notches * WheelNotch;
+    const int notches = zoomNotches_.add(QPoint(0, delta.y() != 0 ? delta.y() : delta.x())).y();
     if (notches == 0)
         return;
     const QPointF local = picMap->mapFromGlobal(event.globalPosition());
@@ -466,37 +460,7 @@ void frmMapEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        scrollBy(-1, 0);
-        break;
-    case Qt::Key_Right:
-        scrollBy(1, 0);
-        break;
-    case Qt::Key_Up:
-        scrollBy(0, -1);
-        break;
-    case Qt::Key_Down:
-        scrollBy(0, 1);
-        break;
-    case Qt::Key_PageUp:
-        scrollBy(0, -VScroll->pageStep());
-        break;
-    case Qt::Key_PageDown:
-        scrollBy(0, VScroll->pageStep());
-        break;
-    case Qt::Key_Home:
-        HScroll->setValue(HScroll->minimum());
-        if (control)
-            VScroll->setValue(VScroll->minimum());
-        break;
-    case Qt::Key_End:
-        HScroll->setValue(HScroll->maximum());
-        if (control)
-            VScroll->setValue(VScroll->maximum());
-        break;
-    default:
+    if (!scrollByKey(*event, *HScroll, *VScroll)) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -5,6 +5,7 @@
 #include "view/tools/maptool.h"
 #include "view/tools/maptoolcontext.h"
 #include "view/viewzoom.h"
+#include "view/wheelnotches.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -176,8 +177,8 @@ private:
     bool pictureResized_ = false;
     // The window's last size that was large enough to lay out, at first the designed one.
     QSize laidOutSize_{312, 216};
-    QPoint wheelRest_;
-    int zoomWheelRest_ = 0;
+    WheelNotches scrollNotches_;
+    WheelNotches zoomNotches_;
     ViewZoom zoom_;
     bool zooming_ = false;
     bool gridShown_ = false;
