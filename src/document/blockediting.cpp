@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint8_t KeepAllButShapeAndForeground = 225;
 constexpr std::uint8_t KeepAllButActOnDown = 223;
-constexpr std::uint8_t FunctionClassBits = 240;
 
 std::uint8_t foregroundBit(bool on) {
     return on ? attribute::Foreground : 0;
@@ -28,7 +27,7 @@ std::uint8_t eventFlags(const EditOptions& o) {
 void applyFunction(Block& b, FunctionCode code, const EditOptions& o) {
     b.AttributeByte = static_cast<std::uint8_t>((b.AttributeByte & KeepAllButActOnDown) |
                                                 (o.actOnDown ? attribute::ActOnDown : 0));
-    b.FunctionByte = static_cast<std::uint8_t>((code.b1 & FunctionClassBits) | eventFlags(o));
+    b.FunctionByte = static_cast<std::uint8_t>((code.b1 & FunctionClassMask) | eventFlags(o));
     b.Param1 = code.b2;
     b.Param2 = code.b3;
 }
