@@ -144,8 +144,10 @@ std::uint16_t changedParts(const Block& before, const Block& after) {
     return bits;
 }
 
-Block clearedBlock(const Qxrked& state) {
-    return Block{0, static_cast<std::uint8_t>(2 * state.DefaultShapes[0]), 0, 0, 0};
+Block clearedBlock(const Qxrked& state, const Block& before) {
+    const auto kept = static_cast<std::uint8_t>(before.AttributeByte &
+                                                KeepAllButShapeAndForeground & KeepAllButActOnDown);
+    return Block{0, static_cast<std::uint8_t>(kept | 2 * state.DefaultShapes[0]), 0, 0, 0};
 }
 
 void pickUp(Qxrked& state, BlockPosition p) {

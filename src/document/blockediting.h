@@ -48,9 +48,12 @@ void settleToolItem(Qxrked& state);
 // attribute byte but its act-on-down bit; the functions for the act-on-down bit, the
 // function byte and the parameters, which the function tool writes together.
 std::uint16_t changedParts(const Block& before, const Block& after);
-// What clearing a block leaves: icon 0 with its default shape, no foreground and no
-// function, as in a new map.
-Block clearedBlock(const Qxrked& state);
+// What clearing block `before` leaves: icon 0 with its default shape, no foreground and
+// no function (the function byte and parameters 0, no act on down), as in a new map. The
+// attribute bits that the editor never sets (values 1, 64 and 128) survive the clear as
+// they survive every tool: the block is what the icon tool writes for icon 0 and the
+// function tool for "Do nothing", every option off.
+Block clearedBlock(const Qxrked& state, const Block& before);
 
 // The right button's pick-up with the icon, shape or function tool at block p. The
 // function pick-up also sets the event options from the block. A block outside the map

@@ -80,11 +80,10 @@ std::unique_ptr<EditCommand> pasteRegion(const Qxrked& state, const BlockRegion&
 std::unique_ptr<EditCommand> clearRegion(const Qxrked& state, BlockRect rect) {
     const MapDocument& doc = state.doc;
     rect = clipToMap(doc, rect);
-    const Block cleared = clearedBlock(state);
     BlockChanges blocks;
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x)
-            blocks.add(doc, x, y, cleared);
+            blocks.add(doc, x, y, clearedBlock(state, doc.block(x, y)));
     std::vector<std::unique_ptr<EditCommand>> parts;
     blocks.moveInto(parts);
     auto inside = BlockRegion::templatesStartingIn(doc.SpriteTemplates, rect);

@@ -163,7 +163,10 @@ TEST(ClearRegion, LeavesNewMapBlocksAndRemovesTheTemplatesStartingInside) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) {
             const bool cleared = x >= 2 && x < 6 && y >= 3 && y < 6;
-            EXPECT_EQ(s.doc.block(x, y), cleared ? Block{} : before.doc.block(x, y));
+            // The attribute bits the editor never sets are kept, as every tool keeps them.
+            const Block was = before.doc.block(x, y);
+            const Block clear{0, static_cast<std::uint8_t>(was.AttributeByte & 0xC1), 0, 0, 0};
+            EXPECT_EQ(s.doc.block(x, y), cleared ? clear : was);
         }
     ASSERT_EQ(s.doc.SpriteTemplates.size(), 1u);
     EXPECT_EQ(s.doc.SpriteTemplates[0], before.doc.SpriteTemplates[2]);
@@ -174,9 +177,40 @@ TEST(ClearRegion, LeavesNewMapBlocksAndRemovesTheTemplatesStartingInside) {
     EXPECT_EQ(s.doc, before.doc); // the templates back at their numbers, paths and all
 }
 
+// A cleared block is what the tools make of the block: the icon tool's icon 0 without the
+// foreground mark, then the function tool's "Do nothing" with no event option and without
+// act on down. Like every tool, the clear keeps the attribute bits the editor never sets
+// (values 1, 64 and 128), for each of the 256 attribute bytes.
+TEST(ClearRegion, WritesWhatTheToolsWriteForIconZeroAndDoNothing) {
+    Qxrked tools;
+    tools.doc.makeNewMap(1, 1);
+    tools.DefaultShapes = DefaultShapesTable;
+    tools.DefaultShapes[0] = 3; // so that the shape is seen to come from the table
+    tools.options.iconRemain = tools.options.functionRemain = false;
+    tools.options.actAutomatically = tools.options.actOnFire = false;
+    tools.options.foreground = tools.options.actOnDown = false;
+    tools.CurrentFunctionCode = FunctionCode{0, 0, 0};
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        SCOPED_TRACE(attribute);
+        const Block before{77, static_cast<std::uint8_t>(attribute), 0x7F, 12, 34};
+        Qxrked s = tools;
+        s.doc.block(0, 0) = before;
+        EditHistory history;
+        history.push(s, clearRegion(s, BlockRect{0, 0, 1, 1}));
+
+        tools.ToolMode = tool::Icons;
+        tools.CurrentItem = 0;
+        Block expected = *blockAfterTool(tools, before);
+        tools.ToolMode = tool::Functions;
+        expected = *blockAfterTool(tools, expected);
+        EXPECT_EQ(s.doc.block(0, 0), expected);
+        EXPECT_EQ(s.doc.block(0, 0).AttributeByte, (attribute & 0xC1) | 2 * 3);
+    }
+}
+
 TEST(ClearRegion, OfClearBlocksChangesNothing) {
     Qxrked s = sampleState();
-    std::fill(s.doc.blocks.begin(), s.doc.blocks.end(), clearedBlock(s));
+    std::fill(s.doc.blocks.begin(), s.doc.blocks.end(), clearedBlock(s, Block{}));
     EXPECT_EQ(clearRegion(s, BlockRect{6, 6, 12, 12}), nullptr);
     EXPECT_EQ(clearRegion(s, BlockRect{30, 0, 40, 5}), nullptr);
     EXPECT_NE(clearRegion(s, BlockRect{0, 0, 5, 5}), nullptr); // template 0

@@ -89,7 +89,7 @@ bool holdsPattern(const qx::MapDocument& doc, QRect blocks) {
 bool allCleared(const qx::Qxrked& state, QRect blocks) {
     for (int y = blocks.top(); y <= blocks.bottom(); ++y)
         for (int x = blocks.left(); x <= blocks.right(); ++x)
-            if (state.doc.block(x, y) != qx::clearedBlock(state))
+            if (state.doc.block(x, y) != qx::clearedBlock(state, state.doc.block(x, y)))
                 return false;
     return true;
 }
