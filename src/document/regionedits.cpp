@@ -5,6 +5,8 @@
 #include "document/commands/paintblockscommand.h"
 #include "document/commands/removetemplatescommand.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,8 +62,17 @@ SpriteList templatesLandingInMap(const MapDocument& doc, const SpriteList& templ
 
 } // namespace
 
-std::unique_ptr<EditCommand> pasteRegion(const Qxrked& state, const BlockRegion& region,
-                                         BlockPosition at) {
+std::string PasteStep::notice() const {
+    if (templatesLeftOut == 0)
+        return {};
+    const std::string leftOut =
+        templatesLeftOut == 1 ? std::string("1 pasted sprite template was")
+                              : std::to_string(templatesLeftOut) + " pasted sprite templates were";
+    return "The map has " + std::to_string(SpriteList::MaxRecords) +
+           " sprite templates, as many as a map can hold: " + leftOut + " left out.";
+}
+
+PasteStep pasteRegion(const Qxrked& state, const BlockRegion& region, BlockPosition at) {
     const MapDocument& doc = state.doc;
     const BlockRect target =
         clipToMap(doc, BlockRect{at.x, at.y, at.x + region.width(), at.y + region.height()});
@@ -72,9 +83,13 @@ std::unique_ptr<EditCommand> pasteRegion(const Qxrked& state, const BlockRegion&
     std::vector<std::unique_ptr<EditCommand>> parts;
     blocks.moveInto(parts);
     SpriteList templates = templatesLandingInMap(doc, region.templates(), at);
+    const std::size_t room =
+        SpriteList::MaxRecords - std::min(doc.SpriteTemplates.size(), SpriteList::MaxRecords);
+    const std::size_t leftOut = templates.size() - std::min(templates.size(), room);
+    templates.resize(templates.size() - leftOut);
     if (!templates.empty())
         parts.push_back(std::make_unique<AddTemplatesCommand>(std::move(templates)));
-    return oneStep(std::move(parts));
+    return {oneStep(std::move(parts)), leftOut};
 }
 
 std::unique_ptr<EditCommand> clearRegion(const Qxrked& state, BlockRect rect) {

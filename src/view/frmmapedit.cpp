@@ -1082,10 +1082,13 @@ void frmMapEdit::drawStampPicture() {
 
 void frmMapEdit::placeStamp() {
     const qx::BlockPosition at = pointerBlock();
-    pushStep(qx::pasteRegion(state_, *stamp_, at));
+    qx::PasteStep paste = qx::pasteRegion(state_, *stamp_, at);
+    pushStep(std::move(paste.command));
     stamp_.reset();
     updateOverlays();
     showModifierHint(picMap->pointerModifiers());
+    if (paste.templatesLeftOut > 0)
+        prompter_.tell(QString::fromStdString(paste.notice()), MessageIcon::Warning);
 }
 
 void frmMapEdit::endRegionEditing() {

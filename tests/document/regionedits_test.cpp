@@ -1,5 +1,7 @@
 #include "document/blockregion.h"
+#include "document/commands/addtemplatecommand.h"
 #include "document/commands/addtemplatescommand.h"
+#include "document/commands/removespritecommand.h"
 #include "document/commands/removetemplatescommand.h"
 #include "document/defaultshapes.h"
 #include "document/dirtyflags.h"
@@ -55,7 +57,7 @@ TEST(PasteRegion, StampsTheBlocksAndMovesTheTemplatesWithThem) {
     const BlockRegion region = BlockRegion::copy(s.doc, corridor());
     const Qxrked before = s;
     EditHistory history;
-    history.push(s, pasteRegion(s, region, {12, 10}));
+    history.push(s, pasteRegion(s, region, {12, 10}).command);
 
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) {
@@ -84,7 +86,7 @@ TEST(PasteRegion, IsClippedAtTheEdgesOfTheMap) {
     const BlockRegion region = BlockRegion::copy(s.doc, corridor());
     const Qxrked before = s;
     EditHistory history;
-    history.push(s, pasteRegion(s, region, {27, 18}));
+    history.push(s, pasteRegion(s, region, {27, 18}).command);
     EXPECT_EQ(s.doc.block(27, 18), before.doc.block(2, 3));
     EXPECT_EQ(s.doc.block(29, 19), before.doc.block(4, 4));
     EXPECT_EQ(s.doc.block(26, 18), before.doc.block(26, 18));
@@ -92,14 +94,14 @@ TEST(PasteRegion, IsClippedAtTheEdgesOfTheMap) {
     EXPECT_EQ(s.doc.SpriteTemplates[4], spriteRecord(1, 16 * 27, 16 * 18));
     EXPECT_EQ(s.doc.SpriteTemplates[5].column(), 29);
 
-    history.push(s, pasteRegion(s, region, {-2, -1}));
+    history.push(s, pasteRegion(s, region, {-2, -1}).command);
     EXPECT_EQ(s.doc.block(0, 0), before.doc.block(4, 4));
     EXPECT_EQ(s.doc.block(1, 1), before.doc.block(5, 5));
     ASSERT_EQ(s.doc.SpriteTemplates.size(), 7u); // template 1; 3 falls off the left edge
     EXPECT_EQ(s.doc.SpriteTemplates[6], spriteRecord(2, 3, 9, true));
 
-    EXPECT_EQ(pasteRegion(s, region, {30, 0}), nullptr);
-    EXPECT_EQ(pasteRegion(s, region, {-4, 0}), nullptr);
+    EXPECT_EQ(pasteRegion(s, region, {30, 0}).command, nullptr);
+    EXPECT_EQ(pasteRegion(s, region, {-4, 0}).command, nullptr);
 }
 
 TEST(PasteRegion, ASecondEditorGetsTheSameBlocksThroughTheSerialisedForm) {
@@ -110,7 +112,7 @@ TEST(PasteRegion, ASecondEditorGetsTheSameBlocksThroughTheSerialisedForm) {
     const auto region = BlockRegion::deserialise(bytes);
     ASSERT_TRUE(region.ok()) << region.error();
     EditHistory history;
-    history.push(second, pasteRegion(second, *region, {2, 3}));
+    history.push(second, pasteRegion(second, *region, {2, 3}).command);
     EXPECT_EQ(second.doc.blocks, first.doc.blocks);
     ASSERT_EQ(second.doc.SpriteTemplates.size(), 3u);
     EXPECT_EQ(second.doc.SpriteTemplates[1], first.doc.SpriteTemplates[1]);
@@ -122,7 +124,7 @@ TEST(PasteRegion, OntoItselfChangesNothing) {
     Qxrked s = sampleState();
     s.doc.SpriteTemplates.clear();
     const BlockRegion region = BlockRegion::copy(s.doc, corridor());
-    EXPECT_EQ(pasteRegion(s, region, {2, 3}), nullptr);
+    EXPECT_EQ(pasteRegion(s, region, {2, 3}).command, nullptr);
 }
 
 // The DirtyFlags bits of a paste are those of the parts whose bytes change.
@@ -148,7 +150,8 @@ TEST(PasteRegion, SetsTheBitsOfThePartsItChanges) {
         std::fill(target.doc.blocks.begin(), target.doc.blocks.end(), base);
         Qxrked source = target;
         source.doc.block(0, 0) = c.pasted;
-        const auto paste = pasteRegion(target, BlockRegion::copy(source.doc, {0, 0, 2, 2}), {5, 5});
+        const auto paste =
+            pasteRegion(target, BlockRegion::copy(source.doc, {0, 0, 2, 2}), {5, 5}).command;
         ASSERT_NE(paste, nullptr);
         EXPECT_EQ(paste->dirtyBits(), c.bits);
         EXPECT_EQ(paste->change().blocks, (BlockRect{5, 5, 6, 6}));
@@ -286,14 +289,15 @@ INSTANTIATE_TEST_SUITE_P(
                  dirty::Functions},
         StepCase{"Paste",
                  [](Qxrked& s) {
-                     return pasteRegion(s, BlockRegion::copy(s.doc, corridor()), {20, 15});
+                     return pasteRegion(s, BlockRegion::copy(s.doc, corridor()), {20, 15}).command;
                  },
                  dirty::IconMap | dirty::BlockShapes | dirty::Functions | dirty::Sprites},
-        StepCase{"PasteOfBlocksOnly",
-                 [](Qxrked& s) {
-                     return pasteRegion(s, BlockRegion::copy(s.doc, {10, 10, 15, 15}), {0, 10});
-                 },
-                 dirty::IconMap | dirty::BlockShapes | dirty::Functions},
+        StepCase{
+            "PasteOfBlocksOnly",
+            [](Qxrked& s) {
+                return pasteRegion(s, BlockRegion::copy(s.doc, {10, 10, 15, 15}), {0, 10}).command;
+            },
+            dirty::IconMap | dirty::BlockShapes | dirty::Functions},
         StepCase{"Clear", [](Qxrked& s) { return clearRegion(s, corridor()); },
                  dirty::IconMap | dirty::BlockShapes | dirty::Functions | dirty::Sprites},
         StepCase{
@@ -306,4 +310,163 @@ INSTANTIATE_TEST_SUITE_P(
             "AddTemplates",
             [](Qxrked& s) { return std::make_unique<AddTemplatesCommand>(s.doc.SpriteTemplates); },
             dirty::Sprites}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// sampleState with its templates topped up with Blobs at block (0, 0) to `count`.
+Qxrked stateWithTemplates(std::size_t count) {
+    Qxrked s = sampleState();
+    while (s.doc.SpriteTemplates.size() < count)
+        s.doc.SpriteTemplates.append(spriteRecord(1, 0, 0));
+    return s;
+}
+
+} // namespace
+
+// A paste adds the templates that fit and leaves out the rest, the last ones, keeping the
+// blocks; it says how many it left out.
+TEST(PasteRegion, LeavesOutTheTemplatesPastTheLimit) {
+    struct Case {
+        std::size_t templatesBefore;
+        BlockPosition at;
+        std::size_t added;
+        const char* notice;
+    };
+    constexpr std::size_t Max = SpriteList::MaxRecords;
+    const Case cases[] = {
+        {Max - 3, {12, 10}, 3, ""},
+        {Max - 2,
+         {12, 10},
+         2,
+         "The map has 32767 sprite templates, as many as a map can hold: 1 pasted sprite "
+         "template was left out."},
+        {Max - 1,
+         {12, 10},
+         1,
+         "The map has 32767 sprite templates, as many as a map can hold: 2 pasted sprite "
+         "templates were left out."},
+        {Max,
+         {12, 10},
+         0,
+         "The map has 32767 sprite templates, as many as a map can hold: 3 pasted sprite "
+         "templates were left out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templatesBefore);
+        Qxrked s = stateWithTemplates(c.templatesBefore);
+        const BlockRegion region = BlockRegion::copy(s.doc, corridor());
+        const Qxrked before = s;
+        PasteStep paste = pasteRegion(s, region, c.at);
+        EXPECT_EQ(paste.templatesLeftOut, 3 - c.added);
+        EXPECT_EQ(paste.notice(), c.notice);
+        EditHistory history;
+        history.push(s, std::move(paste.command));
+        const SpriteList& t = s.doc.SpriteTemplates;
+        ASSERT_EQ(t.size(), c.templatesBefore + c.added);
+        // The first ones, paths and all, moved with the blocks.
+        SpriteList first = region.templates();
+        first.resize(c.added);
+        EXPECT_EQ(BlockRegion::copy(s.doc, {12, 10, 16, 13}).templates(), first);
+        EXPECT_EQ(s.doc.block(12, 10), before.doc.block(2, 3)); // the blocks all the same
+        EXPECT_TRUE(writeMapFile(s.doc).ok());
+    }
+}
+
+// Pasting the region onto itself in a full map changes no block and adds no template.
+TEST(PasteRegion, OntoItselfInAFullMapIsNoStepButTellsOfTheTemplates) {
+    Qxrked s = stateWithTemplates(SpriteList::MaxRecords);
+    const PasteStep paste = pasteRegion(s, BlockRegion::copy(s.doc, corridor()), {2, 3});
+    EXPECT_EQ(paste.command, nullptr);
+    EXPECT_EQ(paste.templatesLeftOut, 3u);
+}
+
+namespace {
+
+struct LimitCase {
+    const char* name;
+    std::size_t templatesBefore;
+    // Pushes the steps, each made on the document as it then is.
+    std::function<void(Qxrked&, EditHistory&)> steps;
+    std::size_t templatesAfter;
+};
+
+void pasteCorridorAt(Qxrked& s, EditHistory& history, BlockPosition at) {
+    history.push(s, pasteRegion(s, BlockRegion::copy(sampleState().doc, corridor()), at).command);
+    history.seal();
+}
+
+class EveryWayTemplatesAreAdded : public ::testing::TestWithParam<LimitCase> {};
+
+} // namespace
+
+// Whatever adds templates (a paste, the undo of a cut or of a template's deletion, the
+// redo of a paste) leaves the map within the limit, so that it can always be saved, and
+// undoing and redoing every step gives back the same bytes.
+TEST_P(EveryWayTemplatesAreAdded, StaysWithinTheLimit) {
+    const LimitCase& c = GetParam();
+    Qxrked s = stateWithTemplates(c.templatesBefore);
+    EditHistory history;
+    const auto before = fileBytes(s);
+    c.steps(s, history);
+    EXPECT_EQ(s.doc.SpriteTemplates.size(), c.templatesAfter);
+    const auto after = writeMapFile(s.doc);
+    ASSERT_TRUE(after.ok()) << after.error();
+
+    for (int round = 0; round < 2; ++round) {
+        while (history.canUndo()) {
+            history.undo(s);
+            ASSERT_LE(s.doc.SpriteTemplates.size(), SpriteList::MaxRecords);
+        }
+        EXPECT_EQ(fileBytes(s), before);
+        while (history.canRedo()) {
+            history.redo(s);
+            ASSERT_LE(s.doc.SpriteTemplates.size(), SpriteList::MaxRecords);
+        }
+        EXPECT_EQ(fileBytes(s), *after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limit, EveryWayTemplatesAreAdded,
+    ::testing::Values(LimitCase{"PasteWithRoomForOne", SpriteList::MaxRecords - 1,
+                                [](Qxrked& s, EditHistory& h) {
+                                    pasteCorridorAt(s, h, {12, 10});
+                                },
+                                SpriteList::MaxRecords},
+                      LimitCase{"PasteIntoAFullMap", SpriteList::MaxRecords,
+                                [](Qxrked& s, EditHistory& h) {
+                                    pasteCorridorAt(s, h, {12, 10});
+                                },
+                                SpriteList::MaxRecords},
+                      LimitCase{"PastesOneAfterAnother", SpriteList::MaxRecords - 5,
+                                [](Qxrked& s, EditHistory& h) {
+                                    pasteCorridorAt(s, h, {12, 10});
+                                    pasteCorridorAt(s, h, {20, 10});
+                                },
+                                SpriteList::MaxRecords},
+                      LimitCase{"CutThenPasteIntoTheRoomItMade", SpriteList::MaxRecords,
+                                [](Qxrked& s, EditHistory& h) {
+                                    h.push(s, clearRegion(s, corridor()));
+                                    h.seal();
+                                    pasteCorridorAt(s, h, {12, 10});
+                                    pasteCorridorAt(s, h, {20, 10});
+                                },
+                                SpriteList::MaxRecords},
+                      LimitCase{"DeleteThenPasteIntoTheRoomItMade", SpriteList::MaxRecords,
+                                [](Qxrked& s, EditHistory& h) {
+                                    h.push(s, std::make_unique<RemoveSpriteCommand>(
+                                                  RemoveSpriteCommand::List::Templates, 4));
+                                    h.seal();
+                                    pasteCorridorAt(s, h, {12, 10});
+                                },
+                                SpriteList::MaxRecords},
+                      LimitCase{"TemplateCreatedAfterAnUndonePaste", SpriteList::MaxRecords - 1,
+                                [](Qxrked& s, EditHistory& h) {
+                                    pasteCorridorAt(s, h, {12, 10});
+                                    h.undo(s);
+                                    h.push(s, std::make_unique<AddTemplateCommand>(
+                                                  spriteRecord(1, 16, 16), false));
+                                },
+                                SpriteList::MaxRecords}),
     [](const auto& info) { return std::string(info.param.name); });
