@@ -7,6 +7,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace qx {
 
@@ -32,9 +34,6 @@ public:
 
     bool canUndo() const { return position_ > 0; }
     bool canRedo() const { return position_ < steps_.size(); }
-    // The next step to undo or redo, or null.
-    const EditCommand* nextUndo() const;
-    const EditCommand* nextRedo() const;
     // Each sets state.doc.DirtyFlags and returns what changed; nothing when there is no step.
     DocumentChange undo(Qxrked& state);
     DocumentChange redo(Qxrked& state);
@@ -52,6 +51,17 @@ public:
     std::size_t cost() const { return cost_; }
     std::size_t stepCount() const { return steps_.size(); }
     std::size_t position() const { return position_; }
+
+    // The steps as a list of them shows them.
+    struct StepListing {
+        std::vector<std::string_view> names; // the steps' names, oldest first
+        std::size_t position = 0;            // the steps done: names[position - 1] is the next undo
+        // The position at which the document is as it was last saved, made or opened;
+        // nullopt when there is none: that state was dropped from the history, or the
+        // document was restored with changes of its own, or has changes that are no step.
+        std::optional<std::size_t> savedPosition;
+    };
+    StepListing listSteps() const;
 
 private:
     // The steps between the anchor and the state `position_`, as bits.
@@ -73,6 +83,7 @@ private:
     // from the start of the history, dropped ones included.
     std::size_t anchor_ = 0;
     std::uint16_t anchorFlags_ = 0;
+    bool anchorIsSaved_ = true; // the anchor is the saved state, not where it went out of reach
     std::uint16_t sticky_ = 0;
     // bitsToAnchor() as last worked out; kept up to date by push, dropped by every other
     // move of the state or the anchor.

@@ -155,7 +155,7 @@ std::unique_ptr<PaintBlocksCommand> floodFill(Qxrked& state, BlockPosition seed)
         return nullptr;
     const RegionFinder region(state.doc, state.ToolMode, seed);
     return std::make_unique<PaintBlocksCommand>(changedItems(state.doc, region, *write),
-                                                write->dirtyBit());
+                                                write->dirtyBit(), "Fill area");
 }
 
 } // namespace qx

@@ -35,10 +35,11 @@ private:
     std::uint16_t bits_ = 0;
 };
 
-std::unique_ptr<EditCommand> oneStep(std::vector<std::unique_ptr<EditCommand>> parts) {
+std::unique_ptr<EditCommand> oneStep(std::vector<std::unique_ptr<EditCommand>> parts,
+                                     std::string_view name) {
     if (parts.empty())
         return nullptr;
-    return std::make_unique<CompositeCommand>(std::move(parts));
+    return std::make_unique<CompositeCommand>(std::move(parts), name);
 }
 
 SpriteList templatesLandingInMap(const MapDocument& doc, const SpriteList& templates,
@@ -89,7 +90,7 @@ PasteStep pasteRegion(const Qxrked& state, const BlockRegion& region, BlockPosit
     templates.resize(templates.size() - leftOut);
     if (!templates.empty())
         parts.push_back(std::make_unique<AddTemplatesCommand>(std::move(templates)));
-    return {oneStep(std::move(parts)), leftOut};
+    return {oneStep(std::move(parts), "Paste"), leftOut};
 }
 
 std::unique_ptr<EditCommand> clearRegion(const Qxrked& state, BlockRect rect) {
@@ -104,7 +105,8 @@ std::unique_ptr<EditCommand> clearRegion(const Qxrked& state, BlockRect rect) {
     auto inside = BlockRegion::templatesStartingIn(doc.SpriteTemplates, rect);
     if (!inside.empty())
         parts.push_back(std::make_unique<RemoveTemplatesCommand>(std::move(inside)));
-    return oneStep(std::move(parts));
+    // Cut and Delete alike: what the step does to the map is the clearing.
+    return oneStep(std::move(parts), "Clear blocks");
 }
 
 } // namespace qx

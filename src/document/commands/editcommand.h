@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace qx {
 
@@ -67,6 +68,10 @@ public:
 
     virtual void apply(Qxrked& state) = 0;
     virtual void revert(Qxrked& state) = 0;
+
+    // The step's short name as a list of the undo steps shows it: "Paint icons", "Fill
+    // area", "Place node". A text of the program's own, which lasts as long as it runs.
+    virtual std::string_view name() const = 0;
 
     // The DirtyFlags bits of the parts this command changes.
     virtual std::uint16_t dirtyBits() const = 0;

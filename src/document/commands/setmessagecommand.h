@@ -14,6 +14,7 @@ public:
     SetMessageCommand(int message, std::string text)
         : ChangeValueCommand(std::move(text)), message_(message) {}
 
+    std::string_view name() const override { return "Edit message"; }
     std::uint16_t dirtyBits() const override;
     DocumentChange change() const override;
     std::size_t cost() const override { return sizeof(*this) + heldValue().capacity(); }

@@ -15,6 +15,7 @@ public:
                                   std::uint16_t dirtyBits = dirty::RobotStatistics)
         : ChangeValueCommand(stats), dirtyBits_(dirtyBits) {}
 
+    std::string_view name() const override { return "Set robot statistics"; }
     std::uint16_t dirtyBits() const override { return dirtyBits_; }
     DocumentChange change() const override;
     std::size_t cost() const override { return sizeof(*this); }

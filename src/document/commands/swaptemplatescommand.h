@@ -13,6 +13,7 @@ public:
 
     void apply(Qxrked& state) override { state.doc.SpriteTemplates.swap(a_, b_); }
     void revert(Qxrked& state) override { state.doc.SpriteTemplates.swap(a_, b_); }
+    std::string_view name() const override { return "Swap templates"; }
     std::uint16_t dirtyBits() const override;
     DocumentChange change() const override;
     std::size_t cost() const override { return sizeof(*this); }
