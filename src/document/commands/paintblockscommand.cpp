@@ -43,7 +43,7 @@ std::string_view PaintBlocksCommand::paintName(std::uint16_t dirtyBits) {
     }
 }
 
-void PaintBlocksCommand::trade(Qxrked& state) {
+void PaintBlocksCommand::exchange(Qxrked& state) {
     MapDocument& doc = state.doc;
     // The map's size in locals, for the same reason as the bounds in the constructor.
     const int width = doc.MapWidth;

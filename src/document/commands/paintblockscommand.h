@@ -36,8 +36,8 @@ public:
     // "Paint blocks" for any other bits.
     static std::string_view paintName(std::uint16_t dirtyBits);
 
-    void apply(Qxrked& state) override { trade(state); }
-    void revert(Qxrked& state) override { trade(state); }
+    void apply(Qxrked& state) override { exchange(state); }
+    void revert(Qxrked& state) override { exchange(state); }
     std::string_view name() const override { return name_; }
     std::uint16_t dirtyBits() const override { return dirtyBits_; }
     DocumentChange change() const override;
@@ -48,7 +48,7 @@ public:
     std::size_t blockCount() const { return items_.size(); }
 
 private:
-    void trade(Qxrked& state);
+    void exchange(Qxrked& state);
     void markPainted(const Item& item);
     bool painted(const Item& item) const;
 

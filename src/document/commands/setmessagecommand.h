@@ -7,8 +7,9 @@
 
 namespace qx {
 
-// A new text for one message. The keystrokes of one visit to a message merge into one
-// step that keeps the text the message had before the visit.
+// A new text for one message. The keystrokes typed into a message until the message
+// editor moves to another one or closes merge into one undo step, which keeps the text
+// the message had before the first of them.
 class SetMessageCommand : public ChangeValueCommand<std::string> {
 public:
     SetMessageCommand(int message, std::string text)
