@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -754,13 +755,19 @@ bool LineTextBox::handleCommand(QKeyEvent* event) {
         cutFrom(cursor_, static_cast<int>(text_.size()));
     else if (event->matches(QKeySequence::DeleteCompleteLine))
         cutFrom(0, static_cast<int>(text_.size()));
-    // An arrow without Shift moves on from the cursor and drops the selection, as in a
-    // line edit.
-    else if (event->matches(QKeySequence::MoveToNextChar))
-        cursorForward(false);
-    else if (event->matches(QKeySequence::MoveToPreviousChar))
-        cursorBackward(false);
-    else if (event->matches(QKeySequence::SelectNextChar))
+    // An arrow without Shift drops the selection, as in a line edit: it goes to the
+    // selection's end, or with the Windows keys on from the cursor.
+    else if (event->matches(QKeySequence::MoveToNextChar)) {
+        if (hasSelectedText() && arrowsStopAtSelectionEnds())
+            moveCursor(std::max(cursor_, anchor_), false);
+        else
+            cursorForward(false);
+    } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
+        if (hasSelectedText() && arrowsStopAtSelectionEnds())
+            moveCursor(std::min(cursor_, anchor_), false);
+        else
+            cursorBackward(false);
+    } else if (event->matches(QKeySequence::SelectNextChar))
         cursorForward(true);
     else if (event->matches(QKeySequence::SelectPreviousChar))
         cursorBackward(true);
@@ -777,6 +784,19 @@ bool LineTextBox::handleCommand(QKeyEvent* event) {
     } else
         return false;
     return true;
+}
+
+// Which of the two the platform's keyboard scheme does, as its line edit shows: the
+// scheme itself is known only to the platform's private interfaces.
+bool LineTextBox::arrowsStopAtSelectionEnds() {
+    static const bool atEnds = [] {
+        QLineEdit probe(QStringLiteral("ab"));
+        probe.setSelection(0, 2);
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&probe, &left);
+        return probe.cursorPosition() == 0;
+    }();
+    return atEnds;
 }
 
 // Ctrl+K and Ctrl+U of some keyboards: the text from `from` to `to` goes to the clipboard.

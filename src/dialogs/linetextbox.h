@@ -134,6 +134,7 @@ private:
     bool handleKey(QKeyEvent* event);
     bool handleCommand(QKeyEvent* event);
     void cutFrom(int from, int to);
+    static bool arrowsStopAtSelectionEnds();
     static bool handlesShortcut(const QKeyEvent* event);
     static bool isTextInput(const QKeyEvent* event);
 
