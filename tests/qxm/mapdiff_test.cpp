@@ -85,21 +85,34 @@ TEST(QxmDiff, DescribesEachKindOfChange) {
              d.SpriteTemplates.append({3, 48, 112, true, 0}, {});
              d.SpriteTemplates.append({2, 48, 112, true, 0}, path);
          },
-         {"template 2 added: Ground Maker at 48, 112 with 0 nodes",
-          "template 3 added: Platform at 48, 112 with 2 nodes"}},
+         {"template 2 added: Ground Maker at 3, 7 with 0 nodes",
+          "template 3 added: Platform at 3, 7 with 2 nodes"}},
         {"template removed",
          [](auto& d) { d.SpriteTemplates.remove(1); },
-         {"template 1 removed: Platform at 16, 32 with 2 nodes"}},
+         {"template 1 removed: Platform at 1, 2 with 2 nodes"}},
         {"template moved",
          [](auto& d) { d.SpriteTemplates[0].X = 96; },
-         {"template 0 changed: Blob at 80, 48 -> Blob at 96, 48"}},
+         {"template 0 changed: Blob at 5, 3 -> Blob at 6, 3"}},
         {"template node moved",
          [](auto& d) {
              d.SpriteTemplates.remove(1);
              const qx::PathNode path[] = {{32, 32}, {64, 32}};
              d.SpriteTemplates.append({2, 16, 32, true, 0}, path);
          },
-         {"template 1 node 1: 48, 32 -> 64, 32"}},
+         {"template 1 node 1: 3, 2 -> 4, 2"}},
+        {"template moved within its block: the manager's block and the pixels",
+         [](auto& d) { d.SpriteTemplates[0].X = 88; },
+         {"template 0 changed: Blob at 5, 3 -> Blob at 5, 3 (pixels 88, 48)"}},
+        {"template moved off the map's left edge, as the manager shows it",
+         [](auto& d) { d.SpriteTemplates[0].X = -16; },
+         {"template 0 changed: Blob at 5, 3 -> Blob at-1, 3"}},
+        {"template node moved within its block",
+         [](auto& d) {
+             d.SpriteTemplates.remove(1);
+             const qx::PathNode path[] = {{32, 32}, {52, 36}};
+             d.SpriteTemplates.append({2, 16, 32, true, 0}, path);
+         },
+         {"template 1 node 1: 3, 2 -> 3, 2 (pixels 52, 36)"}},
         {"template path stored differently",
          [](auto& d) { d.SpriteTemplates[0].hasNodeStorage = true; },
          {"template 0 changed: how its path is stored"}},
@@ -107,7 +120,7 @@ TEST(QxmDiff, DescribesEachKindOfChange) {
          [](auto& d) {
              d.ActiveSprites.append({5, 0, 16, false, 0});
          },
-         {"active sprite 0 added: " + qx::spriteKindName(5) + " at 0, 16"}},
+         {"active sprite 0 added: " + qx::spriteKindName(5) + " at 0, 1"}},
         {"robot", [](auto& d) { d.RobotStats[qx::RobotStats::Lives] = 5; }, {"robot Lives 3 -> 5"}},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,7 @@ and the robot statistics, for example
   12, 5: icon 3 -> 24
   12, 5: function Do nothing -> Relative teleport by-3, 4
   message 7 changed
-  template 4 added: Platform at 48, 112 with 2 nodes
+  template 4 added: Platform at 3, 7 with 2 nodes
   robot Lives 3 -> 5
 
 Exit status: 0 the maps are equal, 1 they differ, 2 a file cannot be read.
