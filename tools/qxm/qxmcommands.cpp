@@ -207,6 +207,19 @@ qx::Expected<LoadedMap> loadMap(const std::string& path, std::ostream& err) {
     });
 }
 
+qx::Expected<std::optional<LoadedMap>> loadMapOrNothing(const std::string& path, NoMap noMap,
+                                                        std::ostream& err) {
+    std::error_code error;
+    if (path == "/dev/null" ||
+        (noMap == NoMap::DevNullOrEmpty && std::filesystem::is_regular_file(path, error) &&
+         std::filesystem::file_size(path, error) == 0))
+        return std::optional<LoadedMap>{};
+    auto map = loadMap(path, err);
+    if (!map)
+        return qx::Failure{map.error()};
+    return std::optional<LoadedMap>{std::move(*map)};
+}
+
 qx::Expected<qx::Saved> writeOutput(const std::optional<std::string>& path, std::string_view bytes,
                                     Console& console) {
     if (!path || path->empty() || *path == "-") {
