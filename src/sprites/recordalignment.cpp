@@ -23,15 +23,20 @@ std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
     return hash * 0xFF51AFD7ED558CCDull;
 }
 
+// What a record's hash is made of: its fields, its node count and its first and last
+// node. Two records that differ only inside their paths have the same hash, which costs an
+// exact comparison when they meet; hashing every node would cost a pass over all paths,
+// more than the merge is allowed.
 std::uint64_t pathHash(const SpriteList& list, std::size_t i) {
     const SpriteRecord& r = list[i];
     const auto nodes = list.nodes(i);
     std::uint64_t hash = mix(r.hasNodeStorage, static_cast<std::uint32_t>(r.nodeLowerBound));
     hash = mix(hash, nodes.size());
-    for (const PathNode& node : nodes) {
-        std::uint32_t packed;
-        std::memcpy(&packed, &node, sizeof packed);
-        hash = mix(hash, packed);
+    if (!nodes.empty()) {
+        std::uint32_t first, last;
+        std::memcpy(&first, &nodes.front(), sizeof first);
+        std::memcpy(&last, &nodes.back(), sizeof last);
+        hash = mix(mix(hash, first), last);
     }
     return hash;
 }
@@ -220,6 +225,9 @@ void pairChangedRecords(const SpriteList& base, const SpriteList& side, int b0, 
     const auto pair = [&](int i, int j) {
         out.sideOfBase[static_cast<std::size_t>(i)] = j;
         out.baseOfSide[static_cast<std::size_t>(j)] = i;
+        // Equal records can meet here only where the diff gave up on a stretch.
+        out.unchanged[static_cast<std::size_t>(i)] =
+            sameRecord(base, static_cast<std::size_t>(i), side, static_cast<std::size_t>(j));
     };
     const std::size_t n = static_cast<std::size_t>(b1 - b0), m = static_cast<std::size_t>(s1 - s0);
     if (n == 0 || m == 0)
@@ -281,11 +289,13 @@ RecordAlignment alignRecords(const SpriteList& base, const SpriteList& side) {
     RecordAlignment out;
     out.sideOfBase.assign(base.size(), RecordAlignment::None);
     out.baseOfSide.assign(side.size(), RecordAlignment::None);
+    out.unchanged.assign(base.size(), false);
     int b = 0, s = 0;
     for (const auto& [i, j] : EqualRecords(base, side).matches()) {
         pairChangedRecords(base, side, b, i, s, j, out);
         out.sideOfBase[static_cast<std::size_t>(i)] = j;
         out.baseOfSide[static_cast<std::size_t>(j)] = i;
+        out.unchanged[static_cast<std::size_t>(i)] = true;
         b = i + 1;
         s = j + 1;
     }

@@ -20,6 +20,8 @@ struct RecordAlignment {
     std::vector<std::int32_t> sideOfBase;
     // For each side record, the base record it comes from, or None.
     std::vector<std::int32_t> baseOfSide;
+    // For each base record, whether the side left it exactly as it was.
+    std::vector<bool> unchanged;
 };
 
 RecordAlignment alignRecords(const SpriteList& base, const SpriteList& side);
@@ -28,7 +30,8 @@ RecordAlignment alignRecords(const SpriteList& base, const SpriteList& side);
 bool sameRecord(const SpriteList& a, std::size_t i, const SpriteList& b, std::size_t j);
 // The path as the map file stores it: whether it has storage, its lower index, its nodes.
 bool samePath(const SpriteList& a, std::size_t i, const SpriteList& b, std::size_t j);
-// A hash of record i of `list` and its path: equal records have equal hashes.
+// A hash of record i of `list` and its path: equal records have equal hashes; unequal ones
+// may have them too, and are told apart by sameRecord.
 std::uint64_t recordHash(const SpriteList& list, std::size_t i);
 
 } // namespace qx

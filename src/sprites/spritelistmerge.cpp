@@ -2,6 +2,7 @@
 
 #include "sprites/recordalignment.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -40,6 +41,9 @@ public:
           oursAlignment_(alignRecords(base, ours)), theirsAlignment_(alignRecords(base, theirs)) {
         out_.oursNumbers.assign(ours.size(), None);
         out_.theirsNumbers.assign(theirs.size(), None);
+        // Room for the larger side, so that the merged list grows without moving.
+        out_.merged.reserve(std::max(ours.size(), theirs.size()),
+                            std::max(nodeCount(ours), nodeCount(theirs)));
     }
 
     SpriteListMerge run() {
@@ -59,6 +63,13 @@ public:
     }
 
 private:
+    static std::size_t nodeCount(const SpriteList& list) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            count += list.nodes(i).size();
+        return count;
+    }
+
     static std::size_t gapEnd(const std::vector<Added>& added, std::size_t from, std::size_t gap) {
         while (from < added.size() && added[from].gap == gap)
             ++from;
@@ -104,15 +115,28 @@ private:
             resolveDeleted(g, t, theirs_, out_.theirsNumbers, What::DeletedAndChanged);
         else if (t == None)
             resolveDeleted(g, o, ours_, out_.oursNumbers, What::ChangedAndDeleted);
+        else if (oursAlignment_.unchanged[g])
+            takeBoth(theirs_, static_cast<std::size_t>(t), static_cast<std::size_t>(o));
+        else if (theirsAlignment_.unchanged[g])
+            takeBoth(ours_, static_cast<std::size_t>(o), static_cast<std::size_t>(t));
         else
             mergeParts(g, static_cast<std::size_t>(o), static_cast<std::size_t>(t));
+    }
+
+    // Both sides have the base record, one of them as it was: the other side's record.
+    void takeBoth(const SpriteList& list, std::size_t i, std::size_t other) {
+        const std::int32_t number = append(list, i);
+        const bool fromOurs = &list == &ours_;
+        out_.oursNumbers[fromOurs ? i : other] = number;
+        out_.theirsNumbers[fromOurs ? other : i] = number;
     }
 
     // One side deleted base record g; the other has it as record `kept` of `list`.
     void resolveDeleted(std::size_t g, std::int32_t kept, const SpriteList& list,
                         std::vector<std::int32_t>& numbers, What what) {
         const auto j = static_cast<std::size_t>(kept);
-        if (sameRecord(base_, g, list, j))
+        const RecordAlignment& keeping = &list == &ours_ ? oursAlignment_ : theirsAlignment_;
+        if (keeping.unchanged[g])
             return; // left alone there, deleted here
         const bool keep = (what == What::ChangedAndDeleted) == (onConflict_ == MergeSide::Ours);
         SpriteConflict conflict;
