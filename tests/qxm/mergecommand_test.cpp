@@ -108,12 +108,12 @@ TEST(QxmMerge, ConflictsKeepOursAndAreListedInTheWordsOfDiff) {
                        "message 7 changed on both sides\n"
                        "template 1: path changed on both sides: 3 nodes here, 4 nodes there\n"
                        "robot Lives 5 here, 4 there\n");
-    EXPECT_EQ(run.err, "qxm: 11 conflicts; the merged map has the value here (OURS) for each\n");
+    EXPECT_EQ(run.err, "qxm: 5 conflicts; the merged map has the value here (OURS) for each\n");
     EXPECT_EQ(readFile(dir.file("out.qxm")), asString(save(ours)));
 
     run = mergeFiles(dir, ours, theirs, {"--take", "theirs"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "qxm: 11 conflicts, each resolved with the value there (THEIRS)\n");
+    EXPECT_EQ(run.err, "qxm: 5 conflicts, each resolved with the value there (THEIRS)\n");
     auto expected = theirs;
     expected.IconMap(0, 0) = 1;
     EXPECT_EQ(readFile(dir.file("out.qxm")), asString(save(expected)));

@@ -87,11 +87,14 @@ int runMerge(const CommandLine& line, Console& console) {
     if (!saved)
         return fail(console, saved.error());
 
-    for (const auto& text : conflictLines(merge))
+    // One conflict a line, as the designer reads them: blocks with the same conflict count
+    // once.
+    const auto conflictList = conflictLines(merge);
+    for (const auto& text : conflictList)
         console.out << text << "\n";
     for (const auto& text : referenceLines(merge))
         console.out << text << "\n";
-    const std::size_t conflicts = merge.conflictCount();
+    const std::size_t conflicts = conflictList.size();
     if (conflicts == 0)
         return exitcode::Ok;
     if (take) {
