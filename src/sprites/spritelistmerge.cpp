@@ -112,76 +112,78 @@ private:
         if (o == None && t == None)
             return;
         if (o == None)
-            resolveDeleted(g, t, theirs_, out_.theirsNumbers, What::DeletedAndChanged);
+            resolveDeleted(g, MergeSide::Theirs, static_cast<std::size_t>(t));
         else if (t == None)
-            resolveDeleted(g, o, ours_, out_.oursNumbers, What::ChangedAndDeleted);
+            resolveDeleted(g, MergeSide::Ours, static_cast<std::size_t>(o));
         else if (oursAlignment_.unchanged[g])
-            takeBoth(theirs_, static_cast<std::size_t>(t), static_cast<std::size_t>(o));
+            takeRecord(MergeSide::Theirs, static_cast<std::size_t>(o), static_cast<std::size_t>(t));
         else if (theirsAlignment_.unchanged[g])
-            takeBoth(ours_, static_cast<std::size_t>(o), static_cast<std::size_t>(t));
+            takeRecord(MergeSide::Ours, static_cast<std::size_t>(o), static_cast<std::size_t>(t));
         else
             mergeParts(g, static_cast<std::size_t>(o), static_cast<std::size_t>(t));
     }
 
-    // Both sides have the base record, one of them as it was: the other side's record.
-    void takeBoth(const SpriteList& list, std::size_t i, std::size_t other) {
-        const std::int32_t number = append(list, i);
-        const bool fromOurs = &list == &ours_;
-        out_.oursNumbers[fromOurs ? i : other] = number;
-        out_.theirsNumbers[fromOurs ? other : i] = number;
+    const SpriteList& list(MergeSide side) const {
+        return side == MergeSide::Ours ? ours_ : theirs_;
     }
 
-    // One side deleted base record g; the other has it as record `kept` of `list`.
-    void resolveDeleted(std::size_t g, std::int32_t kept, const SpriteList& list,
-                        std::vector<std::int32_t>& numbers, What what) {
-        const auto j = static_cast<std::size_t>(kept);
-        const RecordAlignment& keeping = &list == &ours_ ? oursAlignment_ : theirsAlignment_;
-        if (keeping.unchanged[g])
+    // Both sides have the base record, as OURS's record o and THEIRS's record t: takes
+    // `side`'s.
+    void takeRecord(MergeSide side, std::size_t o, std::size_t t) {
+        const std::int32_t number = append(list(side), side == MergeSide::Ours ? o : t);
+        out_.oursNumbers[o] = number;
+        out_.theirsNumbers[t] = number;
+    }
+
+    // Base record g is deleted on one side and record j on `kept`.
+    void resolveDeleted(std::size_t g, MergeSide kept, std::size_t j) {
+        const bool oursKept = kept == MergeSide::Ours;
+        if ((oursKept ? oursAlignment_ : theirsAlignment_).unchanged[g])
             return; // left alone there, deleted here
-        const bool keep = (what == What::ChangedAndDeleted) == (onConflict_ == MergeSide::Ours);
+        const SpriteList& keeping = list(kept);
+        const bool keep = kept == onConflict_;
         SpriteConflict conflict;
-        conflict.what = what;
+        conflict.what = oursKept ? What::ChangedAndDeleted : What::DeletedAndChanged;
         conflict.inMerged = keep;
         conflict.number = keep ? out_.merged.size() : g;
-        const bool oursChanged = what == What::ChangedAndDeleted;
-        conflict.ours = oursChanged ? list[j] : base_[g];
-        conflict.oursNodes = oursChanged ? list.nodes(j).size() : base_.nodes(g).size();
-        conflict.theirs = oursChanged ? base_[g] : list[j];
-        conflict.theirsNodes = oursChanged ? base_.nodes(g).size() : list.nodes(j).size();
+        conflict.ours = oursKept ? keeping[j] : base_[g];
+        conflict.oursNodes = oursKept ? keeping.nodes(j).size() : base_.nodes(g).size();
+        conflict.theirs = oursKept ? base_[g] : keeping[j];
+        conflict.theirsNodes = oursKept ? base_.nodes(g).size() : keeping.nodes(j).size();
         if (keep)
-            numbers[j] = append(list, j);
+            (oursKept ? out_.oursNumbers : out_.theirsNumbers)[j] = append(keeping, j);
         out_.conflicts.push_back(conflict);
     }
 
     // Which side one part of a record both sides have comes from.
-    const SpriteList* choose(bool oursChanged, bool theirsChanged, bool sidesAgree, What part,
-                             std::vector<What>& conflicts) const {
+    MergeSide choose(bool oursChanged, bool theirsChanged, bool sidesAgree, What part,
+                     std::vector<What>& conflicts) const {
         if (!theirsChanged || sidesAgree)
-            return &ours_;
+            return MergeSide::Ours;
         if (!oursChanged)
-            return &theirs_;
+            return MergeSide::Theirs;
         conflicts.push_back(part);
-        return onConflict_ == MergeSide::Ours ? &ours_ : &theirs_;
+        return onConflict_;
     }
 
     void mergeParts(std::size_t g, std::size_t o, std::size_t t) {
         const SpriteRecord &b = base_[g], &ro = ours_[o], &rt = theirs_[t];
         std::vector<What> conflicts;
-        const SpriteList* kind =
+        const MergeSide kind =
             choose(ro.Kind != b.Kind, rt.Kind != b.Kind, ro.Kind == rt.Kind, What::Kind, conflicts);
         const auto moved = [&](const SpriteRecord& r) { return r.X != b.X || r.Y != b.Y; };
-        const SpriteList* start =
+        const MergeSide start =
             choose(moved(ro), moved(rt), ro.X == rt.X && ro.Y == rt.Y, What::Start, conflicts);
-        const SpriteList* path =
+        const MergeSide path =
             choose(!samePath(base_, g, ours_, o), !samePath(base_, g, theirs_, t),
                    samePath(ours_, o, theirs_, t), What::Path, conflicts);
-        const auto index = [&](const SpriteList* list) { return list == &ours_ ? o : t; };
-        const SpriteRecord& pathRecord = (*path)[index(path)];
-        SpriteRecord record{(*kind)[index(kind)].Kind, (*start)[index(start)].X,
-                            (*start)[index(start)].Y, pathRecord.hasNodeStorage,
-                            pathRecord.nodeLowerBound};
+        const auto from = [&](MergeSide side) -> const SpriteRecord& {
+            return side == MergeSide::Ours ? ro : rt;
+        };
+        const SpriteRecord record{from(kind).Kind, from(start).X, from(start).Y,
+                                  from(path).hasNodeStorage, from(path).nodeLowerBound};
         const auto number = static_cast<std::int32_t>(out_.merged.size());
-        out_.merged.append(record, path->nodes(index(path)));
+        out_.merged.append(record, list(path).nodes(path == MergeSide::Ours ? o : t));
         out_.oursNumbers[o] = number;
         out_.theirsNumbers[t] = number;
         for (What part : conflicts)
