@@ -8,7 +8,7 @@ namespace qx {
 
 namespace {
 
-constexpr const char* FormatLine = "quarrix-mapeditor recovery 1";
+const std::string FormatLine = "quarrix-mapeditor recovery ";
 
 std::string percentEncoded(const std::string& text) {
     static const char* const hex = "0123456789ABCDEF";
@@ -62,9 +62,9 @@ Failure damaged(const std::string& what) {
 
 std::string formatRecoveryRecord(const RecoveryRecord& record) {
     std::ostringstream out;
-    out << FormatLine << '\n';
-    out << "path=" << (record.mapPath ? "/" + percentEncoded(*record.mapPath) : std::string())
-        << '\n';
+    out << FormatLine << RecoveryRecordFormat << '\n';
+    if (record.mapPath)
+        out << "path=" << percentEncoded(*record.mapPath) << '\n';
     out << "written=" << record.writtenAt << '\n';
     out << "pid=" << record.pid << '\n';
     out << "start=" << record.processStart << '\n';
@@ -74,10 +74,12 @@ std::string formatRecoveryRecord(const RecoveryRecord& record) {
 }
 
 Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text) {
+    const int format = recoveryRecordFormat(text);
+    if (format != 1 && format != RecoveryRecordFormat)
+        return damaged("it is not a recovery record");
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != FormatLine)
-        return damaged("it is not a recovery record");
+    std::getline(in, line);
     std::map<std::string, std::string> fields;
     while (std::getline(in, line)) {
         const auto equals = line.find('=');
@@ -85,18 +87,27 @@ Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text) {
             return damaged("a line has no value");
         fields[line.substr(0, equals)] = line.substr(equals + 1);
     }
-    for (const char* key : {"path", "written", "pid", "start", "boot", "flags"})
+    for (const char* key : {"written", "pid", "start", "boot", "flags"})
         if (!fields.contains(key))
             return damaged(std::string("it has no ") + key);
+    if (format == 1 && !fields.contains("path"))
+        return damaged("it has no path");
 
     RecoveryRecord record;
-    // A path is stored behind a slash, so that an empty name still differs from none.
-    const std::string& path = fields["path"];
-    if (!path.empty()) {
-        const auto decoded = percentDecoded(path.substr(1));
-        if (path.front() != '/' || !decoded)
+    if (const auto path = fields.find("path"); path != fields.end()) {
+        std::string stored = path->second;
+        // The first format wrote every path behind a slash of its own, and none as an
+        // empty value.
+        const bool none = format == 1 && stored.empty();
+        if (format == 1 && !none && stored.front() != '/')
             return damaged("its map path");
-        record.mapPath = *decoded;
+        if (format == 1 && !none)
+            stored.erase(0, 1);
+        const auto decoded = percentDecoded(stored);
+        if (!decoded)
+            return damaged("its map path");
+        if (!none)
+            record.mapPath = *decoded;
     }
     const auto written = number<std::int64_t>(fields["written"]);
     const auto pid = number<std::int64_t>(fields["pid"]);
@@ -111,6 +122,14 @@ Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text) {
     record.bootId = *boot;
     record.dirtyFlags = *flags;
     return record;
+}
+
+int recoveryRecordFormat(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    if (line.rfind(FormatLine, 0) != 0)
+        return 0;
+    const auto format = number<int>(line.substr(FormatLine.size()));
+    return format && *format > 0 ? *format : 0;
 }
 
 } // namespace qx

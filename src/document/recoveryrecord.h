@@ -24,8 +24,14 @@ struct RecoveryRecord {
 };
 
 // The side file is a few lines of text, "key=value", after a first line that names the
-// format; the path is percent-encoded so that any byte of a file name survives.
+// format; the path is percent-encoded so that any byte of a file name survives. A record
+// of a map never opened or saved has no path line.
+constexpr int RecoveryRecordFormat = 2;
 std::string formatRecoveryRecord(const RecoveryRecord& record);
+// Reads a record of this format or of the first one, which stored the path behind a slash
+// of its own.
 Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text);
+// The format a text names on its first line, or 0 for a text that is no record.
+int recoveryRecordFormat(const std::string& text);
 
 } // namespace qx
