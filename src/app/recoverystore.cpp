@@ -1,6 +1,7 @@
 #include "app/recoverystore.h"
 
 #include "document/atomicfile.h"
+#include "document/processstatus.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,22 +25,6 @@ QString textFile(const QString& path) {
     return QString::fromUtf8(file.read(64 * 1024));
 }
 
-// Field 22 of /proc/<pid>/stat, after the command's name in parentheses, which may hold
-// spaces and parentheses of its own.
-std::optional<quint64> processStart(qint64 pid) {
-    const QString stat = textFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype close = stat.lastIndexOf(QLatin1Char(')'));
-    if (close < 0)
-        return std::nullopt;
-    const QStringList fields = stat.mid(close + 2).split(QLatin1Char(' '));
-    // Fields from the state (field 3) on; the start time is field 22.
-    if (fields.size() < 20)
-        return std::nullopt;
-    bool ok = false;
-    const quint64 start = fields[19].toULongLong(&ok);
-    return ok ? std::optional(start) : std::nullopt;
-}
-
 std::string bootId() {
     return textFile(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed().toStdString();
 }
@@ -58,16 +43,16 @@ QString folder() {
 ProcessIdentity thisProcess() {
     ProcessIdentity me;
     me.pid = ::getpid();
-    me.start = processStart(me.pid).value_or(0);
+    if (const auto status = qx::processStatus(me.pid))
+        me.start = status->startTicks;
     me.bootId = bootId();
     return me;
 }
 
 bool writerIsRunning(const qx::RecoveryRecord& record) {
-    if (record.pid <= 0)
-        return false;
-    const auto start = processStart(record.pid);
-    return start && *start == record.processStart && record.bootId == bootId();
+    const auto status = qx::processStatus(record.pid);
+    return status && !status->hasEnded() && status->startTicks == record.processStart &&
+           record.bootId == bootId();
 }
 
 CopyFiles filesFor(const ProcessIdentity& process, const QString& token) {

@@ -10,6 +10,7 @@
 #include "document/commands/setmessagecommand.h"
 #include "document/dirtyflags.h"
 #include "document/mapfile.h"
+#include "document/processstatus.h"
 #include "document/recoveryrecord.h"
 #include "support/scriptedprompter.h"
 
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +60,31 @@ qint64 gonePid() {
     ::waitpid(child, nullptr, 0);
     return child;
 }
+
+// A child process that only waits, killed and reaped when it goes.
+class WaitingChild {
+public:
+    WaitingChild() : pid_(::fork()) {
+        if (pid_ == 0)
+            for (;;)
+                ::pause();
+    }
+    ~WaitingChild() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+
+    pid_t pid() const { return pid_; }
+    char state() const {
+        const auto status = qx::processStatus(pid_);
+        return status ? status->state : '?';
+    }
+
+private:
+    pid_t pid_;
+};
 
 // Leaves a copy as an editor killed at `writtenAt` would.
 recovery::CopyFiles leaveCopy(const QByteArray& map, const qx::RecoveryRecord& record) {
@@ -362,6 +389,27 @@ private slots:
         record.processStart -= 1;
         leaveCopy(mapBytes(state.doc), record); // this very process: still at work
         QCOMPARE(recovery::leftCopies().size(), std::size_t{1});
+    }
+
+    void aCopyOfAKilledButUnreapedEditorIsOffered() {
+        const WaitingChild writer;
+        const auto status = qx::processStatus(writer.pid());
+        QVERIFY(status);
+        qx::RecoveryRecord record = goneRecord(std::nullopt, qx::dirty::IconMap);
+        record.pid = writer.pid();
+        record.processStart = status->startTicks;
+        const recovery::CopyFiles left = leaveCopy(mapBytes(state.doc), record);
+        QVERIFY(recovery::leftCopies().empty()); // its editor is at work
+
+        // Killed, not waited for: a zombie until its parent reaps it, and no editor.
+        ::kill(writer.pid(), SIGKILL);
+        QTRY_COMPARE(writer.state(), 'Z');
+        QCOMPARE(recovery::leftCopies().size(), std::size_t{1});
+        Editor e;
+        e.prompter.answers = {MessageAnswer::No};
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QVERIFY(e.prompter.lastMessage().startsWith(QStringLiteral("Unsaved changes to ")));
+        QVERIFY(!exists(left));
     }
 
     void aDamagedCopyIsSetAside_data() {
