@@ -24,9 +24,17 @@ struct Saved {};
 // written its old ones, held in memory, are written back. Something that is not a regular
 // file (a folder, a device, a pipe) is never replaced.
 // A new file gets the usual permissions (0666 less the umask).
+//
+// The temporary file is hidden and named for the target and the process,
+// ".NAME.quarrix-PID-XXXXXX", so that one a killed save left behind is known for the
+// editor's; a save removes those of its target whose process no longer runs.
 Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 // The same for bytes handed over in pieces, written as they come in few large writes.
 Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& contents);
+
+// Removes the temporary files of saves of any file in `folder` whose process no longer
+// runs: what saves killed in the middle left there.
+void removeLeftoverTemporaryFiles(const std::string& folder);
 
 // Reads a whole regular file by its size, in one pass into one buffer. Refuses before
 // reading anything that is not a regular file (a folder, a device such as /dev/zero, a

@@ -1,6 +1,8 @@
 #include "document/processstatus.h"
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,6 +37,15 @@ std::optional<ProcessStatus> processStatus(std::int64_t pid) {
     if (error != std::errc{} || end != start.data() + start.size())
         return std::nullopt;
     return status;
+}
+
+bool processRuns(std::int64_t pid) {
+    if (pid <= 0)
+        return false;
+    if (const auto status = processStatus(pid))
+        return !status->hasEnded();
+    // Without /proc the system still tells whether the id is taken.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace qx

@@ -17,5 +17,7 @@ struct ProcessStatus {
 
 // Nothing for a process that does not exist (or a system without /proc).
 std::optional<ProcessStatus> processStatus(std::int64_t pid);
+// Whether a process of that id exists and has not ended.
+bool processRuns(std::int64_t pid);
 
 } // namespace qx
