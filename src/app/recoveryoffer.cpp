@@ -58,6 +58,13 @@ QString recoverQuestion(const QString& mapPath, qint64 writtenAt) {
 bool offerLeftCopies(frmMain& main, RecoveryKeeper& keeper) {
     Prompter& prompter = main.prompter();
     for (const FoundCopy& copy : leftCopies()) {
+        if (copy.newer) {
+            prompter.tell(QStringLiteral("The recovery copy %1 was written by a newer version of "
+                                         "the editor. It is left as it is, for that version.")
+                              .arg(QDir::toNativeSeparators(copy.files.map)),
+                          MessageIcon::Information);
+            continue;
+        }
         auto map = readCopy(copy, main.state().doc);
         if (!map.ok()) {
             reportDamaged(prompter, copy, map.error());

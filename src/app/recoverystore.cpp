@@ -29,6 +29,18 @@ std::string bootId() {
     return textFile(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed().toStdString();
 }
 
+// Whether the process a copy's name is for still runs; for a copy whose side file tells
+// nothing.
+bool nameWriterIsRunning(const CopyFiles& files) {
+    const QStringList parts = QFileInfo(files.map).fileName().split(QLatin1Char('-'));
+    bool pidOk = false;
+    bool startOk = false;
+    const qint64 pid = parts.value(0).toLongLong(&pidOk);
+    const quint64 start = parts.value(1).section(QLatin1Char('.'), 0, 0).toULongLong(&startOk);
+    const auto status = qx::processStatus(pidOk && startOk ? pid : 0);
+    return status && !status->hasEnded() && status->startTicks == start;
+}
+
 } // namespace
 
 QString folder() {
@@ -71,9 +83,11 @@ std::vector<FoundCopy> leftCopies() {
         copy.files.side = dir.filePath(name);
         copy.files.map = copy.files.side.chopped(SideSuffix.size());
         const auto bytes = qx::readWholeFile(QFile::encodeName(copy.files.side).toStdString());
-        copy.record = bytes.ok() ? qx::parseRecoveryRecord(std::string(bytes->text()))
+        const std::string text = bytes.ok() ? std::string(bytes->text()) : std::string();
+        copy.record = bytes.ok() ? qx::parseRecoveryRecord(text)
                                  : qx::Expected<qx::RecoveryRecord>(qx::Failure{bytes.error()});
-        if (copy.record.ok() && writerIsRunning(*copy.record))
+        copy.newer = qx::recoveryRecordFormat(text) > qx::RecoveryRecordFormat;
+        if (copy.record.ok() ? writerIsRunning(*copy.record) : nameWriterIsRunning(copy.files))
             continue; // another editor's copy, still in use
         found.push_back(std::move(copy));
     }

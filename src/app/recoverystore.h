@@ -35,6 +35,8 @@ CopyFiles filesFor(const ProcessIdentity& process, const QString& token = {});
 struct FoundCopy {
     CopyFiles files;
     qx::Expected<qx::RecoveryRecord> record = qx::Failure{};
+    // The side file is of a newer format than this editor reads: a newer editor's copy.
+    bool newer = false;
 };
 // Every copy in the folder whose writer no longer runs, oldest first.
 std::vector<FoundCopy> leftCopies();

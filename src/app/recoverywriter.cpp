@@ -6,8 +6,28 @@
 #include <cstring>
 #include <filesystem>
 #include <span>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+namespace {
+
+// Makes the folder and each one above it that is missing, for the user alone (0700), as
+// the XDG base directory rules ask of state folders. Gives 0 or the error.
+int createFolders(const std::filesystem::path& folder) {
+    std::filesystem::path at;
+    for (const auto& part : folder) {
+        at /= part;
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0)
+            continue;
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
+    }
+    return 0;
+}
+
+} // namespace
 
 RecoveryWriter::RecoveryWriter(Files files, std::function<void()> failed)
     : files_(std::move(files)), failed_(std::move(failed)), thread_([this] { run(); }) {}
@@ -80,16 +100,17 @@ std::optional<std::string> RecoveryWriter::carryOut(const Request& request) cons
                 return *path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(files_.mapPath).parent_path(), error);
-    if (error)
-        return files_.mapPath + ": " + error.message();
-    const auto map = qx::saveFileAtomically(files_.mapPath, request.mapBytes);
+    if (const int error = createFolders(std::filesystem::path(files_.mapPath).parent_path());
+        error != 0)
+        return files_.mapPath + ": " + std::strerror(error);
+    // The copies are the user's alone, as state is.
+    constexpr auto userOnly = qx::NewFilePermissions::UserOnly;
+    const auto map = qx::saveFileAtomically(files_.mapPath, request.mapBytes, userOnly);
     if (!map.ok())
         return map.error();
     const auto* side = reinterpret_cast<const std::uint8_t*>(request.sideText.data());
     const auto record = qx::saveFileAtomically(
-        files_.sidePath, std::span<const std::uint8_t>(side, request.sideText.size()));
+        files_.sidePath, std::span<const std::uint8_t>(side, request.sideText.size()), userOnly);
     if (!record.ok())
         return record.error();
     return std::nullopt;

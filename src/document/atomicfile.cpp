@@ -172,7 +172,9 @@ std::optional<std::size_t> writeAll(int fd, const ByteSource& contents) {
     return written;
 }
 
-mode_t newFileMode() {
+mode_t newFileMode(NewFilePermissions permissions) {
+    if (permissions == NewFilePermissions::UserOnly)
+        return 0600;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -298,11 +300,13 @@ Expected<Saved> writeInPlace(const std::string& path, const std::string& target,
 
 } // namespace
 
-Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return saveFileAtomically(path, ByteSource::of(bytes));
+Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                   NewFilePermissions permissions) {
+    return saveFileAtomically(path, ByteSource::of(bytes), permissions);
 }
 
-Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& contents) {
+Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& contents,
+                                   NewFilePermissions permissions) {
     const auto target = linkTarget(path);
     if (!target)
         return Failure{target.error()};
@@ -330,7 +334,7 @@ Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& co
         if (const int error = keepOwner(temp.fd(), old); error != 0)
             return systemFailure("Cannot write", path, error);
     }
-    const mode_t mode = exists ? old.st_mode & 07777 : newFileMode();
+    const mode_t mode = exists ? old.st_mode & 07777 : newFileMode(permissions);
     if (::fchmod(temp.fd(), mode) != 0 || ::fsync(temp.fd()) != 0)
         return systemFailure("Cannot write", path, errno);
     if (temp.close() != 0)

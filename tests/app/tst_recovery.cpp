@@ -21,6 +21,7 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,6 +284,35 @@ private slots:
         QCOMPARE(readFile(a.files().map), mapBytes(state.doc));
     }
 
+    void theFolderAndTheCopiesAreTheUsersAlone() {
+        // State, as the XDG rules have it: folders made 0700, files 0600, whatever the umask.
+        const mode_t umask = ::umask(022);
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome->filePath(QStringLiteral("state"))));
+        EditorDocument document(state);
+        RecoveryKeeper keeper(document, prompter, {});
+        paint(document, 3, 9);
+        keeper.writeNow();
+        QVERIFY(keeper.flush());
+        ::umask(umask);
+        const auto mode = [](const QString& path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st.st_mode & 07777;
+        };
+        for (const QString& folder :
+             {QStringLiteral("state"), QStringLiteral("state/quarrix-mapeditor"),
+              QStringLiteral("state/quarrix-mapeditor/recovery")})
+            QCOMPARE(mode(stateHome->filePath(folder)), mode_t(0700));
+        QCOMPARE(mode(keeper.files().map), mode_t(0600));
+        QCOMPARE(mode(keeper.files().side), mode_t(0600));
+        // Written again, they stay so.
+        paint(document, 4, 9);
+        keeper.writeNow();
+        QVERIFY(keeper.flush());
+        QCOMPARE(mode(keeper.files().map), mode_t(0600));
+        QCOMPARE(mode(keeper.files().side), mode_t(0600));
+    }
+
     void aFailingWriteIsReportedOnce() {
         // The state folder's place is taken by a file: no folder can be made there.
         QFile blocker(stateHome->filePath(QStringLiteral("quarrix-mapeditor")));
@@ -410,6 +440,34 @@ private slots:
         QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
         QVERIFY(e.prompter.lastMessage().startsWith(QStringLiteral("Unsaved changes to ")));
         QVERIFY(!exists(left));
+    }
+
+    void aCopyOfANewerEditorIsLeftAlone() {
+        const recovery::CopyFiles left =
+            leaveCopy(mapBytes(state.doc), goneRecord(std::nullopt, qx::dirty::IconMap));
+        const QByteArray newer = "quarrix-mapeditor recovery 3\nwhat=is new\n";
+        {
+            QFile side(left.side);
+            QVERIFY(side.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            side.write(newer);
+        }
+        // One of a newer editor at work beside this one, named for its process as ours are.
+        const recovery::CopyFiles running =
+            recovery::filesFor(recovery::thisProcess(), QStringLiteral("newer"));
+        QVERIFY(QFile::copy(left.map, running.map) && QFile::copy(left.side, running.side));
+        const QByteArray map = readFile(left.map);
+        for (int start = 0; start < 2; ++start) {
+            Editor e;
+            QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+            QCOMPARE(e.prompter.messages.size(), std::size_t{1}); // no question, one line
+            QCOMPARE(e.prompter.messages[0].buttons, MessageButtons::Ok);
+            QVERIFY2(e.prompter.lastMessage().contains(QStringLiteral("a newer version")),
+                     qPrintable(e.prompter.lastMessage()));
+            QVERIFY(e.prompter.lastMessage().contains(QDir::toNativeSeparators(left.map)));
+            QCOMPARE(readFile(left.side), newer);
+            QCOMPARE(readFile(left.map), map);
+            QVERIFY(!QFileInfo::exists(left.map + ".damaged"));
+        }
     }
 
     void aDamagedCopyIsSetAside_data() {

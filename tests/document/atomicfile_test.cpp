@@ -99,6 +99,23 @@ TEST_F(AtomicSave, ReplacesTheWholeFileAndKeepsItsPermissions) {
     EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
 }
 
+TEST_F(AtomicSave, ANewFileGetsThePermissionsAskedFor) {
+    const mode_t umask = ::umask(022);
+    const fs::path usual = dir / "usual.qxm";
+    const fs::path own = dir / "own.qxm";
+    const bool saved =
+        saveFileAtomically(usual.string(), bytes(10)).ok() &&
+        saveFileAtomically(own.string(), bytes(10), qx::NewFilePermissions::UserOnly).ok();
+    ::umask(umask);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(statOf(usual).st_mode & 07777, 0644u);
+    EXPECT_EQ(statOf(own).st_mode & 07777, 0600u);
+    // An existing file keeps its own.
+    ASSERT_TRUE(
+        saveFileAtomically(usual.string(), bytes(11), qx::NewFilePermissions::UserOnly).ok());
+    EXPECT_EQ(statOf(usual).st_mode & 07777, 0644u);
+}
+
 namespace {
 
 // Contents handed over as `pieces` pieces of odd sizes (empty ones among them), `perCall`
