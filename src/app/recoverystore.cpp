@@ -3,11 +3,13 @@
 #include "document/atomicfile.h"
 #include "document/processstatus.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -39,6 +41,18 @@ bool nameWriterIsRunning(const CopyFiles& files) {
     const quint64 start = parts.value(1).section(QLatin1Char('.'), 0, 0).toULongLong(&startOk);
     const auto status = qx::processStatus(pidOk && startOk ? pid : 0);
     return status && !status->hasEnded() && status->startTicks == start;
+}
+
+void readSideFile(FoundCopy& copy) {
+    if (!copy.hasSide) {
+        copy.record = qx::Failure{"The recovery copy has no side file."};
+        return;
+    }
+    const auto bytes = qx::readWholeFile(QFile::encodeName(copy.files.side).toStdString());
+    const std::string text = bytes.ok() ? std::string(bytes->text()) : std::string();
+    copy.record = bytes.ok() ? qx::parseRecoveryRecord(text)
+                             : qx::Expected<qx::RecoveryRecord>(qx::Failure{bytes.error()});
+    copy.newer = qx::recoveryRecordFormat(text) > qx::RecoveryRecordFormat;
 }
 
 } // namespace
@@ -77,23 +91,28 @@ CopyFiles filesFor(const ProcessIdentity& process, const QString& token) {
 
 std::vector<FoundCopy> leftCopies() {
     const QDir dir(folder());
+    // By the map copy's path, so that the order is the names' and the same in every editor.
+    std::map<QString, FoundCopy> byMap;
+    for (const QString& name : dir.entryList(
+             {QStringLiteral("*.qxm"), QStringLiteral("*.qxm") + SideSuffix}, QDir::Files)) {
+        const bool side = name.endsWith(SideSuffix);
+        const QString map = dir.filePath(side ? name.chopped(SideSuffix.size()) : name);
+        FoundCopy& copy = byMap[map];
+        copy.files = {map, map + SideSuffix};
+        (side ? copy.hasSide : copy.hasMap) = true;
+    }
     std::vector<FoundCopy> found;
-    for (const QString& name : dir.entryList({QStringLiteral("*.qxm") + SideSuffix}, QDir::Files)) {
-        FoundCopy copy;
-        copy.files.side = dir.filePath(name);
-        copy.files.map = copy.files.side.chopped(SideSuffix.size());
-        const auto bytes = qx::readWholeFile(QFile::encodeName(copy.files.side).toStdString());
-        const std::string text = bytes.ok() ? std::string(bytes->text()) : std::string();
-        copy.record = bytes.ok() ? qx::parseRecoveryRecord(text)
-                                 : qx::Expected<qx::RecoveryRecord>(qx::Failure{bytes.error()});
-        copy.newer = qx::recoveryRecordFormat(text) > qx::RecoveryRecordFormat;
+    for (auto& [map, copy] : byMap) {
+        readSideFile(copy);
+        if (copy.hasMap)
+            copy.mapTime = QFileInfo(map).lastModified().toSecsSinceEpoch();
         if (copy.record.ok() ? writerIsRunning(*copy.record) : nameWriterIsRunning(copy.files))
             continue; // another editor's copy, still in use
         found.push_back(std::move(copy));
     }
-    const auto time = [](const FoundCopy& c) { return c.record.ok() ? c.record->writtenAt : 0; };
-    std::stable_sort(found.begin(), found.end(),
-                     [&](const FoundCopy& a, const FoundCopy& b) { return time(a) < time(b); });
+    std::stable_sort(found.begin(), found.end(), [](const FoundCopy& a, const FoundCopy& b) {
+        return a.writtenAt() < b.writtenAt();
+    });
     return found;
 }
 
@@ -103,9 +122,9 @@ QString setAside(const CopyFiles& files) {
     for (int n = 2; QFileInfo::exists(files.map + suffix) || QFileInfo::exists(files.side + suffix);
          ++n)
         suffix = DamagedSuffix + QString::number(n);
-    QFile::rename(files.map, files.map + suffix);
-    QFile::rename(files.side, files.side + suffix);
-    return files.map + suffix;
+    const bool sideRenamed = QFile::rename(files.side, files.side + suffix);
+    const bool mapRenamed = QFile::rename(files.map, files.map + suffix);
+    return !mapRenamed && sideRenamed ? files.side + suffix : files.map + suffix;
 }
 
 void remove(const CopyFiles& files) {

@@ -41,8 +41,8 @@ RecoveryWriter::~RecoveryWriter() {
     thread_.join();
 }
 
-void RecoveryWriter::write(std::vector<std::uint8_t> mapBytes, std::string sideText) {
-    post(Request{false, std::move(mapBytes), std::move(sideText)});
+void RecoveryWriter::write(std::vector<std::uint8_t> mapBytes, qx::RecoveryRecord record) {
+    post(Request{false, std::move(mapBytes), std::move(record)});
 }
 
 void RecoveryWriter::remove() {
@@ -92,14 +92,18 @@ void RecoveryWriter::run() {
     }
 }
 
+std::optional<std::string> RecoveryWriter::removed(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return path + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
 std::optional<std::string> RecoveryWriter::carryOut(const Request& request) const {
-    if (request.remove) {
-        // The side file first: a map copy without one is never offered.
-        for (const std::string* path : {&files_.sidePath, &files_.mapPath})
-            if (::unlink(path->c_str()) != 0 && errno != ENOENT)
-                return *path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    // The side file first, so that it never tells of another map copy than the one there.
+    if (auto failure = removed(files_.sidePath))
+        return failure;
+    if (request.remove)
+        return removed(files_.mapPath);
     if (const int error = createFolders(std::filesystem::path(files_.mapPath).parent_path());
         error != 0)
         return files_.mapPath + ": " + std::strerror(error);
@@ -108,9 +112,12 @@ std::optional<std::string> RecoveryWriter::carryOut(const Request& request) cons
     const auto map = qx::saveFileAtomically(files_.mapPath, request.mapBytes, userOnly);
     if (!map.ok())
         return map.error();
-    const auto* side = reinterpret_cast<const std::uint8_t*>(request.sideText.data());
+    qx::RecoveryRecord described = request.record;
+    described.copyCheck = qx::CopyCheck::of(request.mapBytes);
+    const std::string sideText = qx::formatRecoveryRecord(described);
+    const auto* side = reinterpret_cast<const std::uint8_t*>(sideText.data());
     const auto record = qx::saveFileAtomically(
-        files_.sidePath, std::span<const std::uint8_t>(side, request.sideText.size()), userOnly);
+        files_.sidePath, std::span<const std::uint8_t>(side, sideText.size()), userOnly);
     if (!record.ok())
         return record.error();
     return std::nullopt;

@@ -1,6 +1,9 @@
 #include "document/recoveryrecord.h"
 
+#include "document/crc32.h"
+
 #include <charconv>
+#include <iomanip>
 #include <map>
 #include <sstream>
 
@@ -46,9 +49,9 @@ std::optional<std::string> percentDecoded(const std::string& text) {
     return out;
 }
 
-template <typename Number> std::optional<Number> number(const std::string& text) {
+template <typename Number> std::optional<Number> number(const std::string& text, int base = 10) {
     Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (error != std::errc{} || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
@@ -58,7 +61,26 @@ Failure damaged(const std::string& what) {
     return Failure{"The recovery record is damaged: " + what + "."};
 }
 
+// The size and checksum lines, both or neither.
+Expected<std::optional<CopyCheck>> copyCheckOf(const std::map<std::string, std::string>& fields) {
+    const auto size = fields.find("size");
+    const auto crc = fields.find("crc32");
+    if (size == fields.end() && crc == fields.end())
+        return std::optional<CopyCheck>();
+    if (size == fields.end() || crc == fields.end())
+        return damaged("it has a size or a checksum without the other");
+    const auto bytes = number<std::uint64_t>(size->second);
+    const auto sum = number<std::uint32_t>(crc->second, 16);
+    if (!bytes || !sum || crc->second.size() != 8)
+        return damaged("its size or checksum is wrong");
+    return std::optional(CopyCheck{*bytes, *sum});
+}
+
 } // namespace
+
+CopyCheck CopyCheck::of(std::span<const std::uint8_t> bytes) {
+    return {bytes.size(), qx::crc32(bytes)};
+}
 
 std::string formatRecoveryRecord(const RecoveryRecord& record) {
     std::ostringstream out;
@@ -70,6 +92,11 @@ std::string formatRecoveryRecord(const RecoveryRecord& record) {
     out << "start=" << record.processStart << '\n';
     out << "boot=" << percentEncoded(record.bootId) << '\n';
     out << "flags=" << record.dirtyFlags << '\n';
+    if (record.copyCheck) {
+        out << "size=" << record.copyCheck->size << '\n';
+        out << "crc32=" << std::hex << std::setw(8) << std::setfill('0') << record.copyCheck->crc32
+            << '\n';
+    }
     return out.str();
 }
 
@@ -116,6 +143,10 @@ Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text) {
     const auto flags = number<std::uint16_t>(fields["flags"]);
     if (!written || !pid || !start || !boot || !flags)
         return damaged("a number is wrong");
+    auto check = copyCheckOf(fields);
+    if (!check)
+        return Failure{check.error()};
+    record.copyCheck = *check;
     record.writtenAt = *written;
     record.pid = *pid;
     record.processStart = *start;

@@ -4,9 +4,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace qx {
+
+// The map copy as it was written, so that one damaged since is known for it.
+struct CopyCheck {
+    std::uint64_t size = 0;
+    std::uint32_t crc32 = 0;
+
+    static CopyCheck of(std::span<const std::uint8_t> bytes);
+    friend bool operator==(const CopyCheck&, const CopyCheck&) = default;
+};
 
 // What the side file of a recovery copy tells about it: the map the copy belongs to, when
 // it was written, which editor process wrote it, and the map's unsaved changes.
@@ -19,6 +29,8 @@ struct RecoveryRecord {
     std::uint64_t processStart = 0;
     std::string bootId;
     std::uint16_t dirtyFlags = 0;
+    // None in the side files of the first format.
+    std::optional<CopyCheck> copyCheck;
 
     friend bool operator==(const RecoveryRecord&, const RecoveryRecord&) = default;
 };

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -30,6 +31,12 @@ namespace {
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qWarning("cannot write %s", qPrintable(path));
 }
 
 QByteArray mapBytes(const qx::MapDocument& map) {
@@ -313,6 +320,23 @@ private slots:
         QCOMPARE(mode(keeper.files().side), mode_t(0600));
     }
 
+    void aSideFileNeverTellsOfAnotherMapCopy() {
+        EditorDocument document(state);
+        RecoveryKeeper keeper(document, prompter, {});
+        paint(document, 3, 9);
+        keeper.writeNow();
+        QVERIFY(keeper.flush());
+        QVERIFY(QFileInfo::exists(keeper.files().side));
+        // The next map copy cannot replace this one: a folder has taken its place.
+        QVERIFY(QFile::remove(keeper.files().map));
+        QVERIFY(QDir().mkdir(keeper.files().map));
+        paint(document, 4, 9);
+        keeper.writeNow();
+        QVERIFY(!keeper.flush());
+        QVERIFY(!QFileInfo::exists(keeper.files().side));
+        QVERIFY(QDir().rmdir(keeper.files().map));
+    }
+
     void aFailingWriteIsReportedOnce() {
         // The state folder's place is taken by a file: no folder can be made there.
         QFile blocker(stateHome->filePath(QStringLiteral("quarrix-mapeditor")));
@@ -470,6 +494,141 @@ private slots:
         }
     }
 
+    void aCopyThatDoesNotMatchItsSideFileIsSetAside_data() {
+        QTest::addColumn<int>("cut");   // bytes cut off the end
+        QTest::addColumn<int>("zeros"); // bytes at the end made 0
+        QTest::addColumn<int>("added"); // bytes added at the end
+        QTest::newRow("cut short") << 100 << 0 << 0;
+        QTest::newRow("cut short by one") << 1 << 0 << 0;
+        QTest::newRow("its tail zeroed") << 0 << 100 << 0;
+        QTest::newRow("grown") << 0 << 0 << 10;
+    }
+    void aCopyThatDoesNotMatchItsSideFileIsSetAside() {
+        QFETCH(int, cut);
+        QFETCH(int, zeros);
+        QFETCH(int, added);
+        const recovery::CopyFiles left = leftByAKilledEditor();
+        QByteArray bytes = readFile(left.map);
+        QVERIFY(bytes.size() > 200);
+        bytes.chop(cut);
+        bytes.replace(bytes.size() - zeros, zeros, QByteArray(zeros, '\0'));
+        bytes.append(QByteArray(added, 'x'));
+        writeFile(left.map, bytes);
+
+        Editor e;
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1}); // no question, one report
+        QVERIFY2(e.prompter.lastMessage().startsWith(
+                     QStringLiteral("A recovery copy could not be read: ")),
+                 qPrintable(e.prompter.lastMessage()));
+        QVERIFY(e.prompter.lastMessage().contains(QDir::toNativeSeparators(left.map + ".damaged")));
+        QCOMPARE(readFile(left.map + ".damaged"), bytes);
+        QVERIFY(QFileInfo::exists(left.side + ".damaged"));
+        QVERIFY(!exists(left));
+        QVERIFY(!e.state.doc.hasMap());
+    }
+
+    void aMapCopyWithoutItsSideFileIsOffered() {
+        // The editor was killed between the map copy and its side file.
+        qx::MapDocument edited = state.doc;
+        edited.block(2, 3).icon = 44;
+        const recovery::CopyFiles left = leftByAKilledEditor();
+        writeFile(left.map, mapBytes(edited));
+        QVERIFY(QFile::remove(left.side));
+        const QDateTime written = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+        {
+            QFile map(left.map);
+            QVERIFY(map.open(QIODevice::ReadWrite));
+            QVERIFY(map.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        Editor e;
+        const QString newMapName = e.main->dialogFileName();
+        e.prompter.answers = {MessageAnswer::Yes};
+        QVERIFY(recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        QCOMPARE(e.prompter.messages[0].text,
+                 QStringLiteral("Unsaved changes to an unknown map from %1 were found. "
+                                "Recover them?")
+                     .arg(QLocale().toString(written, QLocale::ShortFormat)));
+        QCOMPARE(mapBytes(e.state.doc), mapBytes(edited));
+        // Nothing tells what changed or where the map belongs: all of it is unsaved.
+        QCOMPARE(e.state.doc.DirtyFlags, std::uint16_t(0x3f));
+        QCOMPARE(e.main->dialogFileName(), newMapName);
+        QVERIFY(!exists(left));
+    }
+
+    void aMapCopyWithoutItsSideFileThatIsCutShortIsSetAside() {
+        const recovery::CopyFiles left = leftByAKilledEditor();
+        QVERIFY(QFile::remove(left.side));
+        QByteArray bytes = readFile(left.map);
+        bytes.chop(30);
+        writeFile(left.map, bytes);
+        Editor e;
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        QVERIFY(e.prompter.lastMessage().startsWith(
+            QStringLiteral("A recovery copy could not be read: ")));
+        QVERIFY(e.prompter.lastMessage().contains(QDir::toNativeSeparators(left.map + ".damaged")));
+        QVERIFY(QFileInfo::exists(left.map + ".damaged"));
+        QVERIFY(!exists(left));
+    }
+
+    void aSideFileWithoutItsCopyIsSetAsideByItsOwnName() {
+        const recovery::CopyFiles left = leftByAKilledEditor();
+        QVERIFY(QFile::remove(left.map));
+        Editor e;
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        QVERIFY2(
+            e.prompter.lastMessage().contains(QDir::toNativeSeparators(left.side + ".damaged")),
+            qPrintable(e.prompter.lastMessage()));
+        QVERIFY(!e.prompter.lastMessage().contains(left.map + ".damaged"));
+        QVERIFY(QFileInfo::exists(left.side + ".damaged"));
+        QVERIFY(!exists(left));
+    }
+
+    void aSideFileOfTheFirstFormatIsStillOffered() {
+        qx::MapDocument edited = state.doc;
+        edited.block(6, 6).icon = 12;
+        const qx::RecoveryRecord gone = goneRecord(std::nullopt, qx::dirty::IconMap);
+        const recovery::CopyFiles left = leaveCopy(mapBytes(edited), gone);
+        writeFile(left.side, QStringLiteral("quarrix-mapeditor recovery 1\n"
+                                            "path=//maps/old%20one.qxm\n"
+                                            "written=1800000000\n"
+                                            "pid=%1\n"
+                                            "start=%2\n"
+                                            "boot=%3\n"
+                                            "flags=1\n")
+                                 .arg(gone.pid)
+                                 .arg(gone.processStart)
+                                 .arg(QString::fromStdString(gone.bootId))
+                                 .toUtf8());
+        Editor e;
+        e.prompter.answers = {MessageAnswer::Yes};
+        QVERIFY(recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages[0].text,
+                 recovery::recoverQuestion(QStringLiteral("/maps/old one.qxm"), 1'800'000'000));
+        QCOMPARE(mapBytes(e.state.doc), mapBytes(edited));
+        QCOMPARE(e.main->dialogFileName(), QStringLiteral("/maps/old one.qxm"));
+        QVERIFY(!exists(left));
+    }
+
+    void temporaryFilesOfKilledWritersAreRemovedAtStart() {
+        QDir().mkpath(recovery::folder());
+        const QString dead =
+            QStringLiteral("%1/.%2-1.qxm.quarrix-%2-a1B2c3").arg(recovery::folder()).arg(gonePid());
+        const QString atWork = QStringLiteral("%1/.%2-1.qxm.quarrix-%2-a1B2c3")
+                                   .arg(recovery::folder())
+                                   .arg(::getpid());
+        writeFile(dead, "left");
+        writeFile(atWork, "at work");
+        Editor e;
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QVERIFY(e.prompter.messages.empty());
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(QFileInfo::exists(atWork));
+    }
+
     void aDamagedCopyIsSetAside_data() {
         QTest::addColumn<bool>("damagedSide");
         QTest::newRow("map copy") << false;
@@ -499,6 +658,26 @@ private slots:
     }
 
 private:
+    // The copy a keeper of this process writes, left as if its editor had been killed: under
+    // the name of a process that has ended, its side file naming that process.
+    recovery::CopyFiles leftByAKilledEditor() {
+        EditorDocument document(state);
+        RecoveryKeeper keeper(document, prompter, {}, QStringLiteral("killed"));
+        paint(document, 3, 9);
+        keeper.writeNow();
+        if (!keeper.flush())
+            qWarning("cannot write a copy");
+        const qx::RecoveryRecord gone = goneRecord(std::nullopt, 0);
+        const recovery::CopyFiles files =
+            recovery::filesFor({gone.pid, gone.processStart, gone.bootId});
+        QByteArray side = readFile(keeper.files().side);
+        side.replace("pid=" + QByteArray::number(::getpid()) + "\n",
+                     "pid=" + QByteArray::number(gone.pid) + "\n");
+        writeFile(files.map, readFile(keeper.files().map));
+        writeFile(files.side, side);
+        return files;
+    }
+
     std::unique_ptr<QTemporaryDir> stateHome;
     qx::Qxrked state;
     ScriptedPrompter prompter;

@@ -22,7 +22,11 @@ TEST(RecoveryRecord, EveryFieldSurvivesTheText) {
     newMap.mapPath.reset();
     qx::RecoveryRecord emptyName = sample();
     emptyName.mapPath = "";
-    for (const auto& record : {sample(), withOddPath, newMap, emptyName}) {
+    qx::RecoveryRecord checked = sample();
+    checked.copyCheck = qx::CopyCheck{2612, 0x0000ab01};
+    qx::RecoveryRecord checkedEmpty = sample();
+    checkedEmpty.copyCheck = qx::CopyCheck{0, 0xffffffff};
+    for (const auto& record : {sample(), withOddPath, newMap, emptyName, checked, checkedEmpty}) {
         const auto parsed = qx::parseRecoveryRecord(qx::formatRecoveryRecord(record));
         ASSERT_TRUE(parsed.ok()) << parsed.error();
         EXPECT_EQ(*parsed, record);
@@ -47,6 +51,15 @@ TEST(RecoveryRecord, TheTextIsOneFieldALine) {
                     "start=123456789\n"
                     "boot=6f1c2d4e-0000-4a1b-9c3d-abcdef012345\n"
                     "flags=41\n");
+}
+
+TEST(RecoveryRecord, TheCopysSizeAndChecksumFollow) {
+    qx::RecoveryRecord record = sample();
+    const std::uint8_t copy[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    record.copyCheck = qx::CopyCheck::of(copy);
+    EXPECT_EQ(record.copyCheck, (qx::CopyCheck{9, 0xCBF43926}));
+    const std::string text = qx::formatRecoveryRecord(record);
+    EXPECT_EQ(text.substr(text.find("flags=")), "flags=41\nsize=9\ncrc32=cbf43926\n");
 }
 
 TEST(RecoveryRecord, TheFirstFormatStillReads) {
@@ -79,6 +92,12 @@ TEST(RecoveryRecord, DamagedTextIsRefused) {
              replaced(good, "level%20one", "level%2"),
              replaced(good, "level%20one", "level%zzone"),
              replaced(good, "written=", "written"),
+             good + "size=9\n",
+             good + "crc32=cbf43926\n",
+             good + "size=9\ncrc32=cbf4392\n",
+             good + "size=9\ncrc32=cbf439261\n",
+             good + "size=-9\ncrc32=cbf43926\n",
+             good + "size=9\ncrc32=cbf4392x\n",
          }) {
         const auto parsed = qx::parseRecoveryRecord(text);
         EXPECT_FALSE(parsed.ok()) << text;
