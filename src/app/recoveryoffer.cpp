@@ -108,11 +108,13 @@ QString recoverQuestion(const QString& mapPath, qint64 writtenAt) {
 bool offerLeftCopies(frmMain& main, RecoveryKeeper& keeper) {
     Prompter& prompter = main.prompter();
     qx::removeLeftoverTemporaryFiles(QFile::encodeName(folder()).toStdString());
-    for (const FoundCopy& copy : leftCopies()) {
+    for (FoundCopy& copy : leftCopies()) {
         if (copy.newer) {
             reportNewer(prompter, copy);
             continue;
         }
+        if (!claim(copy))
+            continue; // another editor offers it
         auto map = readCopy(copy, main.state().doc);
         if (!map.ok()) {
             reportDamaged(prompter, copy, map.error());

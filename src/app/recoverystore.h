@@ -33,7 +33,7 @@ CopyFiles filesFor(const ProcessIdentity& process, const QString& token = {});
 
 // A copy found in the folder: a map copy, its side file, or both.
 struct FoundCopy {
-    CopyFiles files; // where the two are or would be
+    CopyFiles files; // where the two are or would be, one of them perhaps under a claim
     bool hasMap = false;
     bool hasSide = false;
     // Read from the side file; a failure when there is none or it cannot be read.
@@ -45,8 +45,13 @@ struct FoundCopy {
     // When the copy was written, as far as can be told.
     qint64 writtenAt() const { return record.ok() ? record->writtenAt : mapTime; }
 };
-// Every copy in the folder whose writer no longer runs, oldest first.
+// Every copy in the folder whose writer no longer runs and that no running editor has
+// claimed, oldest first.
 std::vector<FoundCopy> leftCopies();
+// Claims the copy for this editor, so that no other one offers it meanwhile; answers false
+// when another editor has claimed it first (or it is gone). A claim ends with the copy: it
+// is removed or set aside, or, if this editor ends first, another editor takes it over.
+bool claim(FoundCopy& copy);
 
 // Renames the copy's files aside with the suffix ".damaged", so that they are kept but never
 // offered again. Answers the new name of the map copy, or of the side file when there was

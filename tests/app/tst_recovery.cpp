@@ -14,13 +14,18 @@
 #include "document/recoveryrecord.h"
 #include "support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -445,6 +450,101 @@ private slots:
         QCOMPARE(recovery::leftCopies().size(), std::size_t{1});
     }
 
+    void editorsStartedTogetherOfferEachCopyOnce_data() {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("many copies, No to each") << 30 << QStringLiteral("no");
+        QTest::newRow("one copy, Yes") << 1 << QStringLiteral("yes");
+    }
+    void editorsStartedTogetherOfferEachCopyOnce() {
+        QFETCH(int, copies);
+        QFETCH(QString, answer);
+        for (int i = 0; i < copies; ++i) {
+            qx::MapDocument edited = state.doc;
+            edited.block(1, 1).icon = static_cast<std::uint8_t>(i + 1);
+            leaveCopy(mapBytes(edited),
+                      goneRecord("/maps/" + std::to_string(i) + ".qxm", 1, 1'800'000'000 + i));
+        }
+        // Three editors, each in a process of its own, let go at the same moment.
+        std::vector<std::unique_ptr<QProcess>> editors;
+        for (int i = 0; i < 3; ++i) {
+            editors.push_back(std::make_unique<QProcess>());
+            editors.back()->start(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--offer-pass"), answer});
+        }
+        for (const auto& editor : editors)
+            QVERIFY(editor->waitForReadyRead(30000) && editor->readLine() == "ready\n");
+        for (const auto& editor : editors)
+            editor->write("go\n");
+        for (const auto& editor : editors)
+            QVERIFY(editor->waitForBytesWritten(10000));
+        QStringList asked;
+        int recovered = 0;
+        for (const auto& editor : editors) {
+            QVERIFY(editor->waitForFinished(60000));
+            QCOMPARE(editor->exitCode(), 0);
+            for (const QString& line : QString::fromUtf8(editor->readAllStandardOutput())
+                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (line.startsWith(QStringLiteral("asked ")))
+                    asked << line.mid(6);
+                recovered += line == QStringLiteral("recovered");
+            }
+        }
+        asked.sort();
+        QCOMPARE(asked.size(), copies);
+        QCOMPARE(asked.removeDuplicates(), 0);
+        QCOMPARE(recovered, answer == QStringLiteral("yes") ? 1 : 0);
+        QVERIFY(recovery::leftCopies().empty());
+    }
+
+    void aClaimHoldsWhileItsEditorRuns_data() {
+        QTest::addColumn<bool>("claimerRuns");
+        QTest::addColumn<bool>("sideOnly"); // a side file without its map copy is claimed
+        QTest::newRow("claimed by an editor at work") << true << false;
+        QTest::newRow("claimed by an editor that has ended") << false << false;
+        QTest::newRow("side file claimed by an editor at work") << true << true;
+        QTest::newRow("side file claimed by an editor that has ended") << false << true;
+    }
+    void aClaimHoldsWhileItsEditorRuns() {
+        QFETCH(bool, claimerRuns);
+        QFETCH(bool, sideOnly);
+        const WaitingChild claimer;
+        const auto status = qx::processStatus(claimer.pid());
+        QVERIFY(status);
+        const QString claim = QStringLiteral(".claimed-%1-%2")
+                                  .arg(claimerRuns ? qint64(claimer.pid()) : gonePid())
+                                  .arg(status->startTicks);
+        const recovery::CopyFiles left =
+            leaveCopy(mapBytes(state.doc), goneRecord(std::nullopt, qx::dirty::IconMap));
+        if (sideOnly)
+            QVERIFY(QFile::remove(left.map));
+        const QString held = (sideOnly ? left.side : left.map) + claim;
+        QVERIFY(QFile::rename(sideOnly ? left.side : left.map, held));
+
+        Editor e;
+        e.prompter.answers = {MessageAnswer::No};
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        if (claimerRuns) {
+            QVERIFY(e.prompter.messages.empty());
+            QVERIFY(QFileInfo::exists(held));
+            QCOMPARE(QFileInfo::exists(left.side), !sideOnly);
+            return;
+        }
+        // Taken over: offered (or, without a map copy, set aside) under its own names.
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        if (sideOnly)
+            QVERIFY(e.prompter.lastMessage().contains(
+                QDir::toNativeSeparators(left.side + ".damaged")));
+        else
+            QVERIFY(e.prompter.lastMessage().startsWith(QStringLiteral("Unsaved changes to ")));
+        QVERIFY(!QFileInfo::exists(held));
+        QVERIFY(!exists(left));
+        QVERIFY(QDir(recovery::folder())
+                    .entryList(QDir::Files)
+                    .filter(QStringLiteral(".claimed-"))
+                    .isEmpty());
+    }
+
     void aCopyOfAKilledButUnreapedEditorIsOffered() {
         const WaitingChild writer;
         const auto status = qx::processStatus(writer.pid());
@@ -683,5 +783,30 @@ private:
     ScriptedPrompter prompter;
 };
 
-QTEST_MAIN(tst_Recovery)
+// One editor's start as a process of its own: it makes its window, says "ready", waits
+// for a line on its input and then offers the copies it finds, answering each question
+// with `answer`. It prints each question and whether it recovered a copy.
+int offerPass(MessageAnswer answer) {
+    Editor e;
+    e.prompter.answers.assign(1000, answer);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    const bool recovered = recovery::offerLeftCopies(*e.main, *e.keeper);
+    for (const AskedMessage& asked : e.prompter.messages)
+        std::printf("asked %s\n", qPrintable(asked.text));
+    std::printf("%s\n", recovered ? "recovered" : "none");
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--offer-pass") == 0)
+        return offerPass(std::strcmp(argv[2], "yes") == 0 ? MessageAnswer::Yes : MessageAnswer::No);
+    tst_Recovery test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_recovery.moc"
