@@ -2,6 +2,7 @@
 // temporary file is left behind.
 
 #include "document/atomicfile.h"
+#include "document/processstatus.h"
 #include "support/addressspace.h"
 
 #include <algorithm>
@@ -410,10 +411,8 @@ public:
     void killLeavingAZombie() const {
         ::kill(pid_, SIGKILL);
         for (int i = 0; i < 500; ++i) {
-            std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            if (line.find(") Z ") != std::string::npos)
+            const auto status = qx::processStatus(pid_);
+            if (status && status->hasEnded())
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
