@@ -25,7 +25,7 @@ constexpr std::uint16_t AllParts = qx::dirty::IconMap | qx::dirty::BlockShapes |
                                    qx::dirty::Functions | qx::dirty::Sprites | qx::dirty::Messages |
                                    qx::dirty::RobotStatistics;
 
-QString fileNameOf(const QString& path) {
+QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
@@ -41,7 +41,7 @@ qx::Expected<qx::MapDocument> readCopy(const FoundCopy& copy, const qx::MapDocum
         return qx::Failure{copy.record.error()};
     if (!copy.hasMap)
         return qx::Failure{QStringLiteral("The map copy %1 is missing.")
-                               .arg(fileNameOf(copy.files.map))
+                               .arg(nativePath(copy.files.map))
                                .toStdString()};
     const auto bytes = qx::readWholeFile(QFile::encodeName(copy.files.map).toStdString());
     if (!bytes.ok())
@@ -66,14 +66,14 @@ qx::Expected<qx::MapDocument> readCopy(const FoundCopy& copy, const qx::MapDocum
 void reportDamaged(Prompter& prompter, const FoundCopy& copy, const std::string& failure) {
     const QString kept = setAside(copy.files);
     prompter.tell(QStringLiteral("A recovery copy could not be read: %1\nIt has been kept as %2.")
-                      .arg(QString::fromStdString(failure), fileNameOf(kept)),
+                      .arg(QString::fromStdString(failure), nativePath(kept)),
                   MessageIcon::Warning);
 }
 
 void reportNewer(Prompter& prompter, const FoundCopy& copy) {
     prompter.tell(QStringLiteral("The recovery copy %1 was written by a newer version of the "
                                  "editor. It is left as it is, for that version.")
-                      .arg(fileNameOf(copy.files.map)),
+                      .arg(nativePath(copy.files.map)),
                   MessageIcon::Information);
 }
 
