@@ -117,7 +117,7 @@ void RecoveryKeeper::write(const qx::MapDocument& map, std::uint16_t flags) {
     record.processStart = process_.start;
     record.bootId = process_.bootId;
     record.dirtyFlags = flags;
-    writer_->write(std::move(*bytes), qx::formatRecoveryRecord(record));
+    writer_->write(std::move(*bytes), record);
 }
 
 bool RecoveryKeeper::flush() {
