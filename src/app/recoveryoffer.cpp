@@ -37,10 +37,11 @@ void reportDamaged(Prompter& prompter, const FoundCopy& copy, const std::string&
 
 // What Open does with a map it has read, then the copy's changes and file name on top.
 void restore(frmMain& main, qx::MapDocument map, const qx::RecoveryRecord& record) {
-    main.state().doc = std::move(map);
-    main.document().replaced();
-    if (record.mapPath)
-        main.setDialogFileName(QFile::decodeName(QByteArray::fromStdString(*record.mapPath)));
+    EditorDocument& document = main.document();
+    const QString path = record.mapPath
+                             ? QFile::decodeName(QByteArray::fromStdString(*record.mapPath))
+                             : document.mapPath();
+    document.replaceMap(std::move(map), path);
     main.InitView();
     main.document().markClean(record.dirtyFlags);
 }

@@ -91,7 +91,7 @@ void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
 frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHost& host,
                        QWidget* parent)
     : QWidget(parent), host_(host), prompter_(prompter), document_(document),
-      state_(document.editingState()) {
+      state_(document.state()) {
     setObjectName(QStringLiteral("frmMapEdit"));
     setWindowTitle(QStringLiteral("Map Editor"));
 
@@ -139,6 +139,7 @@ void frmMapEdit::followDocument() {
             endRegionEditing();
     };
     connect(&document_, &EditorDocument::toolChanged, this, leaveRegionEditing);
+    connect(&document_, &EditorDocument::toolModeChanged, this, leaveRegionEditing);
     connect(&document_, &EditorDocument::pathPlacementChanged, this, leaveRegionEditing);
 }
 
@@ -168,18 +169,14 @@ qx::Tool frmMapEdit::tool() const {
     return qx::toolOf(state_);
 }
 
-qx::Qxrked& frmMapEdit::editing() {
-    return document_.editingState();
-}
-
 void frmMapEdit::load() {
-    editing().DefaultShapes = qx::DefaultShapesTable;
+    document_.setDefaultShapes(qx::DefaultShapesTable);
     // The block palette waits for a map view before it takes clicks.
     frmBlocks& blocks = host_.blocks();
     blocks.setEnabled(true);
     if (QMdiSubWindow* frame = host_.frameOf(&blocks))
         frame->setEnabled(true);
-    editing().EditingTemplate = -1;
+    document_.endPathPlacement();
 }
 
 // ---- Layout ----------------------------------------------------------------------------
@@ -214,8 +211,8 @@ void frmMapEdit::DoResize() {
         // A new picture size is painted once, after the scroll bars have their new ranges.
         QScopedValueRollback<bool> laying(layingOut_, true);
         pictureResized_ = false;
-        editing().ViewWidth = static_cast<std::uint8_t>(layout->viewWidth);
-        editing().ViewHeight = static_cast<std::uint8_t>(layout->viewHeight);
+        document_.setViewSize(static_cast<std::uint8_t>(layout->viewWidth),
+                              static_cast<std::uint8_t>(layout->viewHeight));
         picMap->setGeometry(layout->picture);
         VScroll->setGeometry(layout->verticalBar);
         HScroll->setGeometry(layout->horizontalBar);
@@ -236,7 +233,7 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 // ---- Drawing ---------------------------------------------------------------------------
 
 void frmMapEdit::refresh() {
-    document_.notifyToolChanged();
+    host_.toolIndicator().showCurrentTool();
     const QPoint scroll(HScroll->value(), VScroll->value());
     // Every pixel is drawn anew, so the image need not stay turned.
     picMap->straighten();
@@ -511,7 +508,7 @@ void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
         dragTo();
     const qx::BlockPosition b = pointerBlock();
     if ((buttons & Qt::RightButton) && tool() == qx::Tool::Icons && state_.doc.contains(b.x, b.y))
-        editing().CurrentItem = state_.doc.IconMap(b.x, b.y);
+        document_.setCurrentItem(state_.doc.IconMap(b.x, b.y));
 }
 
 void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons) {
@@ -614,7 +611,7 @@ void frmMapEdit::ChangeIcon() {
 void frmMapEdit::editBlock(qx::BlockPosition p) {
     if (!state_.doc.contains(p.x, p.y))
         return;
-    qx::settleToolItem(editing());
+    document_.resetItemBeyondShapes();
     // Nothing is written, and nothing needs drawing, with the function tool before a
     // function has been chosen. A block that keeps its bytes is still written: the tool
     // sets its part's bit all the same. The document's blocksChanged draws it.
@@ -627,10 +624,10 @@ void frmMapEdit::pickUpAt(qx::BlockPosition p) {
     switch (tool()) {
     case qx::Tool::Icons:
     case qx::Tool::Shapes:
-        qx::pickUp(editing(), p);
+        document_.pickUp(p);
         break;
     case qx::Tool::Functions:
-        qx::pickUp(editing(), p);
+        document_.pickUp(p);
         host_.syncOptionChecks();
         break;
     case qx::Tool::Sprites:
@@ -941,7 +938,7 @@ bool frmMapEdit::regionPress(Qt::KeyboardModifiers modifiers) {
         updateOverlays();
         return true;
     case ControlAndShift:
-        pushStep(qx::floodFill(editing(), pointerBlock()));
+        pushStep(document_.floodFill(pointerBlock()));
         dragEnded_ = true;
         return true;
     default:
@@ -968,7 +965,7 @@ void frmMapEdit::regionRelease() {
         const qx::BlockRect rect = *fillRectangle_;
         fillRectangle_.reset();
         updateOverlays();
-        pushStep(qx::rectangleFill(editing(), rect));
+        pushStep(document_.rectangleFill(rect));
         return;
     }
     // A Ctrl + click without a drag: outside the selection it clears it, with none it

@@ -3,6 +3,7 @@
 #include "document/commands/addtemplatecommand.h"
 #include "document/commands/paintblockscommand.h"
 #include "document/dirtyflags.h"
+#include "support/teststate.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,13 +13,10 @@ class tst_EditorDocument : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        state = {};
-        state.doc.makeNewMap(20, 20);
-    }
-
     void announcesTheBlocksOfAStrokeAndItsUndo() {
-        EditorDocument document(state);
+        EditorDocument document;
+        setUpNewMap(document, 20, 20);
+        const qx::Qxrked& state = document.state();
         QSignalSpy blocks(&document, &EditorDocument::blocksChanged);
         QSignalSpy dirty(&document, &EditorDocument::dirtyFlagsChanged);
         for (int x = 2; x < 6; ++x)
@@ -38,7 +36,9 @@ private slots:
     }
 
     void announcesAPathOpenedAndClosed() {
-        EditorDocument document(state);
+        EditorDocument document;
+        setUpNewMap(document, 20, 20);
+        const qx::Qxrked& state = document.state();
         QSignalSpy placing(&document, &EditorDocument::pathPlacementChanged);
         qx::SpriteRecord platform;
         platform.Kind = 2;
@@ -56,18 +56,17 @@ private slots:
     }
 
     void replacedClearsTheHistoryAndTheFlags() {
-        EditorDocument document(state);
+        EditorDocument document;
+        setUpNewMap(document, 20, 20);
+        const qx::Qxrked& state = document.state();
         document.push(std::make_unique<qx::PaintBlocksCommand>(0, 0, qx::Block{9, 0, 0, 0, 0},
                                                                qx::dirty::IconMap));
         QSignalSpy replaced(&document, &EditorDocument::documentReplaced);
-        document.replaced();
+        document.replaceMap(qx::MapDocument{}, QStringLiteral("/maps/new.qxm"));
         QCOMPARE(replaced.count(), 1);
         QCOMPARE(state.doc.DirtyFlags, 0);
         QVERIFY(!document.canUndo());
     }
-
-private:
-    qx::Qxrked state;
 };
 
 QTEST_MAIN(tst_EditorDocument)

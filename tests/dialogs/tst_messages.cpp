@@ -19,10 +19,10 @@ namespace {
 // The editor's shared state and frame, as the View menu finds them, with a new map.
 struct Editor : EditorFixture {
 
-    Editor() { state.doc.makeNewMap(20, 20); }
+    Editor() { setUpNewMap(main.document(), 20, 20); }
 
     std::string_view message(int index) const { return state.doc.MessageTable[index]; }
-    void setMessage(int index, std::string_view text) { state.doc.MessageTable.set(index, text); }
+    void setMessage(int index, std::string_view text) { setUp().doc.MessageTable.set(index, text); }
     std::unique_ptr<frmMessages> open() {
         return std::make_unique<frmMessages>(main.document(), &main);
     }

@@ -68,7 +68,7 @@ bool noneSelected(const LineListView* list) {
 // window the dialog reaches them through.
 struct Editor : EditorFixture {
 
-    qx::MapDocument& doc() { return state.doc; }
+    qx::MapDocument& doc() { return setUp().doc; }
 };
 
 void click(QPushButton* button) {

@@ -488,7 +488,7 @@ private:
     }
 
     frmMain& main_;
-    qx::Qxrked& state_;
+    const qx::Qxrked& state_;
     RandomPrompter& prompter_;
     MapFolder& folder_;
     std::mt19937 random_;

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-class WorkspaceHost;
-
 // The values the tool bar's indicator is drawn from; equal values show the same.
 struct ShownTool {
     std::uint8_t toolMode = 0;
@@ -19,12 +17,3 @@ struct ShownTool {
     }
     friend bool operator==(const ShownTool&, const ShownTool&) = default;
 };
-
-// Brings the host's tool bar indicator up to date with the current tool of the document
-// it follows: the picture of the current item in imgCurBlock and the description in
-// lblFuncDesc. May reset a CurrentItem that is too large for the tool.
-void ShowCurrentTool(WorkspaceHost& host);
-
-// ShowCurrentTool, unless the indicator already shows the current tool: for the map
-// view's every repaint, which must not redraw the tool bar for nothing.
-void FollowCurrentTool(WorkspaceHost& host);
