@@ -77,6 +77,7 @@ private slots:
     void badValuesAreToldAndKeepTheDialogOpen();
     void onlyTheFirstBadFieldIsTold();
     void cancelPutsThePreviousToolBack();
+    void cancelBackToTheSpriteToolDropsTheSelection();
     void okEncodesTheFunctionTheDialogWasOpenedFor();
     void okMakesTheFunctionToolCurrentAgain();
     void okShowsTheNewCodeInTheToolBarAtOnce();
@@ -417,6 +418,31 @@ void TestParameters::cancelPutsThePreviousToolBack() {
     QCOMPARE(codeText(state_->CurrentFunctionCode), codeText(EarlierCode));
     QVERIFY(prompter_->messages.empty());
     QVERIFY(dialogClosed());
+}
+
+// The sprite tool leaves no selection behind, also when Cancel is what makes it current.
+void TestParameters::cancelBackToTheSpriteToolDropsTheSelection() {
+    setUpNewMap(main_->document(), 30, 30);
+    main_->InitView();
+    setUp().ToolMode = qx::tool::Icons;
+    frmMapEdit& view = main_->mapEdit();
+    const auto mouse = [&view](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                               Qt::MouseButtons buttons) {
+        const QPointF local = at + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
+        QMouseEvent event(type, local, view.picMap->mapToGlobal(local), button, buttons,
+                          Qt::ControlModifier);
+        QCoreApplication::sendEvent(view.picMap, &event);
+    };
+    mouse(QEvent::MouseButtonPress, viewtest::blockCentre(1, 1), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, viewtest::blockCentre(3, 2), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, viewtest::blockCentre(3, 2), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(view.selection().has_value());
+
+    open(5, 2, qx::tool::Sprites);
+    QVERIFY(view.selection().has_value()); // the palette's click leaves the tool alone
+    QTest::mouseClick(child<QPushButton>(*dialog_, "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(int(state_->ToolMode), int(qx::tool::Sprites));
+    QVERIFY(!view.selection().has_value());
 }
 
 void TestParameters::okEncodesTheFunctionTheDialogWasOpenedFor() {

@@ -3,11 +3,13 @@
 #include "app/positionlabel.h"
 #include "functions/functioncatalogue.h"
 #include "palettes/crisppixmap.h"
+#include "palettes/palettenames.h"
 #include "palettetestsupport.h"
 #include "render/artwork.h"
 #include "support/currenttool.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -45,6 +47,7 @@ private slots:
     void spriteTool();
     void spriteItemBeyondSheetIsReset();
     void otherModeShowsNothing();
+    void aFullRepaintShowsTheToolItself();
     void longDescriptionTakesTheBarsFreeWidth();
     void narrowWindowShowsTheDescriptionInItsToolTip();
     void crispPixmapRepeatsPixels();
@@ -336,6 +339,21 @@ void tst_currenttool::otherModeShowsNothing() {
     QCOMPARE(editor.main.lblFuncDesc->text(), QString());
     QCOMPARE(editor.main.imgCurBlock->pixmap().cacheKey(), before.cacheKey());
     QCOMPARE(int(editor.state.CurrentItem), 200);
+}
+
+// Every full repaint of the map view shows the current tool, with its item reset for the
+// tool, without telling the document's followers that the tool changed: it did not.
+void tst_currenttool::aFullRepaintShowsTheToolItself() {
+    Editor editor;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 30;
+    QSignalSpy toolChanges(&editor.main.document(), &EditorDocument::toolChanged);
+    editor.main.refreshMapView();
+    QCOMPARE(toolChanges.count(), 0);
+    QCOMPARE(int(editor.state.CurrentItem), 0);
+    QCOMPARE(editor.main.imgCurBlock->toolTip(), palettenames::spriteCell(0));
+    QCOMPARE(editor.main.lblFuncDesc->text(),
+             QStringLiteral("Click to create new sprite template"));
 }
 
 void tst_currenttool::crispPixmapRepeatsPixels() {
