@@ -343,7 +343,7 @@ QRect frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
             drawn.topLeft() + QPoint(inPiece.right() / Block, inPiece.bottom() / Block));
         BlockRenderer::paintBlocks(
             piece, topLeft + (blocksInPiece.topLeft() - drawn.topLeft()) * Block - offset,
-            state_.doc, blocksInPiece, state_.ToolMode, state_.options.highlightForeground);
+            state_.doc, blocksInPiece, tool(), state_.options.highlightForeground);
     });
     shown_ |= pixels;
     return pixels;
@@ -358,12 +358,12 @@ QRect frmMapEdit::drawZoomedBlocks(QRect drawn, QPoint scroll) {
     const bool highlight = state_.options.highlightForeground;
     if (zoom_.scale() > 1) {
         picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-            ScaledRender::paintMap(piece, topLeft - offset, state_.doc, drawn, state_.ToolMode,
-                                   highlight, zoom_.scale());
+            ScaledRender::paintMap(piece, topLeft - offset, state_.doc, drawn, tool(), highlight,
+                                   zoom_.scale());
         });
     } else {
-        const QImage reduced = ScaledRender::renderReduced(state_.doc, drawn, state_.ToolMode,
-                                                           highlight, zoom_.reduction());
+        const QImage reduced =
+            ScaledRender::renderReduced(state_.doc, drawn, tool(), highlight, zoom_.reduction());
         picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
             BlockRenderer::copyPicture(piece, topLeft - offset, reduced, reduced.rect());
         });
@@ -406,8 +406,7 @@ void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
     const qx::Block& block = state_.doc.block(x, y);
     bool drawn = false;
     picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-        drawn = BlockRenderer::drawBlockPicture(piece, pixels.topLeft() - offset, block,
-                                                state_.ToolMode);
+        drawn = BlockRenderer::drawBlockPicture(piece, pixels.topLeft() - offset, block, tool());
     });
     // With the sprite tool an edited block shows the templates at once; its foreground
     // mark then lies over them.
@@ -1066,14 +1065,12 @@ void frmMapEdit::drawStampPicture() {
     const bool highlight = state_.options.highlightForeground;
     if (zoom_.isUnit()) {
         stampPicture_ = QImage(blocks.size() * Block, QImage::Format_RGB32);
-        BlockRenderer::paintBlocks(stampPicture_, QPoint(0, 0), picture, blocks, state_.ToolMode,
-                                   highlight);
+        BlockRenderer::paintBlocks(stampPicture_, QPoint(0, 0), picture, blocks, tool(), highlight);
     } else if (zoom_.scale() > 1) {
-        stampPicture_ =
-            ScaledRender::renderMap(picture, blocks, state_.ToolMode, highlight, zoom_.scale());
+        stampPicture_ = ScaledRender::renderMap(picture, blocks, tool(), highlight, zoom_.scale());
     } else {
-        stampPicture_ = ScaledRender::renderReduced(picture, blocks, state_.ToolMode, highlight,
-                                                    zoom_.reduction());
+        stampPicture_ =
+            ScaledRender::renderReduced(picture, blocks, tool(), highlight, zoom_.reduction());
     }
 }
 

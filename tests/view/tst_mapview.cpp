@@ -342,7 +342,7 @@ void TestMapView::fullRepaintMatchesTheMapRenderer() {
 
     const QImage shown = editor.fullRepaint();
 
-    QCOMPARE(shown, BlockRenderer::renderMap(editor.state.doc, editor.state.ToolMode, true));
+    QCOMPARE(shown, BlockRenderer::renderMap(editor.state.doc, qx::toolOf(editor.state), true));
 }
 
 void TestMapView::blocksOutsideTheViewDrawNothing() {

@@ -152,7 +152,7 @@ void TestMapZoom::enlargedPictureIsTheEnlargedMap() {
     const int scale = percent / 100;
     const qx::MapDocument& doc = editor.state.doc;
     const QImage whole = ScaledRender::renderMap(doc, QRect(0, 0, doc.MapWidth, doc.MapHeight),
-                                                 editor.state.ToolMode, highlight, scale);
+                                                 qx::toolOf(editor.state), highlight, scale);
     const QSize area = editor.image().size();
     QCOMPARE(area, QSize(int{editor.state.ViewWidth}, int{editor.state.ViewHeight}) * 16 * scale);
 
@@ -223,7 +223,7 @@ void TestMapZoom::reducedPictureIsEachCellReduced() {
     view.setZoom(zoomOf(percent));
     const qx::MapDocument& doc = editor.state.doc;
     const QImage whole = ScaledRender::renderReduced(doc, QRect(0, 0, doc.MapWidth, doc.MapHeight),
-                                                     editor.state.ToolMode, true, factor);
+                                                     qx::toolOf(editor.state), true, factor);
     const QSize area = editor.image().size();
     QCOMPARE(area, QSize(int{editor.state.ViewWidth}, int{editor.state.ViewHeight}) * side);
     QCOMPARE(editor.image(), shownPart(whole, view, area));
@@ -244,7 +244,7 @@ void TestMapZoom::reducedPictureIsEachCellReduced() {
                 continue;
             QImage cell(Block, Block, QImage::Format_RGB32);
             cell.fill(Qt::black);
-            BlockRenderer::paintBlock(cell, {0, 0}, doc, b.x(), b.y(), editor.state.ToolMode,
+            BlockRenderer::paintBlock(cell, {0, 0}, doc, b.x(), b.y(), qx::toolOf(editor.state),
                                       false);
             for (int y = 0; y < side; ++y)
                 for (int x = 0; x < side; ++x)
@@ -525,8 +525,10 @@ void TestMapZoom::spriteAndNodesLandOnTheSameMapPixels() {
         const QRect blocks(scrollOf(view),
                            QSize(int{editor->state.ViewWidth}, int{editor->state.ViewHeight}));
         const QImage expected =
-            zoom.scale() > 1 ? ScaledRender::renderMap(doc, blocks, 3, true, zoom.scale())
-                             : ScaledRender::renderReduced(doc, blocks, 3, true, zoom.reduction());
+            zoom.scale() > 1
+                ? ScaledRender::renderMap(doc, blocks, qx::Tool::Sprites, true, zoom.scale())
+                : ScaledRender::renderReduced(doc, blocks, qx::Tool::Sprites, true,
+                                              zoom.reduction());
         if (editor->image() != expected)
             qWarning("the picture at %d %% differs from the render", zoomPercent);
         return std::pair(qx::test::spriteAt(doc.SpriteTemplates, 0), editor->image() == expected);

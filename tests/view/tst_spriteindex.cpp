@@ -82,7 +82,7 @@ QImage unindexedView(Editor& editor) {
     QImage image = background(view.picMap->image().size());
     BlockRenderer::paintBlocks(
         image, {0, 0}, editor.state.doc,
-        QRect(scroll, QSize(editor.state.ViewWidth, editor.state.ViewHeight)), qx::tool::Sprites,
+        QRect(scroll, QSize(editor.state.ViewWidth, editor.state.ViewHeight)), qx::Tool::Sprites,
         editor.state.options.highlightForeground);
     BlockRenderer::drawSprites(image, -16 * scroll, editor.state.doc.SpriteTemplates);
     return image;
