@@ -27,7 +27,7 @@ public:
     // were undone; while the newest step is open the command merges into it instead when
     // it can. Sets state.doc.DirtyFlags. Returns what changed.
     DocumentChange push(Qxrked& state, std::unique_ptr<EditCommand> command);
-    // The newest step takes no more merges: a stroke or a visit to a dialog has ended.
+    // The newest step takes no more merges: a stroke has ended or a dialog has closed.
     void seal();
 
     bool canUndo() const { return position_ > 0; }

@@ -235,7 +235,7 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 void frmMapEdit::refresh() {
     host_.toolIndicator().showCurrentTool();
     const QPoint scroll(HScroll->value(), VScroll->value());
-    // Every pixel is drawn anew, so the image need not stay turned.
+    // Every pixel is drawn anew, so the image's ring offset goes back to 0.
     picMap->straighten();
     QImage& image = picMap->image();
     const QSize covered(
@@ -334,7 +334,7 @@ QRect frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
         return drawZoomedBlocks(drawn, scroll);
     const QPoint topLeft = (drawn.topLeft() - scroll) * Block;
     const QRect pixels(topLeft, drawn.size() * Block);
-    // Each piece of the turned image draws the blocks that reach into it.
+    // Each piece of the image, as its ring offset splits it, draws the blocks in it.
     picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
         const QRect inPiece = (pixels & QRect(offset, piece.size())).translated(-topLeft);
         // Whole blocks, counted from the first drawn one (QPoint's division rounds).
@@ -651,7 +651,7 @@ void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
         return;
     }
     // The click repaints its block itself once the questions are answered; the
-    // document's signals announce the path opened or closed.
+    // document's signals report the path opened or closed.
     QScopedValueRollback<bool> placing(placingSprite_, true);
     if (state_.EditingTemplate == -1)
         createTemplate(p);

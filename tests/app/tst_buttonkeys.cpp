@@ -226,7 +226,7 @@ void ButtonKeysTest::newMapDialogEnterInAFieldIsOk() {
     QVERIFY(showActive(dialog));
     dialog.txtWidth->setFocus();
     QTest::keyClicks(dialog.txtWidth, QStringLiteral("30"));
-    // A visit to the buttons leaves OK the default.
+    // Tabbing through the buttons leaves OK the default.
     QVERIFY(tabTo(dialog.cmdCancel));
     QVERIFY(tabTo(dialog.txtHeight));
     QTest::keyClicks(dialog.txtHeight, QStringLiteral("40"));

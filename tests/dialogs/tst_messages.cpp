@@ -487,7 +487,7 @@ void undoKey(QWidget* widget) {
 
 } // namespace
 
-// The typing of one visit to a message undoes as one step; outside the text box the undo
+// The typing into one selected message undoes as one step; outside the text box the undo
 // keys undo the document's steps, and the list and the box show what they put back.
 void MessagesTest::eachVisitIsOneStepUndoneFromTheList() {
     Editor editor;

@@ -381,7 +381,7 @@ void RobotTest::enterInABoxIsOkAfterAVisitToTheButtons() {
     QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::RobotStatistics);
 }
 
-// Boxes and a check box changed in one visit, then OK: one step, undone and redone whole.
+// Boxes and a check box changed in one opening, then OK: one step, undone and redone whole.
 void RobotTest::anOkThatChangesIsOneStep() {
     Editor editor;
     editor.stats() = sampleStats();

@@ -595,7 +595,7 @@ void TestParameters::aPathBeingPlacedKeepsTheSpriteTool() {
 }
 
 QTEST_MAIN(TestParameters)
-// OK announces the tool it sets through the document, and the layer when it switched the
+// OK reports the tool it sets through the document, and the layer when it switched the
 // tool mode; Cancel says that it put the mode back. Neither is an edit of the map.
 void TestParameters::okAndCancelTellWhatTheyChanged() {
     EditorDocument& document = main_->document();

@@ -313,7 +313,7 @@ void TestMapView::scrollingEqualsAFullRepaint() {
         scrollInOneStep(view, to.x(), to.y());
 
         const QImage scrolled = editor.image();
-        // What the picture paints puts the turned image's pieces back in their places.
+        // What the picture paints puts the pieces of the offset ring back in their places.
         // Painted into an image of its own, one pixel a pixel whatever the screen.
         if (step % 10 == 0) {
             MapPicture& picture = *view.picMap;

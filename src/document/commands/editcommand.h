@@ -55,7 +55,7 @@ struct DocumentChange {
 };
 
 // One undoable step. A command is made with the state it will give the document and
-// holds, once applied, the state it replaced; undoing and redoing trade the two again, so
+// holds, once applied, the state it replaced; undoing and redoing swap the two again, so
 // a command keeps one copy of the bytes it changes, never two.
 //
 // `apply` runs first, on the document the command was made for; after that `revert` and

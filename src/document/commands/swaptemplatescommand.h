@@ -6,7 +6,7 @@
 
 namespace qx {
 
-// Two templates trade their numbers; a second swap trades them back.
+// Two templates swap their numbers; a second swap puts them back.
 class SwapTemplatesCommand : public EditCommand {
 public:
     SwapTemplatesCommand(std::size_t a, std::size_t b) : a_(a), b_(b) {}
