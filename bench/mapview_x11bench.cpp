@@ -207,7 +207,7 @@ void copyViewCells(QImage& target) {
 // and the flush (`floor_paint_ms`) and the wait for the server's copy (`floor_server_ms`).
 // `fair_ratio` is the view against the floor plus the cells.
 void BM_X11FullRepaint(benchmark::State& state) {
-    setup().editor.state.ToolMode = static_cast<std::uint8_t>(state.range(0));
+    setup().editor.setUp().ToolMode = static_cast<std::uint8_t>(state.range(0));
     PaintMeter viewMeter(&setup().editor.picture());
     PaintMeter plainMeter(setup().plain.get());
     QImage cells(setup().editor.picture().image().size(), QImage::Format_RGB32);
@@ -236,7 +236,7 @@ void BM_X11FullRepaint(benchmark::State& state) {
     state.counters["fair_ratio"] =
         state.counters["figure_ms"] / (state.counters["limit_ms"] + state.counters["cells_ms"]);
     label(state, state.range(0) == 0 ? "icons" : "sprites, 1000 templates");
-    setup().editor.state.ToolMode = 0;
+    setup().editor.setUp().ToolMode = 0;
 }
 
 enum Direction { Column = 0, Row = 1 };
@@ -317,7 +317,7 @@ void sendMouse(QEvent::Type type, QPoint block, Qt::MouseButton button, Qt::Mous
 // its last flush, which a position shown at every move does.
 void BM_X11Drag1000Moves(benchmark::State& state) {
     const bool withPosition = state.range(0) == 1;
-    qx::Qxrked& editorState = setup().editor.state;
+    qx::Qxrked& editorState = setup().editor.setUp();
     editorState.ToolMode = 0;
     editorState.CurrentItem = 3;
     QLabel& position = setup().plain->position();

@@ -3,7 +3,6 @@
 #include "app/recoverykeeper.h"
 #include "app/recoveryoffer.h"
 #include "app/startupfile.h"
-#include "document/qxrked.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,16 +19,15 @@ int main(int argc, char** argv) {
     // The desktop entry's name: window systems match the running window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarrix-mapeditor"));
 
-    qx::Qxrked state;
     QtPrompter prompter;
-    frmMain main(state, prompter);
+    frmMain main(prompter);
     prompter.setParent(&main);
     // Maximized; the screen's work area first, for window systems that don't maximize.
     if (const QScreen* screen = main.screen())
         main.setGeometry(screen->availableGeometry());
     // Made after the frame and ended before it: its end removes the copy of a session that
     // ended normally.
-    RecoveryKeeper keeper(main.document(), prompter, [&main] { return main.dialogFileName(); });
+    RecoveryKeeper keeper(main.document(), prompter);
     main.showMaximized();
     // Once the frame is up, so that the questions and a failure's message box stand over it.
     const QString path = file.isEmpty() ? QString() : startup::localPath(file);

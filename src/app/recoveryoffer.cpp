@@ -90,12 +90,10 @@ QString mapPathOf(const qx::RecoveryRecord& record) {
 
 // What Open does with a map it has read, then the copy's changes and file name on top.
 void restore(frmMain& main, qx::MapDocument map, const QString& mapPath, std::uint16_t flags) {
-    main.state().doc = std::move(map);
-    main.document().replaced();
-    if (!mapPath.isEmpty())
-        main.setDialogFileName(mapPath);
+    EditorDocument& document = main.document();
+    document.replaceMap(std::move(map), mapPath.isEmpty() ? document.mapPath() : mapPath);
     main.InitView();
-    main.document().markClean(flags);
+    document.markClean(flags);
 }
 
 } // namespace

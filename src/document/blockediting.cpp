@@ -118,18 +118,6 @@ void settleToolItem(Qxrked& state) {
         state.CurrentItem = static_cast<std::uint8_t>(shapeToolItem(state.CurrentItem));
 }
 
-bool applyTool(Qxrked& state, BlockPosition p) {
-    if (!state.doc.contains(p.x, p.y))
-        return false;
-    settleToolItem(state);
-    const std::optional<Block> written = toolBlock(state, p);
-    if (!written)
-        return false;
-    state.doc.block(p.x, p.y) = *written;
-    state.doc.DirtyFlags |= toolDirtyBit(state.ToolMode);
-    return true;
-}
-
 std::uint16_t changedParts(const Block& before, const Block& after) {
     constexpr std::uint8_t ShapesPart = static_cast<std::uint8_t>(~attribute::ActOnDown);
     std::uint16_t bits = 0;

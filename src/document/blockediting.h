@@ -23,15 +23,10 @@ BlockRect rectBetween(BlockPosition a, BlockPosition b);
 // The part of `rect` that lies inside the map; empty when none does.
 BlockRect clipToMap(const MapDocument& doc, BlockRect rect);
 
-// Writes the current tool's item into block p with the icon, shape or function tool and
-// marks its part of the document changed. Returns false when nothing was written: a block
-// outside the map, the sprite tool, which is handled by the map view, and the function
-// tool before any function was chosen.
-bool applyTool(Qxrked& state, BlockPosition p);
-
 // The block that the current tool would make of block p, without writing it; nullopt
-// where applyTool writes nothing (a block outside the map among them). The shape tool takes an item
-// beyond the eight shapes as shape 0, as applyTool does after settling it.
+// where the tool writes nothing: a block outside the map, the sprite tool, which is
+// handled by the map view, and the function tool before any function was chosen. The
+// shape tool takes an item beyond the eight shapes as shape 0.
 std::optional<Block> toolBlock(const Qxrked& state, BlockPosition p);
 // The same for a block that holds `before`.
 std::optional<Block> blockAfterTool(const Qxrked& state, Block before);
@@ -40,7 +35,7 @@ std::optional<Block> blockAfterTool(const Qxrked& state, Block before);
 // although it writes the shape too.
 std::uint16_t toolDirtyBit(std::uint8_t toolMode);
 // The shape tool keeps an item beyond the eight shapes as 0 once it has used it: what
-// applyTool does to CurrentItem before it writes, for edits that write many blocks.
+// the tools do to CurrentItem before they write.
 void settleToolItem(Qxrked& state);
 
 // The DirtyFlags bits of the parts that differ between two blocks, for edits that write

@@ -18,7 +18,7 @@ namespace qx {
 std::uint32_t layerValue(std::uint8_t toolMode, const Block& block);
 
 // The 4-connected region of blocks around `seed` that hold the seed's value in the
-// current tool's layer, each block written as the tool writes it, as one step. Settles the
+// current tool's layer, each block written as the tool writes it, as one step. Resets the
 // tool's item first, as the tool does. Null where the tool writes nothing (the sprite tool,
 // the function tool before a function was chosen) and for a seed outside the map.
 //

@@ -61,14 +61,14 @@ namespace {
 
 // The blocks at 16 pixels a block, black where nothing is drawn, sprites over them in
 // layer 3.
-QImage unscaledPicture(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+QImage unscaledPicture(const qx::MapDocument& doc, QRect blocks, qx::Tool toolMode,
                        bool highlight) {
     QImage full(blocks.size() * Block, QImage::Format_RGB32);
     if (full.isNull())
         return full;
     full.fill(Qt::black);
     BlockRenderer::paintBlocks(full, {0, 0}, doc, blocks, toolMode, highlight);
-    if (toolMode == 3)
+    if (toolMode == qx::Tool::Sprites)
         BlockRenderer::drawSprites(full, -blocks.topLeft() * Block, doc.SpriteTemplates);
     return full;
 }
@@ -91,7 +91,7 @@ void enlargeRow(QRgb* out, const QRgb* in, int first, int count, int scale) {
 
 } // namespace
 
-QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, qx::Tool toolMode,
                                bool highlight, int scale) {
     if (scale < 1)
         return {};
@@ -178,7 +178,7 @@ constexpr std::array<QRgb, Block * Block> blackCell() {
 
 // The cell a block shows in the layer as paintBlock draws it over black: black where the
 // layer draws nothing, the foreground outline over a drawn picture.
-CellPixels blockCell(const qx::Block& block, std::uint8_t toolMode, bool highlight,
+CellPixels blockCell(const qx::Block& block, qx::Tool toolMode, bool highlight,
                      std::array<QRgb, Block * Block>& marked) {
     static constexpr std::array<QRgb, Block* Block> Nothing = blackCell();
     const BlockRenderer::SpritePicture picture = BlockRenderer::opaqueBlockPicture(block, toolMode);
@@ -204,7 +204,7 @@ namespace {
 // The rows of blocks `drawn` of paintMap's `blocks`, block blocks.topLeft() at `topLeft`,
 // the pixels inside `shown` only.
 void enlargeBlockRows(QImage& target, QPoint topLeft, const qx::MapDocument& doc, QRect blocks,
-                      QRect drawn, QRect shown, std::uint8_t toolMode, bool highlight, int scale) {
+                      QRect drawn, QRect shown, qx::Tool toolMode, bool highlight, int scale) {
     const int side = Block * scale;
     const QRect map(0, 0, doc.MapWidth, doc.MapHeight);
     static constexpr std::array<QRgb, Block* Block> Outside = blackCell();
@@ -255,7 +255,7 @@ void enlargeBlockRows(QImage& target, QPoint topLeft, const qx::MapDocument& doc
 } // namespace
 
 void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
-                            QRect blocks, std::uint8_t toolMode, bool highlight, int scale) {
+                            QRect blocks, qx::Tool toolMode, bool highlight, int scale) {
     prepareTarget(target);
     if (scale < 1 || blocks.isEmpty())
         return;
@@ -270,7 +270,7 @@ void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocumen
     const QPoint lastOffset((shown.right() - topLeft.x()) / side,
                             (shown.bottom() - topLeft.y()) / side);
     const QRect drawn(blocks.topLeft() + firstOffset, blocks.topLeft() + lastOffset);
-    if (toolMode == 3) {
+    if (toolMode == qx::Tool::Sprites) {
         // The templates lie across blocks: the layer is drawn whole, then enlarged.
         const QImage full = unscaledPicture(doc, drawn, toolMode, highlight);
         enlarge(target, topLeft + firstOffset * side, full, full.rect(), scale);
@@ -319,7 +319,7 @@ void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source,
     }
 }
 
-QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, qx::Tool toolMode,
                                    bool highlight, int factor) {
     if (factor < 1 || Block % factor != 0)
         return {};
@@ -328,7 +328,7 @@ QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, std
     if (image.isNull())
         return image;
     image.fill(Qt::black);
-    if (toolMode == 3) {
+    if (toolMode == qx::Tool::Sprites) {
         // The templates lie anywhere on the map's pixels, so the layer is reduced from its
         // full picture; the blocks' pixels are the same as from their cells.
         sampleReduced(image, renderMap(doc, blocks, toolMode, false, 1), factor);
@@ -348,7 +348,7 @@ QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, std
 }
 
 void ScaledRender::paintReduced(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
-                                QRect pixels, std::uint8_t toolMode, int factor) {
+                                QRect pixels, qx::Tool toolMode, int factor) {
     prepareTarget(target);
     const int width = doc.MapWidth * Block, height = doc.MapHeight * Block;
     if (factor < 1 || target.isNull())

@@ -91,7 +91,7 @@ void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
 frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHost& host,
                        QWidget* parent)
     : QWidget(parent), host_(host), prompter_(prompter), document_(document),
-      state_(document.editingState()) {
+      state_(document.state()) {
     setObjectName(QStringLiteral("frmMapEdit"));
     setWindowTitle(QStringLiteral("Map Editor"));
 
@@ -139,6 +139,7 @@ void frmMapEdit::followDocument() {
             endRegionEditing();
     };
     connect(&document_, &EditorDocument::toolChanged, this, leaveRegionEditing);
+    connect(&document_, &EditorDocument::toolModeChanged, this, leaveRegionEditing);
     connect(&document_, &EditorDocument::pathPlacementChanged, this, leaveRegionEditing);
 }
 
@@ -168,18 +169,14 @@ qx::Tool frmMapEdit::tool() const {
     return qx::toolOf(state_);
 }
 
-qx::Qxrked& frmMapEdit::editing() {
-    return document_.editingState();
-}
-
 void frmMapEdit::load() {
-    editing().DefaultShapes = qx::DefaultShapesTable;
+    document_.setDefaultShapes(qx::DefaultShapesTable);
     // The block palette waits for a map view before it takes clicks.
     frmBlocks& blocks = host_.blocks();
     blocks.setEnabled(true);
     if (QMdiSubWindow* frame = host_.frameOf(&blocks))
         frame->setEnabled(true);
-    editing().EditingTemplate = -1;
+    document_.endPathPlacement();
 }
 
 // ---- Layout ----------------------------------------------------------------------------
@@ -214,8 +211,8 @@ void frmMapEdit::DoResize() {
         // A new picture size is painted once, after the scroll bars have their new ranges.
         QScopedValueRollback<bool> laying(layingOut_, true);
         pictureResized_ = false;
-        editing().ViewWidth = static_cast<std::uint8_t>(layout->viewWidth);
-        editing().ViewHeight = static_cast<std::uint8_t>(layout->viewHeight);
+        document_.setViewSize(static_cast<std::uint8_t>(layout->viewWidth),
+                              static_cast<std::uint8_t>(layout->viewHeight));
         picMap->setGeometry(layout->picture);
         VScroll->setGeometry(layout->verticalBar);
         HScroll->setGeometry(layout->horizontalBar);
@@ -236,9 +233,9 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 // ---- Drawing ---------------------------------------------------------------------------
 
 void frmMapEdit::refresh() {
-    document_.notifyToolChanged();
+    host_.toolIndicator().showCurrentTool();
     const QPoint scroll(HScroll->value(), VScroll->value());
-    // Every pixel is drawn anew, so the image need not stay turned.
+    // Every pixel is drawn anew, so the image's ring offset goes back to 0.
     picMap->straighten();
     QImage& image = picMap->image();
     const QSize covered(
@@ -337,7 +334,7 @@ QRect frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
         return drawZoomedBlocks(drawn, scroll);
     const QPoint topLeft = (drawn.topLeft() - scroll) * Block;
     const QRect pixels(topLeft, drawn.size() * Block);
-    // Each piece of the turned image draws the blocks that reach into it.
+    // Each piece of the image, as its ring offset splits it, draws the blocks in it.
     picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
         const QRect inPiece = (pixels & QRect(offset, piece.size())).translated(-topLeft);
         // Whole blocks, counted from the first drawn one (QPoint's division rounds).
@@ -346,7 +343,7 @@ QRect frmMapEdit::drawBlocks(QRect blocks, QPoint scroll) {
             drawn.topLeft() + QPoint(inPiece.right() / Block, inPiece.bottom() / Block));
         BlockRenderer::paintBlocks(
             piece, topLeft + (blocksInPiece.topLeft() - drawn.topLeft()) * Block - offset,
-            state_.doc, blocksInPiece, state_.ToolMode, state_.options.highlightForeground);
+            state_.doc, blocksInPiece, tool(), state_.options.highlightForeground);
     });
     shown_ |= pixels;
     return pixels;
@@ -361,12 +358,12 @@ QRect frmMapEdit::drawZoomedBlocks(QRect drawn, QPoint scroll) {
     const bool highlight = state_.options.highlightForeground;
     if (zoom_.scale() > 1) {
         picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-            ScaledRender::paintMap(piece, topLeft - offset, state_.doc, drawn, state_.ToolMode,
-                                   highlight, zoom_.scale());
+            ScaledRender::paintMap(piece, topLeft - offset, state_.doc, drawn, tool(), highlight,
+                                   zoom_.scale());
         });
     } else {
-        const QImage reduced = ScaledRender::renderReduced(state_.doc, drawn, state_.ToolMode,
-                                                           highlight, zoom_.reduction());
+        const QImage reduced =
+            ScaledRender::renderReduced(state_.doc, drawn, tool(), highlight, zoom_.reduction());
         picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
             BlockRenderer::copyPicture(piece, topLeft - offset, reduced, reduced.rect());
         });
@@ -409,8 +406,7 @@ void frmMapEdit::drawBlock(int x, int y, bool withSprites) {
     const qx::Block& block = state_.doc.block(x, y);
     bool drawn = false;
     picMap->drawInView(pixels, [&](QImage& piece, QPoint offset) {
-        drawn = BlockRenderer::drawBlockPicture(piece, pixels.topLeft() - offset, block,
-                                                state_.ToolMode);
+        drawn = BlockRenderer::drawBlockPicture(piece, pixels.topLeft() - offset, block, tool());
     });
     // With the sprite tool an edited block shows the templates at once; its foreground
     // mark then lies over them.
@@ -511,7 +507,7 @@ void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
         dragTo();
     const qx::BlockPosition b = pointerBlock();
     if ((buttons & Qt::RightButton) && tool() == qx::Tool::Icons && state_.doc.contains(b.x, b.y))
-        editing().CurrentItem = state_.doc.IconMap(b.x, b.y);
+        document_.setCurrentItem(state_.doc.IconMap(b.x, b.y));
 }
 
 void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::MouseButtons) {
@@ -614,7 +610,7 @@ void frmMapEdit::ChangeIcon() {
 void frmMapEdit::editBlock(qx::BlockPosition p) {
     if (!state_.doc.contains(p.x, p.y))
         return;
-    qx::settleToolItem(editing());
+    document_.resetItemBeyondShapes();
     // Nothing is written, and nothing needs drawing, with the function tool before a
     // function has been chosen. A block that keeps its bytes is still written: the tool
     // sets its part's bit all the same. The document's blocksChanged draws it.
@@ -627,10 +623,10 @@ void frmMapEdit::pickUpAt(qx::BlockPosition p) {
     switch (tool()) {
     case qx::Tool::Icons:
     case qx::Tool::Shapes:
-        qx::pickUp(editing(), p);
+        document_.pickUp(p);
         break;
     case qx::Tool::Functions:
-        qx::pickUp(editing(), p);
+        document_.pickUp(p);
         host_.syncOptionChecks();
         break;
     case qx::Tool::Sprites:
@@ -655,7 +651,7 @@ void frmMapEdit::spriteLeftClick(qx::BlockPosition p) {
         return;
     }
     // The click repaints its block itself once the questions are answered; the
-    // document's signals announce the path opened or closed.
+    // document's signals report the path opened or closed.
     QScopedValueRollback<bool> placing(placingSprite_, true);
     if (state_.EditingTemplate == -1)
         createTemplate(p);
@@ -941,7 +937,7 @@ bool frmMapEdit::regionPress(Qt::KeyboardModifiers modifiers) {
         updateOverlays();
         return true;
     case ControlAndShift:
-        pushStep(qx::floodFill(editing(), pointerBlock()));
+        pushStep(document_.floodFill(pointerBlock()));
         dragEnded_ = true;
         return true;
     default:
@@ -968,7 +964,7 @@ void frmMapEdit::regionRelease() {
         const qx::BlockRect rect = *fillRectangle_;
         fillRectangle_.reset();
         updateOverlays();
-        pushStep(qx::rectangleFill(editing(), rect));
+        pushStep(document_.rectangleFill(rect));
         return;
     }
     // A Ctrl + click without a drag: outside the selection it clears it, with none it
@@ -1069,14 +1065,12 @@ void frmMapEdit::drawStampPicture() {
     const bool highlight = state_.options.highlightForeground;
     if (zoom_.isUnit()) {
         stampPicture_ = QImage(blocks.size() * Block, QImage::Format_RGB32);
-        BlockRenderer::paintBlocks(stampPicture_, QPoint(0, 0), picture, blocks, state_.ToolMode,
-                                   highlight);
+        BlockRenderer::paintBlocks(stampPicture_, QPoint(0, 0), picture, blocks, tool(), highlight);
     } else if (zoom_.scale() > 1) {
-        stampPicture_ =
-            ScaledRender::renderMap(picture, blocks, state_.ToolMode, highlight, zoom_.scale());
+        stampPicture_ = ScaledRender::renderMap(picture, blocks, tool(), highlight, zoom_.scale());
     } else {
-        stampPicture_ = ScaledRender::renderReduced(picture, blocks, state_.ToolMode, highlight,
-                                                    zoom_.reduction());
+        stampPicture_ =
+            ScaledRender::renderReduced(picture, blocks, tool(), highlight, zoom_.reduction());
     }
 }
 

@@ -96,8 +96,6 @@ protected:
 
 private:
     void load();
-    // The editing state that no step of the history holds (the tool, the view's size).
-    qx::Qxrked& editing();
     qx::Tool tool() const;
     void followDocument();
     // The document's changes, drawn as the edits here draw them.

@@ -10,8 +10,8 @@
 // image that takes the view's pixels as they are (the window's backing store on X11 and
 // offscreen), one device pixel a logical pixel and only moved, the pixels are written
 // straight into that image, in bands on several cores, inside the region Qt lets the
-// widget paint; otherwise the painter draws them. A full repaint of a 3840 x 2160 view
-// copies some 30 MB, which one core takes several milliseconds for.
+// widget paint; otherwise the painter draws them (docs/performance.md tells what that
+// saves).
 class ImageDeviceCopy {
 public:
     explicit ImageDeviceCopy(QPainter& painter);

@@ -12,7 +12,7 @@
 // one logical pixel without smoothing. Pointer events are passed on in drawing-area
 // coordinates.
 //
-// The image is kept as a ring: a scroll turns it instead of moving its pixels, and the
+// The image is kept as a ring: a scroll moves its ring offset instead of its pixels, and the
 // whole drawing area is then copied to the screen from it. On X11 that costs less than
 // having Qt move the window's pixels (a scroll of the backing store waits for the server
 // first and flushes the whole area all the same), and no pixel of the image moves.
@@ -26,7 +26,7 @@ public:
 
     static constexpr int BorderWidth = 2;
 
-    // The image as stored, turned by turn(); viewImage() is the drawing area's picture.
+    // The image as stored, offset as a ring by turn(); viewImage() is the area's picture.
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
     QPoint turn() const { return turn_; }
@@ -56,7 +56,7 @@ public:
     bool syncImageSize();
 
     // Moves the picture by (dx, dy), as the screen's pixels are moved when a window
-    // scrolls, by turning the image; the uncovered part keeps its old pixels until it is
+    // scrolls, by moving the ring offset; the uncovered part keeps its old pixels until it is
     // drawn. A move of the whole width or height or more changes nothing.
     void scrollImage(int dx, int dy);
     // Shows a rectangle of the image on screen; image coordinates.

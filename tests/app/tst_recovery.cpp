@@ -13,6 +13,7 @@
 #include "document/processstatus.h"
 #include "document/recoveryrecord.h"
 #include "support/scriptedprompter.h"
+#include "support/teststate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,11 +131,11 @@ qx::RecoveryRecord goneRecord(std::optional<std::string> path, std::uint16_t fla
 }
 
 struct Editor {
-    qx::Qxrked state;
     ScriptedPrompter prompter;
-    std::unique_ptr<frmMain> main = std::make_unique<frmMain>(state, prompter);
-    std::unique_ptr<RecoveryKeeper> keeper = std::make_unique<RecoveryKeeper>(
-        main->document(), prompter, [this] { return main->dialogFileName(); });
+    std::unique_ptr<frmMain> main = std::make_unique<frmMain>(prompter);
+    const qx::Qxrked& state = main->state();
+    std::unique_ptr<RecoveryKeeper> keeper =
+        std::make_unique<RecoveryKeeper>(main->document(), prompter);
 
     Editor() {
         main->setQuitHandler([] {});
@@ -150,8 +151,10 @@ private slots:
     void init() {
         stateHome = std::make_unique<QTemporaryDir>();
         qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome->path()));
-        state = {};
-        state.doc.makeNewMap(20, 20);
+        // Each test starts from a new map, without history, and no file.
+        qx::MapDocument map;
+        map.makeNewMap(20, 20);
+        document_.replaceMap(std::move(map), QString());
         prompter.messages.clear();
         prompter.answers.clear();
     }
@@ -165,8 +168,9 @@ private slots:
     }
 
     void aCopyIsWrittenAfterAPauseAndRemovedWhenClean() {
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, [] { return QStringLiteral("/maps/one.qxm"); });
+        EditorDocument& document = document_;
+        document.setMapPath(QStringLiteral("/maps/one.qxm"));
+        RecoveryKeeper keeper(document, prompter);
         keeper.setIntervals(100, 10000);
         paint(document, 3, 9);
         QVERIFY(!exists(keeper.files())); // not before the pause
@@ -193,8 +197,8 @@ private slots:
     }
     void cleanStatesRemoveTheCopy() {
         QFETCH(int, how);
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         paint(document, 3, 9);
         keeper.writeNow();
         QVERIFY(keeper.flush());
@@ -203,7 +207,7 @@ private slots:
         if (how == 0)
             document.undo();
         else
-            document.replaced();
+            reopenMap(document);
         QVERIFY(keeper.flush());
         QVERIFY(!exists(keeper.files()));
         keeper.writeNow(); // nothing to keep
@@ -212,10 +216,10 @@ private slots:
     }
 
     void theProgramsEndRemovesTheCopy() {
-        EditorDocument document(state);
+        EditorDocument& document = document_;
         recovery::CopyFiles files;
         {
-            RecoveryKeeper keeper(document, prompter, {});
+            RecoveryKeeper keeper(document, prompter);
             paint(document, 3, 9);
             keeper.writeNow();
             QVERIFY(keeper.flush());
@@ -226,8 +230,8 @@ private slots:
     }
 
     void continuousWorkIsWrittenAtTheLongestInterval() {
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         keeper.setIntervals(400, 600);
         // An edit every 100 ms never leaves the pause; the longest interval writes anyway.
         for (int i = 0; i < 12 && !QFileInfo::exists(keeper.files().side); ++i) {
@@ -238,8 +242,8 @@ private slots:
     }
 
     void aPathBeingPlacedIsNeverInTheCopy() {
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         keeper.setIntervals(50, 10000);
         paint(document, 3, 9);
         const QByteArray beforePath = mapBytes(state.doc);
@@ -276,13 +280,12 @@ private slots:
         other.start += 1; // the same pid, later
         QVERIFY(recovery::filesFor(me).map != recovery::filesFor(other).map);
 
-        qx::Qxrked second;
-        second.doc.makeNewMap(10, 10);
-        EditorDocument documentA(state);
-        EditorDocument documentB(second);
-        RecoveryKeeper a(documentA, prompter, {}, QStringLiteral("a"));
-        auto b = std::make_unique<RecoveryKeeper>(documentB, prompter, std::function<QString()>{},
-                                                  QStringLiteral("b"));
+        EditorDocument& documentA = document_;
+        EditorDocument documentB;
+        setUpNewMap(documentB, 10, 10);
+        const qx::Qxrked& second = documentB.state();
+        RecoveryKeeper a(documentA, prompter, QStringLiteral("a"));
+        auto b = std::make_unique<RecoveryKeeper>(documentB, prompter, QStringLiteral("b"));
         QVERIFY(a.files().map != b->files().map);
         paint(documentA, 1, 5);
         paint(documentB, 2, 6);
@@ -300,8 +303,8 @@ private slots:
         // State, as the XDG rules have it: folders made 0700, files 0600, whatever the umask.
         const mode_t umask = ::umask(022);
         qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome->filePath(QStringLiteral("state"))));
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         paint(document, 3, 9);
         keeper.writeNow();
         QVERIFY(keeper.flush());
@@ -326,8 +329,8 @@ private slots:
     }
 
     void aSideFileNeverTellsOfAnotherMapCopy() {
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         paint(document, 3, 9);
         keeper.writeNow();
         QVERIFY(keeper.flush());
@@ -347,8 +350,8 @@ private slots:
         QFile blocker(stateHome->filePath(QStringLiteral("quarrix-mapeditor")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         for (int i = 0; i < 3; ++i) {
             paint(document, i, 7);
             keeper.writeNow();
@@ -761,8 +764,8 @@ private:
     // The copy a keeper of this process writes, left as if its editor had been killed: under
     // the name of a process that has ended, its side file naming that process.
     recovery::CopyFiles leftByAKilledEditor() {
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {}, QStringLiteral("killed"));
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter, QStringLiteral("killed"));
         paint(document, 3, 9);
         keeper.writeNow();
         if (!keeper.flush())
@@ -779,7 +782,8 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> stateHome;
-    qx::Qxrked state;
+    EditorDocument document_;
+    const qx::Qxrked& state = document_.state();
     ScriptedPrompter prompter;
 };
 

@@ -19,10 +19,10 @@ namespace {
 // The editor's shared state and frame, as the View menu finds them, with a new map.
 struct Editor : EditorFixture {
 
-    Editor() { state.doc.makeNewMap(20, 20); }
+    Editor() { setUpNewMap(main.document(), 20, 20); }
 
     std::string_view message(int index) const { return state.doc.MessageTable[index]; }
-    void setMessage(int index, std::string_view text) { state.doc.MessageTable.set(index, text); }
+    void setMessage(int index, std::string_view text) { setUp().doc.MessageTable.set(index, text); }
     std::unique_ptr<frmMessages> open() {
         return std::make_unique<frmMessages>(main.document(), &main);
     }
@@ -489,7 +489,7 @@ void undoKey(QWidget* widget) {
 
 } // namespace
 
-// The typing of one visit to a message undoes as one step; outside the text box the undo
+// The typing into one selected message undoes as one step; outside the text box the undo
 // keys undo the document's steps, and the list and the box show what they put back.
 void MessagesTest::eachVisitIsOneStepUndoneFromTheList() {
     Editor editor;

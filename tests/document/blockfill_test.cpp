@@ -4,6 +4,7 @@
 #include "document/edithistory.h"
 #include "document/floodfill.h"
 #include "document/rectanglefill.h"
+#include "support/applytool.h"
 
 #include <deque>
 #include <gtest/gtest.h>

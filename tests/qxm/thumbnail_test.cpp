@@ -62,7 +62,7 @@ TEST(QxmThumbnail, FitsTheSizeByWholeFactorsAndIsSharp) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
                      std::to_string(c.size));
         const qx::MapDocument doc = mapOfSize(c.width, c.height);
-        const QImage full = BlockRenderer::renderMap(doc, 0, false);
+        const QImage full = BlockRenderer::renderMap(doc, qx::Tool::Icons, false);
         EXPECT_EQ(qxm::thumbnailFactor(std::max(full.width(), full.height()), c.size), c.factor);
 
         TempDir dir;
@@ -93,7 +93,7 @@ TEST(QxmThumbnail, ShowsEveryBlockOfALargeMap) {
     // At 256 pixels a 255 x 255 map is reduced 16 times: one pixel a block, from its
     // middle, so a block's icon decides its pixel.
     const qx::MapDocument doc = mapOfSize(255, 255);
-    const QImage full = BlockRenderer::renderMap(doc, 0, false);
+    const QImage full = BlockRenderer::renderMap(doc, qx::Tool::Icons, false);
     const QImage image = qxm::mapThumbnail(doc, 256);
     ASSERT_EQ(image.size(), QSize(255, 255));
     for (const QPoint block : {QPoint(0, 0), QPoint(7, 200), QPoint(254, 254), QPoint(130, 3)})

@@ -31,7 +31,7 @@ QImage nearestNeighbour(const QImage& image, int scale) {
 
 // The full picture's blocks `blocks`, black off the map.
 QImage fullPart(const qx::MapDocument& doc, QRect blocks, std::uint8_t layer, bool highlight) {
-    const QImage full = BlockRenderer::renderMap(doc, layer, highlight);
+    const QImage full = BlockRenderer::renderMap(doc, qx::Tool(layer), highlight);
     QImage part(blocks.size() * Block, QImage::Format_RGB32);
     part.fill(Qt::black);
     for (int y = 0; y < part.height(); ++y)
@@ -45,7 +45,7 @@ QImage fullPart(const qx::MapDocument& doc, QRect blocks, std::uint8_t layer, bo
 QImage cellOf(const qx::MapDocument& doc, int x, int y, std::uint8_t layer) {
     QImage cell(Block, Block, QImage::Format_RGB32);
     cell.fill(Qt::black);
-    BlockRenderer::paintBlock(cell, {0, 0}, doc, x, y, layer, false);
+    BlockRenderer::paintBlock(cell, {0, 0}, doc, x, y, qx::Tool(layer), false);
     return cell;
 }
 
@@ -106,7 +106,7 @@ void TestScaledRender::enlargedIsTheFullPictureWithSquarePixels() {
     QFETCH(int, scale);
     const qx::MapDocument doc = variedMap();
     const auto mode = static_cast<std::uint8_t>(layer);
-    const QImage image = ScaledRender::renderMap(doc, blocks, mode, highlight, scale);
+    const QImage image = ScaledRender::renderMap(doc, blocks, qx::Tool(mode), highlight, scale);
     QCOMPARE(image.format(), QImage::Format_RGB32);
     QCOMPARE(image, nearestNeighbour(fullPart(doc, blocks, mode, highlight), scale));
 }
@@ -137,11 +137,11 @@ void TestScaledRender::paintedMapIsTheRenderClipped() {
     const qx::MapDocument doc = variedMap();
     const auto mode = static_cast<std::uint8_t>(layer);
     const QRect blocks(2, 1, 20, 18);
-    const QImage whole = ScaledRender::renderMap(doc, blocks, mode, true, scale);
+    const QImage whole = ScaledRender::renderMap(doc, blocks, qx::Tool(mode), true, scale);
     constexpr QRgb Untouched = 0xFF123456;
     QImage painted(target, QImage::Format_RGB32);
     painted.fill(Untouched);
-    ScaledRender::paintMap(painted, topLeft, doc, blocks, mode, true, scale);
+    ScaledRender::paintMap(painted, topLeft, doc, blocks, qx::Tool(mode), true, scale);
     for (int y = 0; y < painted.height(); ++y)
         for (int x = 0; x < painted.width(); ++x) {
             const QPoint inWhole = QPoint(x, y) - topLeft;
@@ -202,7 +202,8 @@ void TestScaledRender::reducedBlocksAreTheirCellsReduced() {
     const qx::MapDocument doc = variedMap();
     const auto mode = static_cast<std::uint8_t>(layer);
     const QRect blocks(-1, 3, 26, 19); // past the map's left, right and bottom edges
-    const QImage image = ScaledRender::renderReduced(doc, blocks, mode, highlight, factor);
+    const QImage image =
+        ScaledRender::renderReduced(doc, blocks, qx::Tool(mode), highlight, factor);
     const int side = Block / factor;
     QCOMPARE(image.size(), blocks.size() * side);
     for (int y = blocks.top(); y <= blocks.bottom(); ++y)
@@ -224,17 +225,19 @@ void TestScaledRender::reducedSpritesAreTheFullPictureReduced() {
     const qx::MapDocument doc = variedMap();
     const QRect blocks(0, 0, 23, 21);
     for (const int factor : {2, 4}) {
-        const QImage image = ScaledRender::renderReduced(doc, blocks, 3, false, factor);
-        QCOMPARE(image, sampled(BlockRenderer::renderMap(doc, 3, false), factor));
+        const QImage image =
+            ScaledRender::renderReduced(doc, blocks, qx::Tool::Sprites, false, factor);
+        QCOMPARE(image, sampled(BlockRenderer::renderMap(doc, qx::Tool::Sprites, false), factor));
     }
 }
 
 void TestScaledRender::reductionsMustDivideTheBlock() {
     const qx::MapDocument doc = variedMap();
     for (const int factor : {0, 3, 5, 32})
-        QVERIFY(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), 0, true, factor).isNull());
-    QCOMPARE(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), 0, true, 1),
-             BlockRenderer::renderMap(doc, 0, true).copy(0, 0, 64, 64));
+        QVERIFY(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), qx::Tool::Icons, true, factor)
+                    .isNull());
+    QCOMPARE(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), qx::Tool::Icons, true, 1),
+             BlockRenderer::renderMap(doc, qx::Tool::Icons, true).copy(0, 0, 64, 64));
 }
 
 QTEST_MAIN(TestScaledRender)

@@ -76,7 +76,7 @@ bool noneSelected(const LineListView* list) {
 // window the dialog reaches them through.
 struct Editor : EditorFixture {
 
-    qx::MapDocument& doc() { return state.doc; }
+    qx::MapDocument& doc() { return setUp().doc; }
 };
 
 void click(QPushButton* button) {
@@ -113,9 +113,9 @@ struct MapEditor : EditorFixture {
     QTemporaryDir folder;
 
     MapEditor() {
-        state.doc.makeNewMap(30, 20);
+        setUp().doc.makeNewMap(30, 20);
         main.InitView();
-        state.ToolMode = qx::tool::Sprites;
+        setUp().ToolMode = qx::tool::Sprites;
     }
 
     // A left click on block (c, r) of the map view, which shows the map from its corner.
@@ -132,7 +132,7 @@ struct MapEditor : EditorFixture {
     }
     // Sprite palette item `item` placed on block (c, r).
     void create(int item, int c, int r) {
-        state.CurrentItem = static_cast<std::uint8_t>(item);
+        setUp().CurrentItem = static_cast<std::uint8_t>(item);
         prompter.answers.push_back(MessageAnswer::Ok);
         click(c, r);
     }
@@ -845,7 +845,7 @@ void SpriteEditTest::undoAndRedoStopAtAStepThatOpensAPath() {
     dialog.close();
     // The next click of the sprite tool: a place for the path if one is open, else a Blob.
     e.prompter.answers = {MessageAnswer::Yes};
-    e.state.CurrentItem = 0;
+    e.setUp().CurrentItem = 0;
     e.click(9, 9);
     QVERIFY(!e.state.placingPath());
 

@@ -112,8 +112,8 @@ QImage mapThumbnail(const qx::MapDocument& doc, int size) {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     const int left = (side - outWidth) / 2, top = (side - outHeight) / 2;
-    ScaledRender::paintReduced(image, {left, top}, doc, QRect(0, 0, outWidth, outHeight), 0,
-                               factor);
+    ScaledRender::paintReduced(image, {left, top}, doc, QRect(0, 0, outWidth, outHeight),
+                               qx::Tool::Icons, factor);
     return image;
 }
 
