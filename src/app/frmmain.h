@@ -26,6 +26,7 @@ class frmMapEdit;
 class frmParameters;
 class frmShapes;
 class frmSprites;
+class HistoryWindow;
 class PositionLabel;
 class ToolIndicator;
 
@@ -59,6 +60,7 @@ public:
     frmShapes& shapes();
     frmFunctions& functions();
     frmSprites& sprites();
+    HistoryWindow& historyWindow(); // hidden until its shortcut is pressed
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
     QMdiSubWindow* frameOf(const QWidget* window) const override;
@@ -163,6 +165,7 @@ private:
     QPointer<frmFunctions> functions_;
     QPointer<frmSprites> sprites_;
     QPointer<frmParameters> parameters_;
+    QPointer<HistoryWindow> history_;
     std::unique_ptr<qx::HelpViewer> help_; // a top-level window of its own
     QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
     std::function<void()> quit_;
