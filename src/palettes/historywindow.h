@@ -16,8 +16,8 @@ class QMdiSubWindow;
 // The undo history in view: a tool window of the workspace that lists the document's
 // steps by name, oldest first, under a first line for the state before them. The line of
 // the state the document is in is the current one, in bold; the steps after it, undone
-// and still to redo, are grey; the state last saved carries "(saved)". Choosing a line
-// (a click, or the keys of a list) undoes or redoes, one step at a time, to that state.
+// and still to redo, are grey; the state last saved carries "(saved)". A click on a line
+// undoes or redoes, one step at a time, to that state.
 class HistoryWindow : public QWidget {
     Q_OBJECT
 
