@@ -18,6 +18,7 @@
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
+#include "palettes/historywindow.h"
 #include "palettes/toolindicator.h"
 #include "render/artwork.h"
 #include "view/frmmapedit.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -96,6 +98,8 @@ frmMain::frmMain(Prompter& prompter, QWidget* parent)
     });
     followDocument();
     qApp->installEventFilter(new HelpKeyFilter(*this));
+    connect(new QShortcut(QKeySequence(HistoryWindow::Shortcut), this), &QShortcut::activated, this,
+            [this] { historyWindow().toggle(); });
 }
 
 frmMain::~frmMain() = default;
@@ -302,6 +306,14 @@ frmFunctions& frmMain::functions() {
 }
 frmSprites& frmMain::sprites() {
     return paletteInWorkspace(sprites_);
+}
+HistoryWindow& frmMain::historyWindow() {
+    // A move through the history ends a stroke in progress first, as the undo keys do.
+    std::function<void()> endStroke = [this] {
+        if (mapEdit_)
+            mapEdit_->endStroke();
+    };
+    return windowInWorkspace(history_, HistoryWindow::FrameFlags, document_, endStroke);
 }
 
 QMdiSubWindow* frmMain::frameOf(const QWidget* window) const {

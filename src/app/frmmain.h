@@ -26,6 +26,7 @@ class frmMapEdit;
 class frmParameters;
 class frmShapes;
 class frmSprites;
+class HistoryWindow;
 class PositionLabel;
 class ToolIndicator;
 
@@ -56,6 +57,7 @@ public:
     frmShapes& shapes();
     frmFunctions& functions();
     frmSprites& sprites();
+    HistoryWindow& historyWindow(); // hidden until its shortcut is pressed
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
     QMdiSubWindow* frameOf(const QWidget* window) const override;
@@ -159,6 +161,7 @@ private:
     QPointer<frmFunctions> functions_;
     QPointer<frmSprites> sprites_;
     QPointer<frmParameters> parameters_;
+    QPointer<HistoryWindow> history_;
     std::unique_ptr<qx::HelpViewer> help_; // a top-level window of its own
     std::function<void()> quit_;
     bool ending_ = false;

@@ -161,6 +161,7 @@ EditHistory::StepListing EditHistory::listSteps() const {
     for (const auto& step : steps_)
         listing.names.push_back(step->name());
     listing.position = position_;
+    listing.dropped = dropped_;
     if (anchorIsSaved_ && sticky_ == 0)
         listing.savedPosition = anchor_ - dropped_;
     return listing;

@@ -63,6 +63,7 @@ public:
         // nullopt when there is none: that state was dropped from the history, or the
         // document was restored with changes of its own, or has changes that are no step.
         std::optional<std::size_t> savedPosition;
+        std::size_t dropped = 0; // the oldest steps dropped for the bound, before names[0]
     };
     StepListing listSteps() const;
 

@@ -264,6 +264,7 @@ TEST(HistoryBound, TheListingLosesTheSaveOnceItsStateIsDropped) {
         const EditHistory::StepListing listing = history.listSteps();
         EXPECT_EQ(listing.names, Names(history.stepCount(), "Fill rectangle"));
         EXPECT_EQ(listing.position, history.stepCount());
+        EXPECT_EQ(listing.dropped, dropped);
         if (dropped == 0)
             EXPECT_EQ(listing.savedPosition, std::optional<std::size_t>(1));
         else if (dropped == 1)
