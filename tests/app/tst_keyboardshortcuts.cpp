@@ -60,7 +60,7 @@ void TestKeyboardShortcuts::helpNamesEveryShortcut() {
     const QString help = shortcutsTopicText();
     QVERIFY(!help.isEmpty());
     EditorFixture editor;
-    editor.state.doc.makeNewMap(20, 20);
+    editor.setUp().doc.makeNewMap(20, 20);
     editor.main.InitView();
     editor.main.historyWindow();
     QStringList keys = shortcutsOf(editor.main);

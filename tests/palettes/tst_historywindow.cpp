@@ -85,7 +85,7 @@ void expectPosition(const HistoryWindow& history, int position) {
 }
 
 void paintIcon(Editor& editor, int icon, int vx, int vy) {
-    toolselection::selectItem(editor.main.document(), qx::tool::Icons,
+    toolselection::selectItem(editor.main.document(), qx::Tool::Icons,
                               static_cast<std::uint8_t>(icon));
     click(editor.view(), vx, vy);
 }
@@ -153,9 +153,9 @@ void TestHistoryWindow::listFollowsEditsUndosAndASave() {
     expectPosition(history, 0);
 
     paintIcon(editor, 24, 1, 1);
-    toolselection::selectItem(editor.main.document(), qx::tool::Shapes, 3);
+    toolselection::selectItem(editor.main.document(), qx::Tool::Shapes, 3);
     click(editor.view(), 2, 1);
-    toolselection::selectItem(editor.main.document(), qx::tool::Sprites, 0); // a Blob
+    toolselection::selectItem(editor.main.document(), qx::Tool::Sprites, 0); // a Blob
     editor.prompter.answers = {MessageAnswer::Ok};
     click(editor.view(), 3, 1);
     QCOMPARE(lines(history),
@@ -187,8 +187,8 @@ void TestHistoryWindow::listFollowsEditsUndosAndASave() {
     expectPosition(history, 1);
 
     // A map made anew starts the history again.
-    editor.state.doc.makeNewMap(20, 20);
-    editor.main.document().replaced();
+    editor.setUp().doc.makeNewMap(20, 20);
+    reopenMap(editor.main.document());
     QCOMPARE(lines(history), QStringList({"(start) (saved)"}));
     expectPosition(history, 0);
 }
@@ -286,10 +286,10 @@ void TestHistoryWindow::clicksThroughAPathKeepItTheLastTemplate() {
     QVERIFY(showActive(editor.main));
     HistoryWindow& history = openHistory(editor);
     EditorDocument& document = editor.main.document();
-    toolselection::selectItem(document, qx::tool::Sprites, 0); // a Blob
+    toolselection::selectItem(document, qx::Tool::Sprites, 0); // a Blob
     editor.prompter.answers = {MessageAnswer::Ok};
     click(editor.view(), 1, 1);
-    toolselection::selectItem(document, qx::tool::Sprites, 1); // a Platform
+    toolselection::selectItem(document, qx::Tool::Sprites, 1); // a Platform
     editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::Yes};
     click(editor.view(), 3, 7);
     click(editor.view(), 10, 7);
