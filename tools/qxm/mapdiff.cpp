@@ -1,7 +1,7 @@
 #include "mapdiff.h"
 
 #include "document/blockcode.h"
-#include "functionlist.h"
+#include "document/functionwords.h"
 #include "functions/functioncatalogue.h"
 #include "sprites/spritekinds.h"
 

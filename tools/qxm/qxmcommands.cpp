@@ -1,10 +1,10 @@
 #include "qxmcommands.h"
 
 #include "document/atomicfile.h"
+#include "document/functionwords.h"
+#include "document/mapcheck.h"
 #include "document/memoryfailure.h"
 #include "documentjson.h"
-#include "functionlist.h"
-#include "mapcheck.h"
 #include "mapinfo.h"
 
 #include <algorithm>

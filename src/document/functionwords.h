@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qxm {
+namespace qx {
 
 // The line `qxm functions` prints for block (x, y): "X,Y: DESCRIPTION", the description
 // being the tool bar's after a pick-up of the block, followed, when any trigger option
@@ -20,4 +20,4 @@ std::string triggerOptions(const qx::Block& b);
 // row from the left.
 std::vector<std::string> functionLines(const qx::MapDocument& doc);
 
-} // namespace qxm
+} // namespace qx

@@ -1,9 +1,9 @@
-#include "functionlist.h"
+#include "document/functionwords.h"
 
 #include "document/blockcode.h"
 #include "functions/functioncatalogue.h"
 
-namespace qxm {
+namespace qx {
 
 std::string triggerOptions(const qx::Block& b) {
     struct Option {
@@ -51,4 +51,4 @@ std::vector<std::string> functionLines(const qx::MapDocument& doc) {
     return lines;
 }
 
-} // namespace qxm
+} // namespace qx

@@ -1,4 +1,4 @@
-#include "mapcheck.h"
+#include "document/mapcheck.h"
 
 #include "document/defaultshapes.h"
 #include "document/mapfile.h"
@@ -7,7 +7,7 @@
 
 #include <span>
 
-namespace qxm {
+namespace qx {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::vector<Finding> checkMap(const qx::MapDocument& doc) {
     return out;
 }
 
-} // namespace qxm
+} // namespace qx

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qxm {
+namespace qx {
 
 // One thing in a map that the game or the editor would trip over.
 struct Finding {
@@ -23,4 +23,4 @@ struct Finding {
 // and why it is there.
 std::vector<Finding> checkMap(const qx::MapDocument& doc);
 
-} // namespace qxm
+} // namespace qx
