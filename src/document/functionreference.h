@@ -50,6 +50,23 @@ struct FunctionReference {
     friend bool operator==(const FunctionReference&, const FunctionReference&) = default;
 };
 
+// Whether the block's function names a block by its map position (absolute teleport, copy
+// icon to or from): what FunctionReference::absolute() tells, from the class alone, for
+// edits that ask it of every block they write.
+constexpr bool namesMapPosition(const Block& block) {
+    switch (block.FunctionByte >> 4) {
+    case 1:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The reference of `block` standing at `at` on a map of `mapWidth` x `mapHeight` blocks.
 // The event flags are ignored, as every decoding of a function does.
 FunctionReference functionReference(const Block& block, BlockPosition at, int mapWidth,

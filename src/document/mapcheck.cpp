@@ -37,7 +37,8 @@ public:
         : doc_(doc), x_(x), y_(y), out_(out) {}
 
     void add(Rule rule, Severity severity, long long count = 0) {
-        Finding& f = out_.emplace_back(Finding{rule, severity, Of::Block, BlockPosition{x_, y_}, {}});
+        Finding& f =
+            out_.emplace_back(Finding{rule, severity, Of::Block, BlockPosition{x_, y_}, {}});
         f.facts.code = doc_.block(x_, y_);
         f.facts.mapWidth = doc_.MapWidth;
         f.facts.mapHeight = doc_.MapHeight;

@@ -325,6 +325,14 @@ TEST(FunctionReference, ReadsWhatEachFunctionActsOn) {
         EXPECT_EQ(functionReference(c.block, c.at, 20, 10), c.expected) << c.what;
 }
 
+TEST(FunctionReference, NamesMapPositionTellsWhatAbsoluteTells) {
+    for (int functionByte = 0; functionByte < 256; ++functionByte) {
+        const Block b{0, 0, static_cast<std::uint8_t>(functionByte), 14, 9};
+        EXPECT_EQ(namesMapPosition(b), functionReference(b, {3, 3}, 20, 10).absolute())
+            << functionByte;
+    }
+}
+
 TEST(FunctionReference, OnlyMapPositionsAreAbsolute) {
     EXPECT_TRUE(functionReference({0, 0, 16, 1, 1}, {0, 0}, 20, 10).absolute());
     EXPECT_TRUE(functionReference({0, 0, 48, 1, 1}, {0, 0}, 20, 10).absolute());
