@@ -86,9 +86,6 @@ void checkBlock(const MapDocument& doc, int x, int y, std::vector<Finding>& out)
     const Block& b = doc.block(x, y);
     const FunctionCode code = codeOf(b);
     const int index = FunctionIndexOf(code);
-    // Most blocks of a map hold an icon of the sheet and do nothing.
-    if (b.icon < IconCountOnSheet && index == 0)
-        return;
     BlockFindings found(doc, x, y, out);
     if (b.icon >= IconCountOnSheet)
         found.add(Rule::IconOffSheet, Severity::Error);
@@ -97,9 +94,13 @@ void checkBlock(const MapDocument& doc, int x, int y, std::vector<Finding>& out)
 }
 
 void checkBlocks(const MapDocument& doc, std::vector<Finding>& out) {
-    for (int y = 0; y < doc.MapHeight; ++y)
+    for (int y = 0; y < doc.MapHeight; ++y) {
+        const Block* row = &doc.block(0, y);
         for (int x = 0; x < doc.MapWidth; ++x)
-            checkBlock(doc, x, y, out);
+            // Most blocks of a map hold an icon of the sheet and do nothing (class 0).
+            if (row[x].icon >= IconCountOnSheet || (row[x].FunctionByte & FunctionClassMask) != 0)
+                checkBlock(doc, x, y, out);
+    }
 }
 
 // The findings of one sprite record, at its start or at one of its nodes.
@@ -151,14 +152,14 @@ void checkKind(const SpriteRecord& r, std::size_t nodes, RecordFindings& found) 
         found.addAtStart(Rule::NodesWithoutPath, Severity::Warning, static_cast<long long>(nodes));
 }
 
-// Whether every node lies on the grid inside the map: one pass of plain reductions, which
-// the compiler turns into vector code, as paths of thousands of nodes are the bulk of a
-// large map's sprites.
-bool allOnTheMap(const MapDocument& doc, std::span<const PathNode> path) {
+// Whether every position lies on the grid inside the map: one pass of plain reductions,
+// which the compiler turns into vector code, as the paths of tens of thousands of templates
+// are the bulk of a large map's sprites.
+bool allOnTheMap(const MapDocument& doc, std::span<const PathNode> positions) {
     int bits = 0; // a negative position sets the sign bit
     std::int16_t highX = 0;
     std::int16_t highY = 0;
-    for (const PathNode& n : path) {
+    for (const PathNode& n : positions) {
         bits |= n.X | n.Y;
         highX = std::max(highX, n.X);
         highY = std::max(highY, n.Y);
@@ -168,15 +169,23 @@ bool allOnTheMap(const MapDocument& doc, std::span<const PathNode> path) {
            highY <= (doc.MapHeight - 1) * Pixels;
 }
 
+bool isSound(const MapDocument& doc, const SpriteRecord& r, std::size_t nodes) {
+    const PathNode start{r.X, r.Y};
+    return isKnownSpriteKind(r.Kind) && kindTakesPath(r.Kind) == (nodes > 0) &&
+           allOnTheMap(doc, std::span(&start, 1));
+}
+
 void checkList(const MapDocument& doc, const SpriteList& list, Of of, std::vector<Finding>& out) {
+    // The nodes of all paths at once; only when one is amiss are they looked at path by path.
+    const bool nodesOnTheMap = allOnTheMap(doc, list.allNodes());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const SpriteRecord& r = list[i];
         const std::span<const PathNode> path = list.nodes(i);
+        if (isSound(doc, r, path.size()) && (nodesOnTheMap || allOnTheMap(doc, path)))
+            continue;
         RecordFindings found(doc, of, i, r, out);
         checkKind(r, path.size(), found);
         checkPosition(doc, found, PathNode{r.X, r.Y}, -1);
-        if (allOnTheMap(doc, path))
-            continue;
         for (std::size_t n = 0; n < path.size(); ++n)
             checkPosition(doc, found, path[n], static_cast<int>(n));
     }
