@@ -470,3 +470,107 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 SpriteList::MaxRecords}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A 30 x 20 map whose region (2, 3)-(7, 6) holds blocks that refer into it and out of it,
+// and templates 1 and 2 starting inside it (0 and 3 start outside).
+Qxrked referencesState() {
+    Qxrked s;
+    s.doc.makeNewMap(30, 20);
+    s.DefaultShapes = DefaultShapesTable;
+    s.doc.block(2, 3) = Block{1, 0, 16 + 5, 7, 6};    // absolute teleport into the region
+    s.doc.block(3, 3) = Block{2, 32, 48, 5, 4};       // copy icon to a block inside
+    s.doc.block(4, 3) = Block{3, 0, 144, 2, 3};       // copy icon from its top left block
+    s.doc.block(5, 3) = Block{4, 0, 16, 20, 15};      // absolute teleport out of the region
+    s.doc.block(6, 3) = Block{5, 0, 48, 1, 3};        // copy icon to the block left of it
+    s.doc.block(7, 3) = Block{6, 0, 32, 129, 129};    // relative teleport into the region
+    s.doc.block(2, 4) = Block{7, 0, 112, 14, 2};      // create sprite 2, copied along
+    s.doc.block(3, 4) = Block{8, 0, 112, 14, 0};      // create sprite 0, left behind
+    s.doc.block(4, 4) = Block{9, 0, 112, 14, 9};      // create sprite 9, which does not exist
+    s.doc.block(5, 4) = Block{10, 0, 112 + 3, 14, 1}; // create sprite 1, copied along
+    s.doc.block(6, 4) = Block{11, 0, 112, 1, 2};      // display message 2: no reference
+    s.doc.SpriteTemplates.append(spriteRecord(1, 16 * 25, 16 * 1));
+    s.doc.SpriteTemplates.append(spriteRecord(4, 16 * 3, 16 * 5));
+    s.doc.SpriteTemplates.append(spriteRecord(9, 16 * 7, 16 * 6));
+    s.doc.SpriteTemplates.append(spriteRecord(5, 0, 0));
+    return s;
+}
+
+BlockRect referencesRegion() {
+    return BlockRect{2, 3, 8, 7};
+}
+
+} // namespace
+
+// Copied to (12, 10), ten columns right and seven rows down: the references that lay in
+// the region lead into the copy, the others stay.
+TEST(PasteRegion, ReferencesIntoTheRegionLeadIntoThePastedCopy) {
+    Qxrked s = referencesState();
+    const Qxrked before = s;
+    EditHistory history;
+    history.push(s, pasteRegion(s, BlockRegion::copy(s.doc, referencesRegion()), {12, 10}).command);
+    ASSERT_EQ(s.doc.SpriteTemplates.size(), 6u); // templates 1 and 2 pasted as 4 and 5
+    struct Expected {
+        int x, y;
+        Block block;
+    };
+    const Expected pasted[] = {
+        {12, 10, Block{1, 0, 16 + 5, 17, 13}}, {13, 10, Block{2, 32, 48, 15, 11}},
+        {14, 10, Block{3, 0, 144, 12, 10}},    {15, 10, Block{4, 0, 16, 20, 15}},
+        {16, 10, Block{5, 0, 48, 1, 3}},       {17, 10, Block{6, 0, 32, 129, 129}},
+        {12, 11, Block{7, 0, 112, 14, 5}},     {13, 11, Block{8, 0, 112, 14, 0}},
+        {14, 11, Block{9, 0, 112, 14, 9}},     {15, 11, Block{10, 0, 112 + 3, 14, 4}},
+        {16, 11, Block{11, 0, 112, 1, 2}},
+    };
+    for (const Expected& e : pasted)
+        EXPECT_EQ(s.doc.block(e.x, e.y), e.block) << e.x << ", " << e.y;
+    EXPECT_EQ(s.doc.block(2, 3), before.doc.block(2, 3)); // the original keeps its own
+
+    // One step, as every paste.
+    history.undo(s);
+    EXPECT_EQ(s.doc, before.doc);
+    EXPECT_FALSE(history.canUndo());
+}
+
+// A reference whose block or template is not pasted into the map keeps leading to the
+// original; so does one whose new template number does not fit its byte.
+TEST(PasteRegion, AReferenceWithNothingPastedToLeadToStaysAsItWas) {
+    Qxrked s = referencesState();
+    const BlockRegion region = BlockRegion::copy(s.doc, referencesRegion());
+    EditHistory history;
+    // At (25, 17) the region's last column and row fall off the map: block (7, 6), which
+    // the first teleport leads to, and template 2, which starts there.
+    history.push(s, pasteRegion(s, region, {25, 17}).command);
+    ASSERT_EQ(s.doc.SpriteTemplates.size(), 5u); // template 1 pasted as 4
+    EXPECT_EQ(s.doc.block(25, 17), (Block{1, 0, 16 + 5, 7, 6}));
+    EXPECT_EQ(s.doc.block(26, 17), (Block{2, 32, 48, 28, 18}));
+    EXPECT_EQ(s.doc.block(25, 18), (Block{7, 0, 112, 14, 2}));
+    EXPECT_EQ(s.doc.block(28, 18), (Block{10, 0, 112 + 3, 14, 4}));
+
+    Qxrked full = referencesState();
+    full.doc.SpriteTemplates.resize(300);
+    history.push(full, pasteRegion(full, region, {12, 10}).command);
+    EXPECT_EQ(full.doc.SpriteTemplates.size(), 302u);
+    EXPECT_EQ(full.doc.block(12, 10), (Block{1, 0, 16 + 5, 17, 13}));
+    EXPECT_EQ(full.doc.block(12, 11), (Block{7, 0, 112, 14, 2})); // 301 has no byte
+}
+
+// The clipboard's form with the source moves the references; the form an older editor
+// wrote has no source, and every reference stays as it was.
+TEST(PasteRegion, MovesReferencesOnlyWithTheRegionsSource) {
+    const Qxrked s = referencesState();
+    const BlockRegion region = BlockRegion::copy(s.doc, referencesRegion());
+    const auto withSource = BlockRegion::deserialise(region.serialiseWithSource());
+    const auto without = BlockRegion::deserialise(region.serialise());
+    ASSERT_TRUE(withSource.ok() && without.ok());
+    Qxrked first = s;
+    Qxrked second = s;
+    EditHistory history;
+    history.push(first, pasteRegion(first, *withSource, {12, 10}).command);
+    history.push(second, pasteRegion(second, *without, {12, 10}).command);
+    EXPECT_EQ(first.doc.block(12, 10), (Block{1, 0, 16 + 5, 17, 13}));
+    EXPECT_EQ(first.doc.block(12, 11), (Block{7, 0, 112, 14, 5}));
+    EXPECT_EQ(second.doc.block(12, 10), s.doc.block(2, 3));
+    EXPECT_EQ(second.doc.block(12, 11), s.doc.block(2, 4));
+}
