@@ -8,57 +8,94 @@
 #include <QTransform>
 #include <cmath>
 
-ImageDeviceCopy::ImageDeviceCopy(QPainter& painter) : painter_(painter) {
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping())
-        return;
-    QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    auto* image = static_cast<QImage*>(device);
+ImageDeviceCopy::ImageDeviceCopy(QPainter& painter) : painter_(painter) {}
+
+namespace {
+
+// The painter's state leaves an opaque picture's pixels as they are, moved by whole
+// device pixels.
+bool onlyMoves(const QPainter& painter) {
+    if (painter.hasClipping() || painter.opacity() != 1.0)
+        return false;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+        return false;
     const QTransform transform = painter.deviceTransform();
-    // A shared image would be copied by bits(), away from the pixels the painter and the
-    // window use.
-    if (!image->isDetached() || !isPixelFormat(*image) || image->devicePixelRatio() != 1.0 ||
-        transform.type() > QTransform::TxTranslate ||
-        transform.dx() != std::floor(transform.dx()) ||
-        transform.dy() != std::floor(transform.dy()))
-        return;
-    offset_ = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    // The system clip is the region Qt asked this widget to paint, in device pixels; a
-    // painter without one may paint the whole device.
-    allowed_ = engine->systemClip();
-    if (allowed_.isEmpty())
-        allowed_ = image->rect();
-    else
-        allowed_ &= image->rect();
-    device_ = image;
+    return transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
 }
 
-void ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceRect) {
-    if (!device_ || !isPixelFormat(source)) {
-        painter_.drawImage(to, source, sourceRect);
-        return;
+} // namespace
+
+ImageDeviceCopy::Device ImageDeviceCopy::device(const QImage& source) const {
+    // A see-through picture is blended by the painter, one of another pixel ratio scaled.
+    if (source.format() != QImage::Format_RGB32 || source.devicePixelRatio() != 1.0 ||
+        !painter_.isActive() || !onlyMoves(painter_))
+        return {};
+    QPaintEngine* engine = painter_.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return {};
+    QPaintDevice* paintDevice = engine->paintDevice();
+    if (!paintDevice || paintDevice->devType() != QInternal::Image)
+        return {};
+    auto* image = static_cast<QImage*>(paintDevice);
+    // A shared image would be copied by bits(), away from the pixels the painter and the
+    // window use.
+    if (!image->isDetached() || !isPixelFormat(*image) || image->devicePixelRatio() != 1.0)
+        return {};
+    const QTransform transform = painter_.deviceTransform();
+    return {image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()))};
+}
+
+bool ImageDeviceCopy::direct() const {
+    static const QImage Opaque(1, 1, QImage::Format_RGB32);
+    return device(Opaque).image != nullptr;
+}
+
+// The system clip is the region Qt asked this widget to paint, in device pixels; a
+// painter without one may paint the whole device.
+const QRegion& ImageDeviceCopy::allowedIn(const Device& device) {
+    const QPaintEngine* engine = painter_.paintEngine();
+    if (engine != allowedEngine_ || device.image != allowedDevice_) {
+        allowedEngine_ = engine;
+        allowedDevice_ = device.image;
+        allowed_ = engine->systemClip();
+        if (allowed_.isEmpty())
+            allowed_ = device.image->rect();
+        else
+            allowed_ &= device.image->rect();
     }
+    return allowed_;
+}
+
+bool ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceRect) {
+    const Device target = device(source);
+    if (!target.image) {
+        painter_.drawImage(to, source, sourceRect);
+        return false;
+    }
+    const QRegion& allowed = allowedIn(target);
     const QRect wanted = sourceRect & source.rect();
-    const QPoint shift = to + offset_ - sourceRect.topLeft();
+    const QPoint shift = to + target.offset - sourceRect.topLeft();
     const QRect onDevice = wanted.translated(shift);
     // Mostly Qt lets the widget paint one rectangle: it is cut without a region of its own,
     // which a drag's many small copies would each allocate.
-    if (allowed_.rectCount() == 1) {
-        const QRect rect = allowed_.boundingRect() & onDevice;
+    if (allowed.rectCount() == 1) {
+        const QRect rect = allowed.boundingRect() & onDevice;
         if (!rect.isEmpty())
-            copyRect(rect, source, rect.topLeft() - shift);
-        return;
+            copyRect(*target.image, rect, source, rect.topLeft() - shift);
+        return true;
     }
-    for (const QRect& rect : allowed_& onDevice)
-        copyRect(rect, source, rect.topLeft() - shift);
+    for (const QRect& rect : allowed& onDevice)
+        copyRect(*target.image, rect, source, rect.topLeft() - shift);
+    return true;
 }
 
-void ImageDeviceCopy::copyRect(const QRect& deviceRect, const QImage& source,
+void ImageDeviceCopy::copyRect(QImage& device, const QRect& deviceRect, const QImage& source,
                                QPoint sourceTopLeft) {
     ParallelBands::runOver(
-        *device_, deviceRect.height(),
+        device, deviceRect.height(),
         ParallelBands::leastRowsFor(deviceRect.width(), deviceRect.height()),
         [&](QImage& band, int first, int count) {
             BlockRenderer::copyPicture(

@@ -12,21 +12,40 @@
 // straight into that image, in bands on several cores, inside the region Qt lets the
 // widget paint; otherwise the painter draws them. A full repaint of a 3840 x 2160 view
 // copies some 30 MB, which one core takes several milliseconds for.
+//
+// Qt does not promise that a widget's painter paints on an image, so every copy checks
+// what it relies on at that moment: a raster engine painting on a QImage of a 32-bit
+// format at one device pixel a pixel, a painter that only moves pixels (no clip, no scale,
+// full opacity, a composition that copies an opaque picture), and an opaque source of one
+// pixel a pixel. Where any of it does not hold, the painter draws.
 class ImageDeviceCopy {
 public:
     explicit ImageDeviceCopy(QPainter& painter);
 
     // Source pixels `sourceRect` of `source` (a 32-bit image) to painter position `to`.
-    void copy(QPoint to, const QImage& source, const QRect& sourceRect);
+    // Returns whether they went straight into the painter's image.
+    bool copy(QPoint to, const QImage& source, const QRect& sourceRect);
 
-    // Whether the pixels go straight into the painter's image.
-    bool direct() const { return device_ != nullptr; }
+    // Whether a copy of an opaque picture of one pixel a pixel would now go straight into
+    // the painter's image.
+    bool direct() const;
 
 private:
-    void copyRect(const QRect& deviceRect, const QImage& source, QPoint sourceTopLeft);
+    // The painter's image and where painter position (0, 0) lies in it, when a copy of
+    // `source` may go straight into it.
+    struct Device {
+        QImage* image = nullptr;
+        QPoint offset;
+    };
+    Device device(const QImage& source) const;
+    const QRegion& allowedIn(const Device& device);
+    void copyRect(QImage& device, const QRect& deviceRect, const QImage& source,
+                  QPoint sourceTopLeft);
 
     QPainter& painter_;
-    QImage* device_ = nullptr;
-    QPoint offset_;
+    // The region Qt lets the widget paint, worked out once for the engine and image it was
+    // read from: an engine's system clip stays as it is while it paints.
+    const QPaintEngine* allowedEngine_ = nullptr;
+    const QImage* allowedDevice_ = nullptr;
     QRegion allowed_;
 };
