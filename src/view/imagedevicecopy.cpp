@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QTransform>
 #include <cmath>
+#include <cstring>
 
 ImageDeviceCopy::ImageDeviceCopy(QPainter& painter) : painter_(painter) {}
 
@@ -69,7 +70,8 @@ const QRegion& ImageDeviceCopy::allowedIn(const Device& device) {
     return allowed_;
 }
 
-bool ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceRect) {
+bool ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceRect,
+                           const RowEdit& edit) {
     const Device target = device(source);
     if (!target.image) {
         painter_.drawImage(to, source, sourceRect);
@@ -84,22 +86,38 @@ bool ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceR
     if (allowed.rectCount() == 1) {
         const QRect rect = allowed.boundingRect() & onDevice;
         if (!rect.isEmpty())
-            copyRect(*target.image, rect, source, rect.topLeft() - shift);
+            copyRect(*target.image, rect, source, rect.topLeft() - shift, edit);
         return true;
     }
     for (const QRect& rect : allowed& onDevice)
-        copyRect(*target.image, rect, source, rect.topLeft() - shift);
+        copyRect(*target.image, rect, source, rect.topLeft() - shift, edit);
     return true;
 }
 
 void ImageDeviceCopy::copyRect(QImage& device, const QRect& deviceRect, const QImage& source,
-                               QPoint sourceTopLeft) {
+                               QPoint sourceTopLeft, const RowEdit& edit) {
     ParallelBands::runOver(
         device, deviceRect.height(),
         ParallelBands::leastRowsFor(deviceRect.width(), deviceRect.height()),
         [&](QImage& band, int first, int count) {
-            BlockRenderer::copyPicture(
-                band, deviceRect.topLeft() + QPoint(0, first), source,
-                QRect(sourceTopLeft + QPoint(0, first), QSize(deviceRect.width(), count)));
+            const QRect sourceRect(sourceTopLeft + QPoint(0, first),
+                                   QSize(deviceRect.width(), count));
+            const QPoint to = deviceRect.topLeft() + QPoint(0, first);
+            if (!edit) {
+                BlockRenderer::copyPicture(band, to, source, sourceRect);
+                return;
+            }
+            // The source is Format_RGB32 (device()), so a row is one plain copy.
+            const auto bytes = static_cast<std::size_t>(sourceRect.width()) * sizeof(QRgb);
+            const qsizetype inStride = source.bytesPerLine();
+            const qsizetype outStride = band.bytesPerLine();
+            const uchar* in = source.constBits() + sourceRect.y() * inStride +
+                              sourceRect.x() * qsizetype{sizeof(QRgb)};
+            uchar* out = band.bits() + to.y() * outStride + to.x() * qsizetype{sizeof(QRgb)};
+            for (int row = 0; row < count; ++row, in += inStride, out += outStride) {
+                std::memcpy(out, in, bytes);
+                edit(reinterpret_cast<QRgb*>(out), reinterpret_cast<const QRgb*>(in),
+                     sourceRect.topLeft() + QPoint(0, row), sourceRect.width());
+            }
         });
 }

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <functional>
 
 // Copies rectangles of an image to where a painter paints. When the painter paints on an
 // image that takes the view's pixels as they are (the window's backing store on X11 and
@@ -22,9 +23,17 @@ class ImageDeviceCopy {
 public:
     explicit ImageDeviceCopy(QPainter& painter);
 
-    // Source pixels `sourceRect` of `source` (a 32-bit image) to painter position `to`.
-    // Returns whether they went straight into the painter's image.
-    bool copy(QPoint to, const QImage& source, const QRect& sourceRect);
+    // A change made to each row of pixels that a copy writes straight into the painter's
+    // image, right after the row is written, while it is in the cache: `out` the row's
+    // pixels there, `in` the same pixels of the source, `from` the source position of the
+    // first of them, `count` pixels. Called on several threads at once for a large copy.
+    using RowEdit = std::function<void(QRgb* out, const QRgb* in, QPoint from, int count)>;
+
+    // Source pixels `sourceRect` of `source` (a 32-bit image) to painter position `to`,
+    // each row changed by `edit` when there is one. Returns whether they went straight into
+    // the painter's image; when they did not, the painter drew them without the edit.
+    bool copy(QPoint to, const QImage& source, const QRect& sourceRect,
+              const RowEdit& edit = nullptr);
 
     // Whether a copy of an opaque picture of one pixel a pixel would now go straight into
     // the painter's image.
@@ -39,8 +48,8 @@ private:
     };
     Device device(const QImage& source) const;
     const QRegion& allowedIn(const Device& device);
-    void copyRect(QImage& device, const QRect& deviceRect, const QImage& source,
-                  QPoint sourceTopLeft);
+    static void copyRect(QImage& device, const QRect& deviceRect, const QImage& source,
+                         QPoint sourceTopLeft, const RowEdit& edit);
 
     QPainter& painter_;
     // The region Qt lets the widget paint, worked out once for the engine and image it was

@@ -120,7 +120,8 @@ private:
     QPointF areaPosition(const QMouseEvent* event) const;
     void drawOverlays(QPainter& painter) const;
     void drawGrid(QPainter& painter, const QRect& shown) const;
-    QImage linePixels(const QRect& rect, int percent) const;
+    QImage linePixels(const QRect& rect, bool strong) const;
+    static void drawGridRow(const Grid& grid, QRgb* out, const QRgb* in, QPoint area, int count);
     void updateOverlayAreas();
 
     QImage image_;
