@@ -32,9 +32,15 @@ bool MapPicture::syncImageSize() {
     // routine treats it as having no pixels.
     image_ = QImage(size, QImage::Format_RGB32);
     turn_ = QPoint(0, 0);
-    if (!image_.isNull())
-        image_.fill(Qt::black);
+    blank_ = !image_.isNull();
     return true;
+}
+
+void MapPicture::fillBlank() const {
+    if (!blank_)
+        return;
+    image_.fill(Qt::black);
+    blank_ = false;
 }
 
 namespace {
@@ -92,6 +98,7 @@ QPoint MapPicture::imagePosition(QPoint areaPixel) const {
 }
 
 QImage MapPicture::viewImage() const {
+    fillBlank();
     if (turn_.isNull())
         return image_;
     QImage result(image_.size(), image_.format());
@@ -135,6 +142,7 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     // pass, each row while it is in the cache; where the painter draws, it draws the lines
     // afterwards.
     bool gridDrawn = true;
+    fillBlank();
     if (!image_.isNull()) {
         // Only the updated rectangles are copied: one edited block puts 16 x 16 pixels on
         // screen, not the bounding box of everything changed since the last paint.

@@ -1,7 +1,8 @@
-// The map view's grid: its lines are made from the picture's pixels in the same pass as
-// the copy into the window, or by the painter where the pixels cannot go straight there;
-// either way the pixels are those of the grid as it was first drawn, line by line through
-// the painter, which this test keeps as its reference.
+// The map view's picture box. A new image is black until drawn. The grid's lines are made
+// from the picture's pixels in the same pass as the copy into the window, or by the
+// painter where the pixels cannot go straight there; either way the pixels are those of
+// the grid as it was first drawn, line by line through the painter, which this test keeps
+// as its reference.
 
 #include "view/mappicture.h"
 
@@ -129,17 +130,58 @@ QImage rendered(MapPicture& picture, qreal ratio, const QRegion& region) {
 
 } // namespace
 
-class tst_MapGrid : public QObject {
+class tst_MapPicture : public QObject {
     Q_OBJECT
 
 private slots:
+    void newImageIsBlackUntilDrawn();
     void gridIsTheLineByLineGrid_data();
     void gridIsTheLineByLineGrid();
     void gridOnScreenIsTheLineByLineGrid_data();
     void gridOnScreenIsTheLineByLineGrid();
 };
 
-void tst_MapGrid::gridIsTheLineByLineGrid_data() {
+// A new size shows black, in the image and on screen, unless a drawing of the whole area
+// comes first (straighten()), which then covers every pixel itself.
+void tst_MapPicture::newImageIsBlackUntilDrawn() {
+    MapPicture picture;
+    const auto isOneColour = [](const QImage& image, QRgb colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != colour)
+                    return false;
+        return true;
+    };
+    const auto area = [&] {
+        return rendered(picture, 1.0, QRegion(picture.rect())).copy(picture.contentsRect());
+    };
+    constexpr QRgb Black = 0xFF000000;
+    constexpr QRgb Drawn = 0xFF3366CC;
+    for (int round = 0; round < 2; ++round) {
+        picture.resize(200 + 50 * round, 120);
+        QVERIFY(picture.syncImageSize());
+        fillPicture(picture);
+        picture.resize(300 + 50 * round, 160);
+        QVERIFY(picture.syncImageSize());
+        // Whichever is asked first: the image, the drawing area's picture or the screen.
+        if (round == 0) {
+            QVERIFY(isOneColour(picture.viewImage(), Black));
+            QVERIFY(isOneColour(area(), Black));
+        } else {
+            QVERIFY(isOneColour(area(), Black));
+            QVERIFY(isOneColour(picture.image(), Black));
+        }
+    }
+    picture.resize(320, 170);
+    QVERIFY(picture.syncImageSize());
+    picture.straighten();
+    picture.drawInView(QRect(QPoint(0, 0), picture.image().size()),
+                       [](QImage& piece, QPoint) { piece.fill(Drawn); });
+    QVERIFY(isOneColour(picture.viewImage(), Drawn));
+    QVERIFY(isOneColour(area(), Drawn));
+}
+
+void tst_MapPicture::gridIsTheLineByLineGrid_data() {
     QTest::addColumn<int>("blockPixels");
     QTest::addColumn<QPoint>("firstBlock");
     QTest::addColumn<QPoint>("turn");
@@ -173,7 +215,7 @@ void tst_MapGrid::gridIsTheLineByLineGrid_data() {
 
 // Rendered into an image of the ratio (one device pixel a pixel goes straight into its
 // pixels, other ratios through the painter), the whole picture or two rectangles of it.
-void tst_MapGrid::gridIsTheLineByLineGrid() {
+void tst_MapPicture::gridIsTheLineByLineGrid() {
     QFETCH(int, blockPixels);
     QFETCH(QPoint, firstBlock);
     QFETCH(QPoint, turn);
@@ -200,7 +242,7 @@ void tst_MapGrid::gridIsTheLineByLineGrid() {
     QCOMPARE(picture.viewImage(), reference.viewImage());
 }
 
-void tst_MapGrid::gridOnScreenIsTheLineByLineGrid_data() {
+void tst_MapPicture::gridOnScreenIsTheLineByLineGrid_data() {
     QTest::addColumn<int>("blockPixels");
     QTest::addColumn<QPoint>("turn");
     QTest::newRow("16") << 16 << QPoint(0, 0);
@@ -211,7 +253,7 @@ void tst_MapGrid::gridOnScreenIsTheLineByLineGrid_data() {
 // In a window, straight into its pixels, side by side with the reference. (Other pixel
 // ratios are rendered above: the offscreen platform grabs only part of a window shown at
 // a scale factor.)
-void tst_MapGrid::gridOnScreenIsTheLineByLineGrid() {
+void tst_MapPicture::gridOnScreenIsTheLineByLineGrid() {
     QFETCH(int, blockPixels);
     QFETCH(QPoint, turn);
     const MapPicture::Grid grid{blockPixels, {11, 18}};
@@ -238,5 +280,5 @@ void tst_MapGrid::gridOnScreenIsTheLineByLineGrid() {
     QCOMPARE(part(picture), part(reference));
 }
 
-QTEST_MAIN(tst_MapGrid)
-#include "tst_mapgrid.moc"
+QTEST_MAIN(tst_MapPicture)
+#include "tst_mappicture.moc"
