@@ -6,6 +6,7 @@
 
 #include <QPaintEngine>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -72,52 +73,89 @@ const QRegion& ImageDeviceCopy::allowedIn(const Device& device) {
 
 bool ImageDeviceCopy::copy(QPoint to, const QImage& source, const QRect& sourceRect,
                            const RowEdit& edit) {
+    const Part part{to, sourceRect};
+    return copy(std::span(&part, 1), source, edit);
+}
+
+bool ImageDeviceCopy::copy(std::span<const Part> parts, const QImage& source, const RowEdit& edit) {
     const Device target = device(source);
     if (!target.image) {
-        painter_.drawImage(to, source, sourceRect);
+        for (const Part& part : parts)
+            painter_.drawImage(part.to, source, part.sourceRect);
         return false;
     }
     const QRegion& allowed = allowedIn(target);
-    const QRect wanted = sourceRect & source.rect();
-    const QPoint shift = to + target.offset - sourceRect.topLeft();
-    const QRect onDevice = wanted.translated(shift);
-    // Mostly Qt lets the widget paint one rectangle: it is cut without a region of its own,
-    // which a drag's many small copies would each allocate.
-    if (allowed.rectCount() == 1) {
-        const QRect rect = allowed.boundingRect() & onDevice;
-        if (!rect.isEmpty())
-            copyRect(*target.image, rect, source, rect.topLeft() - shift, edit);
-        return true;
+    rects_.clear();
+    for (const Part& part : parts) {
+        const QRect wanted = part.sourceRect & source.rect();
+        const QPoint shift = part.to + target.offset - part.sourceRect.topLeft();
+        const QRect onDevice = wanted.translated(shift);
+        // Mostly Qt lets the widget paint one rectangle: it is cut without a region of its
+        // own, which a drag's many small copies would each allocate.
+        if (allowed.rectCount() == 1) {
+            if (const QRect rect = allowed.boundingRect() & onDevice; !rect.isEmpty())
+                rects_.push_back({rect, rect.topLeft() - shift});
+            continue;
+        }
+        for (const QRect& rect : allowed& onDevice)
+            rects_.push_back({rect, rect.topLeft() - shift});
     }
-    for (const QRect& rect : allowed& onDevice)
-        copyRect(*target.image, rect, source, rect.topLeft() - shift, edit);
+    copyRects(*target.image, source, edit);
     return true;
 }
 
-void ImageDeviceCopy::copyRect(QImage& device, const QRect& deviceRect, const QImage& source,
-                               QPoint sourceTopLeft, const RowEdit& edit) {
-    ParallelBands::runOver(
-        device, deviceRect.height(),
-        ParallelBands::leastRowsFor(deviceRect.width(), deviceRect.height()),
-        [&](QImage& band, int first, int count) {
-            const QRect sourceRect(sourceTopLeft + QPoint(0, first),
-                                   QSize(deviceRect.width(), count));
-            const QPoint to = deviceRect.topLeft() + QPoint(0, first);
-            if (!edit) {
-                BlockRenderer::copyPicture(band, to, source, sourceRect);
-                return;
-            }
-            // The source is Format_RGB32 (device()), so a row is one plain copy.
-            const auto bytes = static_cast<std::size_t>(sourceRect.width()) * sizeof(QRgb);
-            const qsizetype inStride = source.bytesPerLine();
-            const qsizetype outStride = band.bytesPerLine();
-            const uchar* in = source.constBits() + sourceRect.y() * inStride +
-                              sourceRect.x() * qsizetype{sizeof(QRgb)};
-            uchar* out = band.bits() + to.y() * outStride + to.x() * qsizetype{sizeof(QRgb)};
-            for (int row = 0; row < count; ++row, in += inStride, out += outStride) {
-                std::memcpy(out, in, bytes);
-                edit(reinterpret_cast<QRgb*>(out), reinterpret_cast<const QRgb*>(in),
-                     sourceRect.topLeft() + QPoint(0, row), sourceRect.width());
-            }
-        });
+namespace {
+
+// Rows `rows` (device coordinates) of device rectangle `rect`, whose top-left pixel comes
+// from source position `source`.
+void copyRows(QImage& band, const QRect& rect, QPoint source, const QImage& picture, int firstRow,
+              int lastRow, const ImageDeviceCopy::RowEdit& edit) {
+    const QPoint from = source + QPoint(0, firstRow - rect.top());
+    const int count = lastRow - firstRow + 1;
+    if (!edit) {
+        BlockRenderer::copyPicture(band, QPoint(rect.left(), firstRow), picture,
+                                   QRect(from, QSize(rect.width(), count)));
+        return;
+    }
+    // The source is Format_RGB32 (device()), so a row is one plain copy.
+    const auto bytes = static_cast<std::size_t>(rect.width()) * sizeof(QRgb);
+    const qsizetype inStride = picture.bytesPerLine();
+    const qsizetype outStride = band.bytesPerLine();
+    const uchar* in =
+        picture.constBits() + from.y() * inStride + from.x() * qsizetype{sizeof(QRgb)};
+    uchar* out = band.bits() + firstRow * outStride + rect.left() * qsizetype{sizeof(QRgb)};
+    for (int row = 0; row < count; ++row, in += inStride, out += outStride) {
+        std::memcpy(out, in, bytes);
+        edit(reinterpret_cast<QRgb*>(out), reinterpret_cast<const QRgb*>(in), from + QPoint(0, row),
+             rect.width());
+    }
+}
+
+} // namespace
+
+// The rectangles do not overlap, so bands of the device's rows, each copying the rows of
+// every rectangle that lie in it, write every pixel once.
+void ImageDeviceCopy::copyRects(QImage& device, const QImage& source, const RowEdit& edit) const {
+    if (rects_.empty())
+        return;
+    int top = rects_.front().device.top();
+    int bottom = rects_.front().device.bottom();
+    qint64 pixels = 0;
+    for (const DeviceRect& r : rects_) {
+        top = std::min(top, r.device.top());
+        bottom = std::max(bottom, r.device.bottom());
+        pixels += qint64{r.device.width()} * r.device.height();
+    }
+    const int rows = bottom - top + 1;
+    ParallelBands::runOver(device, rows, ParallelBands::leastRowsFor(pixels / rows, rows),
+                           [&](QImage& band, int first, int count) {
+                               const int from = top + first;
+                               const int to = from + count - 1;
+                               for (const DeviceRect& r : rects_) {
+                                   const int a = std::max(r.device.top(), from);
+                                   const int b = std::min(r.device.bottom(), to);
+                                   if (a <= b)
+                                       copyRows(band, r.device, r.source, source, a, b, edit);
+                               }
+                           });
 }

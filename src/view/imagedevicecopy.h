@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QRegion>
 #include <functional>
+#include <span>
+#include <vector>
 
 // Copies rectangles of an image to where a painter paints. When the painter paints on an
 // image that takes the view's pixels as they are (the window's backing store on X11 and
@@ -35,6 +37,14 @@ public:
     bool copy(QPoint to, const QImage& source, const QRect& sourceRect,
               const RowEdit& edit = nullptr);
 
+    // Several rectangles of one source at once, as copy() copies each: a large picture
+    // made of several parts (the view's turned image) is shared out over the cores as one.
+    struct Part {
+        QPoint to;
+        QRect sourceRect;
+    };
+    bool copy(std::span<const Part> parts, const QImage& source, const RowEdit& edit = nullptr);
+
     // Whether a copy of an opaque picture of one pixel a pixel would now go straight into
     // the painter's image.
     bool direct() const;
@@ -48,8 +58,12 @@ private:
     };
     Device device(const QImage& source) const;
     const QRegion& allowedIn(const Device& device);
-    static void copyRect(QImage& device, const QRect& deviceRect, const QImage& source,
-                         QPoint sourceTopLeft, const RowEdit& edit);
+    // A rectangle of the device and the source position of its top-left pixel.
+    struct DeviceRect {
+        QRect device;
+        QPoint source;
+    };
+    void copyRects(QImage& device, const QImage& source, const RowEdit& edit) const;
 
     QPainter& painter_;
     // The region Qt lets the widget paint, worked out once for the engine and image it was
@@ -57,4 +71,5 @@ private:
     const QPaintEngine* allowedEngine_ = nullptr;
     const QImage* allowedDevice_ = nullptr;
     QRegion allowed_;
+    std::vector<DeviceRect> rects_;
 };

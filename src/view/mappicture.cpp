@@ -90,6 +90,11 @@ QImage MapPicture::pieceImage(const Piece& piece) {
     return QImage(first, piece.area.width(), piece.area.height(), stride, image_.format());
 }
 
+QPoint MapPicture::areaPosition(QPoint imagePixel) const {
+    return {wrap(imagePixel.x() - turn_.x(), image_.width()),
+            wrap(imagePixel.y() - turn_.y(), image_.height())};
+}
+
 QPoint MapPicture::imagePosition(QPoint areaPixel) const {
     if (image_.isNull())
         return areaPixel;
@@ -141,30 +146,28 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     // Where the pixels go straight into the window, the grid's lines are made in the same
     // pass, each row while it is in the cache; where the painter draws, it draws the lines
     // afterwards.
-    bool gridDrawn = true;
     fillBlank();
+    bool gridDrawn = true;
     if (!image_.isNull()) {
         // Only the updated rectangles are copied: one edited block puts 16 x 16 pixels on
-        // screen, not the bounding box of everything changed since the last paint.
+        // screen, not the bounding box of everything changed since the last paint. All
+        // of them in one copy, so that a turned image's four pieces are shared out over
+        // the cores as one picture.
         const Pieces all = pieces();
-        ImageDeviceCopy copy(painter);
+        std::vector<ImageDeviceCopy::Part> parts;
         for (const QRect& rect : event->region()) {
             const QRect wanted = (rect & area).translated(-area.topLeft());
-            for (const Piece& piece : all) {
-                const QRect shown = wanted & piece.area;
-                if (shown.isEmpty())
-                    continue;
-                ImageDeviceCopy::RowEdit lines;
-                if (grid_)
-                    lines = [this, toArea = piece.area.topLeft() - piece.image](
-                                QRgb* out, const QRgb* in, QPoint from, int count) {
-                        drawGridRow(*grid_, out, in, from + toArea, count);
-                    };
-                if (!copy.copy(shown.topLeft() + area.topLeft(), image_,
-                               shown.translated(piece.image - piece.area.topLeft()), lines))
-                    gridDrawn = false;
-            }
+            for (const Piece& piece : all)
+                if (const QRect shown = wanted & piece.area; !shown.isEmpty())
+                    parts.push_back({shown.topLeft() + area.topLeft(),
+                                     shown.translated(piece.image - piece.area.topLeft())});
         }
+        ImageDeviceCopy::RowEdit lines;
+        if (grid_)
+            lines = [this](QRgb* out, const QRgb* in, QPoint from, int count) {
+                drawGridRow(*grid_, out, in, areaPosition(from), count);
+            };
+        gridDrawn = ImageDeviceCopy(painter).copy(parts, image_, lines);
     }
     if (grid_ && !gridDrawn)
         drawGrid(painter, event->rect());

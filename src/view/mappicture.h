@@ -130,6 +130,8 @@ private:
     Pieces pieces() const;
     QImage pieceImage(const Piece& piece);
     QPointF areaPosition(const QMouseEvent* event) const;
+    // Where image pixel `imagePixel` lies in the drawing area.
+    QPoint areaPosition(QPoint imagePixel) const;
     void drawOverlays(QPainter& painter) const;
     void drawGrid(QPainter& painter, const QRect& shown) const;
     QImage linePixels(const QRect& rect, bool strong) const;

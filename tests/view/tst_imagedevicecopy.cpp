@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
+#include <atomic>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,7 @@ class tst_ImageDeviceCopy : public QObject {
 private slots:
     void copiesAsThePainterDrawsIntoAnImage_data();
     void copiesAsThePainterDrawsIntoAnImage();
+    void copiesSeveralPartsAsThePainterDrawsEach();
     void followsThePainterStateAtEachCopy_data();
     void followsThePainterStateAtEachCopy();
     void leavesPixelsOutsideTheRenderedRegionAlone();
@@ -156,6 +159,51 @@ void tst_ImageDeviceCopy::followsThePainterStateAtEachCopy_data() {
     QTest::newRow("see-through picture, Source composition")
         << PainterChange::SourceComposition << 1 << false;
     QTest::newRow("picture of two pixels a pixel") << PainterChange::None << 2 << false;
+}
+
+// The four pieces of a turned picture in one copy, large enough to be cut into bands
+// across the pieces, with a row edit: each pixel as the painter draws its piece, and the
+// edit's source positions those of the rows copied.
+void tst_ImageDeviceCopy::copiesSeveralPartsAsThePainterDrawsEach() {
+    const QImage source = patterned(QSize(3000, 1700));
+    const QPoint turn(1100, 600);
+    const QSize size = source.size();
+    const std::vector<ImageDeviceCopy::Part> parts{
+        {{0, 0}, QRect(turn, size - QSize(turn.x(), turn.y()))},
+        {{size.width() - turn.x(), 0}, QRect(0, turn.y(), turn.x(), size.height() - turn.y())},
+        {{0, size.height() - turn.y()}, QRect(turn.x(), 0, size.width() - turn.x(), turn.y())},
+        {{size.width() - turn.x(), size.height() - turn.y()},
+         QRect(QPoint(0, 0), QSize(turn.x(), turn.y()))},
+    };
+    QImage reference(size + QSize(20, 10), QImage::Format_RGB32);
+    reference.fill(Untouched);
+    QImage target = reference;
+    {
+        QPainter painter(&reference);
+        painter.translate(5, 3);
+        for (const ImageDeviceCopy::Part& part : parts)
+            painter.drawImage(part.to, source, part.sourceRect);
+    }
+    // The edit inverts the first pixel of every row: its source pixel, inverted.
+    std::atomic<int> editedRows = 0;
+    {
+        QPainter painter(&target);
+        painter.translate(5, 3);
+        QVERIFY(ImageDeviceCopy(painter).copy(parts, source,
+                                              [&](QRgb* out, const QRgb* in, QPoint from, int) {
+                                                  if (*in != source.pixel(from) || *out != *in)
+                                                      return;
+                                                  ++editedRows;
+                                                  *out = ~*in | 0xFF000000;
+                                              }));
+    }
+    QCOMPARE(editedRows.load(), 2 * size.height());
+    for (const ImageDeviceCopy::Part& part : parts)
+        for (int y = 0; y < part.sourceRect.height(); ++y) {
+            const QPoint at = part.to + QPoint(5, 3 + y);
+            reference.setPixel(at, ~reference.pixel(at) | 0xFF000000);
+        }
+    QCOMPARE(target, reference);
 }
 
 // Whatever the painter's state at the moment of the copy, the pixels are those the
