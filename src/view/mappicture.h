@@ -142,7 +142,7 @@ private:
     void fillBlank() const;
 
     // Filled only when first used: a change of zoom or of the window's size draws the
-    // whole area at once, and filling 8 MB first would cost a quarter of a repaint.
+    // whole area right after, and filling it first would write every pixel twice.
     mutable QImage image_;
     mutable bool blank_ = false;
     QPoint turn_{0, 0};
