@@ -292,6 +292,10 @@ void TestScaledRender::pathsShowAlongTheirLengthAtEveryZoom() {
         const QImage image = percent < 100
                                  ? ScaledRender::renderReduced(doc, blocks, 3, true, factor)
                                  : ScaledRender::renderMap(doc, blocks, 3, true, scale);
+        // From 100 % up the paths are the full picture's, enlarged: as they were drawn
+        // before the reduced views drew their own.
+        if (percent >= 100)
+            QCOMPARE(image, nearestNeighbour(fullPart(doc, blocks, 3, true), scale));
         // Map pixel p lies in picture pixel (p - origin) * scale / factor.
         const QPoint origin = blocks.topLeft() * Block;
         const auto pictureOf = [&](QPoint p) {
