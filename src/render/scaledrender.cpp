@@ -44,14 +44,61 @@ void xorOutline(QImage& target, QRect square) {
     }
 }
 
-// Reduces the whole of `full` by `factor` into `target` (of the reduced size), sampling
-// as paintReduced does.
-void sampleReduced(QImage& target, const QImage& full, int factor) {
-    for (int y = 0; y < target.height(); ++y) {
-        const QRgb* in = pixelRow(full, std::min(y * factor + factor / 2, full.height() - 1));
+// x / n rounded down, for n > 0.
+int floorDiv(int x, int n) {
+    return x / n - (x % n != 0 && x < 0);
+}
+
+// A template's picture at map pixel `at`, reduced into `target` whose pixel (0, 0) shows
+// map pixel `origin` reduced: each target pixel whose sample point (as paintReduced
+// samples) falls on the picture takes the picture's pixel there, as it shows over black.
+void sampleSpritePicture(QImage& target, QPoint origin, QPoint at, int factor,
+                         const BlockRenderer::SpritePicture& picture) {
+    QImage converted;
+    const QImage* source = picture.image;
+    if (source->format() != QImage::Format_RGB32 &&
+        source->format() != QImage::Format_ARGB32_Premultiplied) {
+        converted = source->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        source = &converted;
+    }
+    // Target pixel x samples map pixel origin.x + x * factor + factor / 2.
+    const QPoint first = at - origin - QPoint(factor / 2, factor / 2);
+    const int left = std::max(floorDiv(first.x() + factor - 1, factor), 0);
+    const int top = std::max(floorDiv(first.y() + factor - 1, factor), 0);
+    const int right =
+        std::min(floorDiv(first.x() + picture.rect.width() - 1, factor), target.width() - 1);
+    const int bottom =
+        std::min(floorDiv(first.y() + picture.rect.height() - 1, factor), target.height() - 1);
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* in = pixelRow(*source, picture.rect.y() + y * factor - first.y());
         QRgb* out = pixelRow(target, y);
-        for (int x = 0; x < target.width(); ++x)
-            out[x] = in[std::min(x * factor + factor / 2, full.width() - 1)] | Black;
+        for (int x = left; x <= right; ++x)
+            out[x] = in[picture.rect.x() + x * factor - first.x()] | Black;
+    }
+}
+
+// The templates as drawSprites draws them, at the reduction: each picture sampled like
+// the blocks, each path line walked between its ends' reduced positions, so that a line
+// stays unbroken (sampling the full picture would find only the pixels of a line that
+// happen to lie on the sample points: none of a level line between them). Map pixel p
+// lies in target pixel floor((p - origin) / factor), whatever part of the map the
+// target shows, so that strips drawn apart meet the rest.
+void drawReducedSprites(QImage& target, QPoint origin, const qx::SpriteList& templates,
+                        int factor) {
+    constexpr QPoint Centre(Block / 2, Block / 2);
+    const auto reduced = [&](QPoint p) {
+        return QPoint(floorDiv(p.x() - origin.x(), factor), floorDiv(p.y() - origin.y(), factor));
+    };
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const qx::SpriteRecord& t = templates[i];
+        const QPoint start(t.X, t.Y);
+        sampleSpritePicture(target, origin, start, factor, BlockRenderer::spritePicture(t.Kind));
+        QPoint current = reduced(start + Centre);
+        for (const qx::PathNode& node : templates.nodes(i)) {
+            const QPoint next = reduced(QPoint(node.X, node.Y) + Centre);
+            BlockRenderer::drawLine(target, current, next, BlockRenderer::PathColour);
+            current = next;
+        }
     }
 }
 
@@ -328,14 +375,10 @@ QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, qx:
     if (image.isNull())
         return image;
     image.fill(Qt::black);
-    if (toolMode == qx::Tool::Sprites) {
-        // The templates lie anywhere on the map's pixels, so the layer is reduced from its
-        // full picture; the blocks' pixels are the same as from their cells.
-        sampleReduced(image, renderMap(doc, blocks, toolMode, false, 1), factor);
-    } else {
-        paintReduced(image, {0, 0}, doc, QRect(blocks.topLeft() * side, image.size()), toolMode,
-                     factor);
-    }
+    paintReduced(image, {0, 0}, doc, QRect(blocks.topLeft() * side, image.size()), toolMode,
+                 factor);
+    if (toolMode == qx::Tool::Sprites)
+        drawReducedSprites(image, blocks.topLeft() * Block, doc.SpriteTemplates, factor);
     if (!highlight)
         return image;
     const QRect drawn = blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight);

@@ -38,7 +38,9 @@ public:
     // Map blocks `blocks` reduced by `factor`, which divides 16 (1, 2, 4, 8, 16): each
     // block a square of 16 / factor pixels, its cell reduced. A foreground block keeps its
     // red outline as a one-pixel outline of its reduced square (sampling would lose it).
-    // The sprite templates of layer 3 are reduced from the full picture in the same way.
+    // The sprite templates of layer 3 are drawn over the blocks at the reduced size: each
+    // picture reduced as a block's cell is, each path line drawn one pixel wide between
+    // its ends' reduced positions (sampling would break it up or lose it).
     static QImage renderReduced(const qx::MapDocument& doc, QRect blocks, qx::Tool toolMode,
                                 bool highlight, int factor);
 
