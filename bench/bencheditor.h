@@ -8,6 +8,7 @@
 #include "benchprompter.h"
 #include "document/qxrked.h"
 #include "largestmap.h"
+#include "support/teststate.h"
 #include "view/frmmapedit.h"
 #include "view/mappicture.h"
 
@@ -24,7 +25,7 @@ public:
         main.setQuitHandler([] {});
         main.resize(2200, 1400);
         main.show();
-        state.doc = std::move(doc);
+        setUp().doc = std::move(doc);
         main.InitView();
         // The layout gives a drawing area of whole blocks: outer width W makes
         // (W - 40) / 16 columns, outer height H makes (H - 70) / 16 rows.
@@ -40,7 +41,10 @@ public:
     // Lets the platform deliver what is pending, paint events above all.
     static void settle() { QApplication::processEvents(); }
 
-    qx::Qxrked state;
+    // The state written by hand, for set-ups (see TestState).
+    qx::Qxrked& setUp() { return TestState::of(main.document()); }
+
     BenchPrompter prompter;
-    frmMain main{state, prompter};
+    frmMain main{prompter};
+    const qx::Qxrked& state = main.state();
 };

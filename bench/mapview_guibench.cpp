@@ -52,7 +52,7 @@ void scrollTo(int h, int v) {
 }
 
 void useTool(int toolMode) {
-    qx::Qxrked& state = editor().state;
+    qx::Qxrked& state = editor().setUp();
     state.ToolMode = static_cast<std::uint8_t>(toolMode);
     state.EditingTemplate = -1;
     state.CurrentItem = toolMode == qx::tool::Sprites ? 2 : 3;
@@ -310,16 +310,16 @@ void BM_Drag100Blocks(benchmark::State& state) {
             // Every move of the sprite tool adds to the templates; each drag starts from the
             // same list, drawn (and indexed) afresh.
             state.PauseTiming();
-            editor().state.doc.SpriteTemplates = templates;
-            editor().state.EditingTemplate = -1;
+            editor().setUp().doc.SpriteTemplates = templates;
+            editor().setUp().EditingTemplate = -1;
             // The history's steps belong to the templates just dropped.
-            editor().main.document().replaced();
+            reopenMap(editor().main.document());
             editor().main.EnableStuff(true);
             repaintFully();
             state.ResumeTiming();
         }
     }
-    editor().state.doc.SpriteTemplates = templates;
+    editor().setUp().doc.SpriteTemplates = templates;
     repaintFully();
     reportPaint(state, meter);
     state.counters["per_block"] =
@@ -371,7 +371,7 @@ void BM_UndoDrag100Blocks(benchmark::State& state) {
     state.counters["painted_px"] = static_cast<double>(undoPixels) / n;
     state.counters["paints"] = static_cast<double>(undoPaints) / n;
     // Undone strokes are dropped by the next drag; nothing stays behind.
-    document.replaced();
+    reopenMap(document);
     state.counters["per_block"] =
         benchmark::Counter(static_cast<double>(state.iterations() * DragBlocks),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -403,9 +403,9 @@ std::map<int, SpriteMaps> theSpriteMaps;
 constexpr int SmallMargin = 4;
 
 void showSprites(BenchEditor& e, int h, int v) {
-    e.state.ToolMode = qx::tool::Sprites;
-    e.state.EditingTemplate = -1;
-    e.state.CurrentItem = 0; // a one-point template
+    e.setUp().ToolMode = qx::tool::Sprites;
+    e.setUp().EditingTemplate = -1;
+    e.setUp().CurrentItem = 0; // a one-point template
     e.view().HScroll->setValue(h);
     e.view().VScroll->setValue(v);
     e.view().refresh();
@@ -513,7 +513,7 @@ void BM_PairedSpriteLayerAfterManager(benchmark::State& state) {
     const int change = static_cast<int>(state.range(1));
     SpriteMaps& maps = spriteMaps(nodes);
     const auto changeAndRepaint = [change](BenchEditor& e) {
-        qx::SpriteList& templates = e.state.doc.SpriteTemplates;
+        qx::SpriteList& templates = e.setUp().doc.SpriteTemplates;
         if (change == 0) {
             templates.swap(0, 1);
         } else {

@@ -12,6 +12,7 @@
 #include "pairedtiming.h"
 #include "render/artwork.h"
 #include "view/viewscrollbar.h"
+#include "view/viewzoom.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -207,7 +208,7 @@ void copyViewCells(QImage& target) {
 // and the flush (`floor_paint_ms`) and the wait for the server's copy (`floor_server_ms`).
 // `fair_ratio` is the view against the floor plus the cells.
 void BM_X11FullRepaint(benchmark::State& state) {
-    setup().editor.state.ToolMode = static_cast<std::uint8_t>(state.range(0));
+    setup().editor.setUp().ToolMode = static_cast<std::uint8_t>(state.range(0));
     PaintMeter viewMeter(&setup().editor.picture());
     PaintMeter plainMeter(setup().plain.get());
     QImage cells(setup().editor.picture().image().size(), QImage::Format_RGB32);
@@ -236,7 +237,7 @@ void BM_X11FullRepaint(benchmark::State& state) {
     state.counters["fair_ratio"] =
         state.counters["figure_ms"] / (state.counters["limit_ms"] + state.counters["cells_ms"]);
     label(state, state.range(0) == 0 ? "icons" : "sprites, 1000 templates");
-    setup().editor.state.ToolMode = 0;
+    setup().editor.setUp().ToolMode = 0;
 }
 
 enum Direction { Column = 0, Row = 1 };
@@ -317,7 +318,7 @@ void sendMouse(QEvent::Type type, QPoint block, Qt::MouseButton button, Qt::Mous
 // its last flush, which a position shown at every move does.
 void BM_X11Drag1000Moves(benchmark::State& state) {
     const bool withPosition = state.range(0) == 1;
-    qx::Qxrked& editorState = setup().editor.state;
+    qx::Qxrked& editorState = setup().editor.setUp();
     editorState.ToolMode = 0;
     editorState.CurrentItem = 3;
     QLabel& position = setup().plain->position();
@@ -403,6 +404,109 @@ void BM_X11ScrollBarStep(benchmark::State& state) {
                    (middle == 0 ? ", onto and off the minimum" : ""));
 }
 
+// Ctrl+G showing the grid: the whole drawing area painted anew with the lines over the
+// picture (the picture itself is not drawn again), against the same paint of the whole
+// area without the grid, timed in turn. The grid is hidden again after the clock stops.
+void BM_X11GridRepaint(benchmark::State& state) {
+    frmMapEdit& view = setup().view();
+    view.setGridShown(false);
+    finish();
+    PaintMeter viewMeter(&setup().editor.picture());
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([&] {
+            setup().editor.picture().showImage();
+            finish();
+        });
+        timing.figure([&] {
+            view.toggleGrid();
+            finish();
+        });
+        state.PauseTiming();
+        view.toggleGrid();
+        finish();
+        state.ResumeTiming();
+    }
+    timing.report(state);
+    state.counters["view_px"] =
+        static_cast<double>(viewMeter.pixels) / static_cast<double>(state.iterations());
+    label(state, "icons, the grid's repaint / the same repaint without it");
+}
+
+// The plain widget showing a picture enlarged: each paint draws the part asked for from an
+// image of a quarter (a third ...) of the drawing area's size, scaled by the painter
+// without smoothing, as a plain Qt program shows a picture at a zoom.
+class EnlargingView : public QWidget {
+public:
+    EnlargingView(const QImage& picture, int scale) : image_(picture), scale_(scale) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(picture.size() * scale);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.scale(scale_, scale_);
+        for (const QRect& rect : event->region()) {
+            // Every source pixel that the rectangle touches (QPoint's division rounds).
+            const QRect source(QPoint(rect.left() / scale_, rect.top() / scale_),
+                               QPoint(rect.right() / scale_, rect.bottom() / scale_));
+            painter.drawImage(source.topLeft(), image_, source);
+        }
+    }
+
+private:
+    QImage image_;
+    int scale_;
+};
+
+// A zoom one level in to `percent` (Ctrl++ from the level below), from the input to the
+// settled screen, against plain Qt painting the enlarged picture of the same area into a
+// widget of the drawing area's size (update() of the whole widget). The view goes back to
+// the level below, and to 100 % at the end, with the clock stopped.
+void BM_X11ZoomIn(benchmark::State& state) {
+    const int percent = static_cast<int>(state.range(0));
+    frmMapEdit& view = setup().view();
+    const ViewZoom target = *ViewZoom::ofPercent(percent);
+    const ViewZoom below = target.out();
+    view.setZoom(target);
+    finish();
+    // The picture the view shows at the zoom, at one pixel a map pixel.
+    const QImage zoomed = setup().editor.picture().viewImage();
+    const QImage unit = zoomed.scaled(zoomed.size() / target.scale(), Qt::IgnoreAspectRatio,
+                                      Qt::FastTransformation);
+    EnlargingView plain(unit, target.scale());
+    plain.move(0, setup().size.height());
+    plain.show();
+    view.setZoom(below);
+    finish();
+    PaintMeter viewMeter(&setup().editor.picture());
+    PaintMeter plainMeter(&plain);
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.limit([&] {
+            plain.update();
+            finish();
+        });
+        timing.figure([&] {
+            view.zoomIn();
+            finish();
+        });
+        state.PauseTiming();
+        view.zoomOut();
+        finish();
+        state.ResumeTiming();
+    }
+    view.resetZoom();
+    finish();
+    timing.report(state);
+    reportPaints(state, viewMeter, plainMeter);
+    label(state, (std::to_string(below.percent()) + " % to " + std::to_string(percent) +
+                  " %, icons / plain Qt drawing the enlarged picture")
+                     .c_str());
+}
+
 } // namespace
 
 BENCHMARK(BM_X11FullRepaint)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
@@ -410,6 +514,8 @@ BENCHMARK(BM_X11ScrollOneBlock)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillise
 BENCHMARK(BM_X11ScrollMovingTheImage)->Arg(Column)->Arg(Row)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_X11Drag1000Moves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_X11ScrollBarStep)->ArgsProduct({{Column, Row}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_X11GridRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_X11ZoomIn)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -11,6 +11,7 @@
 #include "document/qxrked.h"
 #include "guibenchmain.h"
 #include "pairedtiming.h"
+#include "support/teststate.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,9 +32,9 @@ class MessagesEditor {
 public:
     explicit MessagesEditor(std::size_t length) {
         main.setQuitHandler([] {});
-        state.doc.makeNewMap(20, 20);
+        setUpNewMap(main.document(), 20, 20);
         for (int i = 0; i < qx::MessageCount; ++i)
-            state.doc.MessageTable.set(i, message(i, length));
+            TestState::of(main.document()).doc.MessageTable.set(i, message(i, length));
     }
 
     std::unique_ptr<frmMessages> open() {
@@ -43,9 +44,9 @@ public:
         return dialog;
     }
 
-    qx::Qxrked state;
     BenchPrompter prompter;
-    frmMain main{state, prompter};
+    frmMain main{prompter};
+    const qx::Qxrked& state = main.state();
 
 private:
     // Words of several lengths, so that the text lays out as a real one does.

@@ -40,7 +40,7 @@ void BM_RecoveryWriteInPlace(benchmark::State& state) {
 }
 
 void BM_RecoveryFullRepaint(benchmark::State& state) {
-    theEditor->state.ToolMode = qx::tool::Icons;
+    theEditor->setUp().ToolMode = qx::tool::Icons;
     for (auto _ : state) {
         theEditor->view().refresh();
         BenchEditor::settle();
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
             stateHome = std::make_unique<QTemporaryDir>();
             qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome->path()));
             theEditor = std::make_unique<BenchEditor>();
-            theKeeper = std::make_unique<RecoveryKeeper>(
-                theEditor->main.document(), theEditor->prompter, [] { return QString(); });
+            theKeeper =
+                std::make_unique<RecoveryKeeper>(theEditor->main.document(), theEditor->prompter);
             theEditor->main.document().markDirty(qx::dirty::IconMap);
         },
         [] {

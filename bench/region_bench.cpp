@@ -68,7 +68,7 @@ void BM_PasteOf100x100Blocks(benchmark::State& state) {
     qx::EditHistory history;
     EditAndUndoTiming timing;
     for (auto _ : state) {
-        timing.edit([&] { history.push(s, qx::pasteRegion(s, region, {120, 110})); });
+        timing.edit([&] { history.push(s, qx::pasteRegion(s, region, {120, 110}).command); });
         timing.undo([&] { history.undo(s); });
     }
     timing.report(state);

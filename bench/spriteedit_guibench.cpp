@@ -10,6 +10,7 @@
 #include "guibenchmain.h"
 #include "pairedtiming.h"
 #include "sprites/frmspriteedit.h"
+#include "support/teststate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,13 +33,13 @@ class TemplatesEditor {
 public:
     explicit TemplatesEditor(int count) {
         main.setQuitHandler([] {});
-        state.doc.makeNewMap(255, 255);
+        setUpNewMap(main.document(), 255, 255);
         for (int t = 0; t < count; ++t) {
             const std::int16_t x = static_cast<std::int16_t>(16 * (t % 255));
             const std::int16_t y = static_cast<std::int16_t>(16 * (t / 255));
             const qx::SpriteRecord record{static_cast<std::uint8_t>(1 + t % 12), x, y, true, 0};
             const qx::PathNode path[] = {{x, y}, {x, static_cast<std::int16_t>(y + 16)}};
-            state.doc.SpriteTemplates.append(record, path);
+            TestState::of(main.document()).doc.SpriteTemplates.append(record, path);
         }
     }
 
@@ -49,9 +50,9 @@ public:
         return dialog;
     }
 
-    qx::Qxrked state;
     BenchPrompter prompter;
-    frmMain main{state, prompter};
+    frmMain main{prompter};
+    const qx::Qxrked& state = main.state();
 };
 
 std::unique_ptr<TemplatesEditor> few;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.doc.makeNewMap(20, 20);
     const qx::Qxrked before = state;
     qx::EditHistory history;
-    if (auto paste = qx::pasteRegion(state, *region, {-3, 5})) {
+    if (auto paste = qx::pasteRegion(state, *region, {-3, 5}).command) {
         history.push(state, std::move(paste));
         history.undo(state);
     }

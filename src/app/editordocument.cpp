@@ -1,12 +1,14 @@
 #include "app/editordocument.h"
 
+#include "document/floodfill.h"
+#include "document/rectanglefill.h"
+
 #include <utility>
 
-EditorDocument::EditorDocument(qx::Qxrked& state, QObject* parent)
-    : QObject(parent), state_(state) {}
+EditorDocument::EditorDocument(QObject* parent) : QObject(parent) {}
 
-void EditorDocument::announce(const qx::DocumentChange& change, std::uint16_t flagsBefore,
-                              bool placingBefore) {
+void EditorDocument::reportChange(const qx::DocumentChange& change, std::uint16_t flagsBefore,
+                                  bool placingBefore) {
     if (!change.blocks.empty())
         emit blocksChanged(QRect(change.blocks.left, change.blocks.top,
                                  change.blocks.right - change.blocks.left,
@@ -17,8 +19,6 @@ void EditorDocument::announce(const qx::DocumentChange& change, std::uint16_t fl
         emit activeSpritesChanged();
     if (change.message >= 0)
         emit messageChanged(change.message);
-    if (change.robotStats)
-        emit robotStatsChanged();
     if (state_.placingPath() != placingBefore)
         emit pathPlacementChanged(state_.placingPath());
     if (state_.doc.DirtyFlags != flagsBefore)
@@ -26,11 +26,21 @@ void EditorDocument::announce(const qx::DocumentChange& change, std::uint16_t fl
     emit undoStateChanged();
 }
 
+void EditorDocument::replaceMap(qx::MapDocument map, const QString& path) {
+    state_.doc = std::move(map);
+    mapPath_ = path;
+    history_.clear();
+    state_.doc.DirtyFlags = 0;
+    emit documentReplaced();
+    emit dirtyFlagsChanged(0);
+    emit undoStateChanged();
+}
+
 void EditorDocument::push(std::unique_ptr<qx::EditCommand> command) {
     const std::uint16_t flags = state_.doc.DirtyFlags;
     const bool placing = state_.placingPath();
     const qx::DocumentChange change = history_.push(state_, std::move(command));
-    announce(change, flags, placing);
+    reportChange(change, flags, placing);
 }
 
 void EditorDocument::endStep() {
@@ -42,7 +52,7 @@ void EditorDocument::undo() {
         return;
     const std::uint16_t flags = state_.doc.DirtyFlags;
     const bool placing = state_.placingPath();
-    announce(history_.undo(state_), flags, placing);
+    reportChange(history_.undo(state_), flags, placing);
 }
 
 void EditorDocument::redo() {
@@ -50,15 +60,7 @@ void EditorDocument::redo() {
         return;
     const std::uint16_t flags = state_.doc.DirtyFlags;
     const bool placing = state_.placingPath();
-    announce(history_.redo(state_), flags, placing);
-}
-
-void EditorDocument::replaced() {
-    history_.clear();
-    state_.doc.DirtyFlags = 0;
-    emit documentReplaced();
-    emit dirtyFlagsChanged(0);
-    emit undoStateChanged();
+    reportChange(history_.redo(state_), flags, placing);
 }
 
 void EditorDocument::markClean(std::uint16_t flags) {
@@ -78,14 +80,51 @@ void EditorDocument::markDirty(std::uint16_t bits) {
         emit dirtyFlagsChanged(state_.doc.DirtyFlags);
 }
 
+void EditorDocument::setTool(qx::Tool tool) {
+    state_.ToolMode = static_cast<std::uint8_t>(tool);
+    emit toolModeChanged();
+}
+
+void EditorDocument::setCurrentItem(std::uint8_t item) {
+    state_.CurrentItem = item;
+}
+
+void EditorDocument::setFunctionCode(const qx::FunctionCode& code) {
+    state_.CurrentFunctionCode = code;
+}
+
+void EditorDocument::setOption(bool qx::EditOptions::*option, bool on) {
+    state_.options.*option = on;
+}
+
+void EditorDocument::setViewSize(std::uint8_t width, std::uint8_t height) {
+    state_.ViewWidth = width;
+    state_.ViewHeight = height;
+}
+
+void EditorDocument::setDefaultShapes(const std::array<std::uint8_t, 160>& shapes) {
+    state_.DefaultShapes = shapes;
+}
+
+void EditorDocument::pickUp(qx::BlockPosition p) {
+    qx::pickUp(state_, p);
+}
+
+void EditorDocument::resetItemBeyondShapes() {
+    qx::settleToolItem(state_);
+}
+
+std::unique_ptr<qx::PaintBlocksCommand> EditorDocument::floodFill(qx::BlockPosition seed) {
+    return qx::floodFill(state_, seed);
+}
+
+std::unique_ptr<qx::PaintBlocksCommand> EditorDocument::rectangleFill(qx::BlockRect rect) {
+    return qx::rectangleFill(state_, rect);
+}
+
 void EditorDocument::endPathPlacement() {
     if (!state_.placingPath())
         return;
     state_.EditingTemplate = -1;
     emit pathPlacementChanged(false);
-}
-
-void EditorDocument::setToolMode(std::uint8_t mode) {
-    state_.ToolMode = mode;
-    emit toolModeChanged();
 }

@@ -18,6 +18,7 @@
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
+#include "palettes/historywindow.h"
 #include "palettes/toolindicator.h"
 #include "render/artwork.h"
 #include "sprites/frmspriteedit.h"
@@ -35,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -66,9 +68,9 @@ private:
 
 } // namespace
 
-frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), state_(state), document_(state), prompter_(prompter),
-      quit_([] { QCoreApplication::exit(0); }) {
+frmMain::frmMain(Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), prompter_(prompter), quit_([] { QCoreApplication::exit(0); }) {
+    document_.setMapPath(QStringLiteral("QXRKMAP0.qxm")); // what the file dialogs offer first
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quarrix Map Editor"));
     setWindowIcon(Artwork::instance().programIcon());
@@ -100,6 +102,8 @@ frmMain::frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent)
     qApp->installEventFilter(new HelpKeyFilter(*this));
     // The modifier keys are followed wherever they go in this window (eventFilter).
     qApp->installEventFilter(this);
+    connect(new QShortcut(QKeySequence(HistoryWindow::Shortcut), this), &QShortcut::activated, this,
+            [this] { historyWindow().toggle(); });
 }
 
 frmMain::~frmMain() = default;
@@ -113,10 +117,8 @@ void frmMain::followDocument() {
 // undo back before its template unlocks, a redo of it locks again. A path opened by a
 // redo is placed with the sprite tool, the only tool that can finish it.
 void frmMain::followPathPlacement(bool placing) {
-    if (placing && state_.ToolMode != qx::tool::Sprites) {
-        state_.ToolMode = qx::tool::Sprites;
-        refreshMapView();
-    }
+    if (placing && qx::toolOf(document_.state()) != qx::Tool::Sprites)
+        document_.setTool(qx::Tool::Sprites); // its toolModeChanged repaints the map view
     // Only the map view can finish the path; a closed view comes back.
     if (placing && mapEdit_)
         if (QMdiSubWindow* frame = frameOf(mapEdit_); frame && frame->isHidden())
@@ -142,10 +144,6 @@ void frmMain::createToolBar() {
     lblFuncDesc = toolIndicator_->lblFuncDesc;
     lblXY = toolIndicator_->lblXY;
     toolIndicator_->follow(document_);
-}
-
-void frmMain::fitToolBar() {
-    toolIndicator_->fitDescription();
 }
 
 void frmMain::createActions() {
@@ -187,11 +185,11 @@ void frmMain::createActions() {
     mnuRobot = item(mnuView, "mnuRobot", "&Robot Statistics");
     mnuView->menuAction()->setEnabled(false);
     connect(mnuViewIcons, &QAction::triggered, this,
-            [this] { viewTool(qx::tool::Icons, &blocks(), true); });
+            [this] { viewTool(qx::Tool::Icons, &blocks(), true); });
     connect(mnuViewShapes, &QAction::triggered, this,
-            [this] { viewTool(qx::tool::Shapes, &shapes(), false); });
+            [this] { viewTool(qx::Tool::Shapes, &shapes(), false); });
     connect(mnuViewFunctions, &QAction::triggered, this,
-            [this] { viewTool(qx::tool::Functions, &functions(), false); });
+            [this] { viewTool(qx::Tool::Functions, &functions(), false); });
     connect(mnuMessages, &QAction::triggered, this, [this] {
         frmMessages dialog(document(), this);
         showModal(dialog);
@@ -236,9 +234,9 @@ void frmMain::createActions() {
 // A check mark that only toggles itself and keeps the shared option in step with it.
 void frmMain::connectOption(QAction* action, bool qx::EditOptions::*option) {
     action->setCheckable(true);
-    action->setChecked(state_.options.*option);
+    action->setChecked(document_.state().options.*option);
     connect(action, &QAction::toggled, this,
-            [this, option](bool checked) { state_.options.*option = checked; });
+            [this, option](bool checked) { document_.setOption(option, checked); });
 }
 
 void frmMain::syncOptionChecks() {
@@ -251,7 +249,7 @@ void frmMain::syncOptionChecks() {
         {mnuIconRemain, &qx::EditOptions::iconRemain},
         {mnuFunctionRemain, &qx::EditOptions::functionRemain}};
     for (const auto& [action, option] : checks)
-        action->setChecked(state_.options.*option);
+        action->setChecked(document_.state().options.*option);
 }
 
 void frmMain::ShowCurrentTool() {
@@ -311,7 +309,7 @@ frmMapEdit& frmMain::mapEdit() {
 // there selected.
 void frmMain::openTemplateManager(int column, int row) {
     frmSpriteEdit dialog(document_, prompter_, this);
-    const qx::SpriteList& templates = state_.doc.SpriteTemplates;
+    const qx::SpriteList& templates = state().doc.SpriteTemplates;
     for (int i = 0; i < static_cast<int>(templates.size()); ++i)
         if (templates[i].column() == column && templates[i].row() == row)
             dialog.lstSpriteTemplates->setCurrentRow(i);
@@ -332,6 +330,14 @@ frmFunctions& frmMain::functions() {
 }
 frmSprites& frmMain::sprites() {
     return paletteInWorkspace(sprites_);
+}
+HistoryWindow& frmMain::historyWindow() {
+    // A move through the history ends a stroke in progress first, as the undo keys do.
+    std::function<void()> endStroke = [this] {
+        if (mapEdit_)
+            mapEdit_->endStroke();
+    };
+    return windowInWorkspace(history_, HistoryWindow::FrameFlags, document_, endStroke);
 }
 
 QMdiSubWindow* frmMain::frameOf(const QWidget* window) const {
@@ -388,8 +394,8 @@ void frmMain::EnableStuff(bool enable) {
     mnuOptions->menuAction()->setEnabled(enable);
 }
 
-void frmMain::viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly) {
-    document_.setToolMode(mode);
+void frmMain::viewTool(qx::Tool tool, QWidget* palette, bool raiseOnly) {
+    document_.setTool(tool);
     QMdiSubWindow* frame = frameOf(palette);
     if (!frame)
         return;
@@ -430,7 +436,7 @@ void frmMain::showModal(QWidget& dialog) {
 }
 
 bool frmMain::ConfirmDiscardChanges() {
-    const auto text = qx::discardChangesText(state_.doc.DirtyFlags);
+    const auto text = qx::discardChangesText(document_.dirtyFlags());
     if (!text)
         return true;
     return prompter_.message(QString::fromStdString(*text), MessageButtons::OkCancel,
@@ -447,8 +453,11 @@ void frmMain::New() {
         endProgram();
         return;
     }
-    state_.doc.makeNewMap(dialog.mapWidth(), dialog.mapHeight());
-    document_.replaced();
+    // A new map keeps the robot statistics of the one it replaces, and the file name.
+    qx::MapDocument map;
+    map.RobotStats = document_.map().RobotStats;
+    map.makeNewMap(dialog.mapWidth(), dialog.mapHeight());
+    document_.replaceMap(std::move(map), document_.mapPath());
     InitView();
 }
 
@@ -456,10 +465,10 @@ void frmMain::Open() {
     if (!ConfirmDiscardChanges())
         return;
     const auto path =
-        prompter_.openFileName(mapDialog(QStringLiteral("Open Map"), dialogFileName_));
+        prompter_.openFileName(mapDialog(QStringLiteral("Open Map"), document_.mapPath()));
     if (!path)
         return;
-    dialogFileName_ = *path;
+    document_.setMapPath(*path);
     openMapFile(*path);
 }
 
@@ -479,7 +488,7 @@ bool frmMain::openMapFile(const QString& path) {
                                          MessageButtons::OkCancel, MessageIcon::None, 0,
                                          Prompter::programTitle()) == MessageAnswer::Ok;
             };
-            return qx::readMapFile(bytes->bytes(), state_.doc, options);
+            return qx::readMapFile(bytes->bytes(), document_.map(), options);
         }));
     }
     if (!loaded->ok()) {
@@ -487,20 +496,19 @@ bool frmMain::openMapFile(const QString& path) {
         return false;
     }
     BusyPointer busy;
-    state_.doc = std::move(loaded->value());
-    document_.replaced();
+    document_.replaceMap(std::move(loaded->value()), path);
     InitView();
     return true;
 }
 
 void frmMain::Save() {
     const auto path =
-        prompter_.saveFileName(mapDialog(QStringLiteral("Save Map"), dialogFileName_));
+        prompter_.saveFileName(mapDialog(QStringLiteral("Save Map"), document_.mapPath()));
     if (!path) {
         prompter_.tell(QStringLiteral("Save cancelled."));
         return;
     }
-    dialogFileName_ = *path;
+    document_.setMapPath(*path);
     saveTo(*path);
 }
 
@@ -510,7 +518,7 @@ bool frmMain::saveTo(const QString& path) {
         BusyPointer busy;
         // The bytes go to disk as they are made, never gathered: a map of gigabytes is
         // not held in memory twice.
-        const auto contents = qx::mapFileSource(state_.doc);
+        const auto contents = qx::mapFileSource(document_.map());
         if (!contents.ok()) {
             failure = contents.error();
         } else {
@@ -591,7 +599,7 @@ void frmMain::dropEvent(QDropEvent* event) {
     if (!ConfirmDiscardChanges())
         return;
     const QString path = urls.front().toLocalFile();
-    dialogFileName_ = path;
+    document_.setMapPath(path);
     openMapFile(path);
 }
 

@@ -26,6 +26,7 @@ class frmMapEdit;
 class frmParameters;
 class frmShapes;
 class frmSprites;
+class HistoryWindow;
 class PositionLabel;
 class ToolIndicator;
 
@@ -37,10 +38,10 @@ class frmMain : public QMainWindow, public WorkspaceHost {
     Q_OBJECT
 
 public:
-    frmMain(qx::Qxrked& state, Prompter& prompter, QWidget* parent = nullptr);
+    explicit frmMain(Prompter& prompter, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    qx::Qxrked& state() const { return state_; }
+    const qx::Qxrked& state() const { return document_.state(); }
     // The one writer of the shared state, with the undo history.
     EditorDocument& document() { return document_; }
     Prompter& prompter() const { return prompter_; }
@@ -49,9 +50,6 @@ public:
     // Tool bar; its indicator shows the pointer's block in lblXY (setPosition).
     void ShowCurrentTool();
     ToolIndicator& toolIndicator() override { return *toolIndicator_; }
-    // Gives lblFuncDesc the width its text needs, as far as the bar has room, and the
-    // whole text as its tool tip.
-    void fitToolBar();
 
     // The editor's windows, each created on first use.
     frmMapEdit& mapEdit();
@@ -59,6 +57,7 @@ public:
     frmShapes& shapes();
     frmFunctions& functions();
     frmSprites& sprites();
+    HistoryWindow& historyWindow(); // hidden until its shortcut is pressed
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
     QMdiSubWindow* frameOf(const QWidget* window) const;
@@ -85,9 +84,9 @@ public:
     bool openMapFile(const QString& path);
     // Confirms with the user before unsaved changes are dropped.
     bool ConfirmDiscardChanges();
-    // The file name the shared Open/Save dialog offers next.
-    QString dialogFileName() const { return dialogFileName_; }
-    void setDialogFileName(const QString& name) { dialogFileName_ = name; }
+    // The file name the shared Open/Save dialog offers next: the document's map path.
+    QString dialogFileName() const { return document_.mapPath(); }
+    void setDialogFileName(const QString& name) { document_.setMapPath(name); }
 
     // How the program ends; tests replace it so that the test process goes on.
     void setQuitHandler(std::function<void()> quit) { quit_ = std::move(quit); }
@@ -150,13 +149,12 @@ private:
     Window& windowInWorkspace(QPointer<Window>& window, Qt::WindowFlags flags,
                               Arguments&... arguments);
     template <typename Palette> Palette& paletteInWorkspace(QPointer<Palette>& palette);
-    void viewTool(std::uint8_t mode, QWidget* palette, bool raiseOnly);
+    void viewTool(qx::Tool tool, QWidget* palette, bool raiseOnly);
     void openTemplateManager(int column, int row);
     void showModal(QWidget& dialog);
     bool saveTo(const QString& path);
     void showAbout();
 
-    qx::Qxrked& state_;
     EditorDocument document_;
     Prompter& prompter_;
     QMdiArea* workspace_ = nullptr;
@@ -166,8 +164,8 @@ private:
     QPointer<frmFunctions> functions_;
     QPointer<frmSprites> sprites_;
     QPointer<frmParameters> parameters_;
+    QPointer<HistoryWindow> history_;
     std::unique_ptr<qx::HelpViewer> help_; // a top-level window of its own
-    QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
     std::function<void()> quit_;
     bool ending_ = false;
     ToolIndicator* toolIndicator_ = nullptr; // owned by Qt

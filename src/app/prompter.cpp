@@ -22,11 +22,6 @@ void Prompter::tell(const QString& text, MessageIcon icon) {
     message(text, MessageButtons::Ok, icon, 0, programTitle());
 }
 
-bool Prompter::askOkCancel(const QString& text, MessageIcon icon, int defaultButton) {
-    return message(text, MessageButtons::OkCancel, icon, defaultButton, programTitle()) ==
-           MessageAnswer::Ok;
-}
-
 bool Prompter::askYesNo(const QString& text, MessageIcon icon) {
     return message(text, MessageButtons::YesNo, icon, 0, programTitle()) == MessageAnswer::Yes;
 }

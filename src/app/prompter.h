@@ -39,6 +39,5 @@ public:
 
     // Shorthands for the common boxes, captioned with the program title.
     void tell(const QString& text, MessageIcon icon = MessageIcon::None);
-    bool askOkCancel(const QString& text, MessageIcon icon, int defaultButton = 0);
     bool askYesNo(const QString& text, MessageIcon icon = MessageIcon::Question);
 };

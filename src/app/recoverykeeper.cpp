@@ -9,11 +9,10 @@
 #include <QFile>
 #include <utility>
 
-RecoveryKeeper::RecoveryKeeper(EditorDocument& document, Prompter& prompter,
-                               std::function<QString()> mapPath, const QString& token,
+RecoveryKeeper::RecoveryKeeper(EditorDocument& document, Prompter& prompter, const QString& token,
                                QObject* parent)
-    : QObject(parent), document_(document), prompter_(prompter), mapPath_(std::move(mapPath)),
-      process_(recovery::thisProcess()), files_(recovery::filesFor(process_, token)) {
+    : QObject(parent), document_(document), prompter_(prompter), process_(recovery::thisProcess()),
+      files_(recovery::filesFor(process_, token)) {
     writer_ = std::make_unique<RecoveryWriter>(
         RecoveryWriter::Files{QFile::encodeName(files_.map).toStdString(),
                               QFile::encodeName(files_.side).toStdString()},
@@ -109,7 +108,7 @@ void RecoveryKeeper::write(const qx::MapDocument& map, std::uint16_t flags) {
         return;
     }
     qx::RecoveryRecord record;
-    const QString path = mapPath_ ? mapPath_() : QString();
+    const QString& path = document_.mapPath();
     if (!path.isEmpty() && QDir::isAbsolutePath(path))
         record.mapPath = QFile::encodeName(path).toStdString();
     record.writtenAt = QDateTime::currentSecsSinceEpoch();
@@ -117,7 +116,7 @@ void RecoveryKeeper::write(const qx::MapDocument& map, std::uint16_t flags) {
     record.processStart = process_.start;
     record.bootId = process_.bootId;
     record.dirtyFlags = flags;
-    writer_->write(std::move(*bytes), qx::formatRecoveryRecord(record));
+    writer_->write(std::move(*bytes), record);
 }
 
 bool RecoveryKeeper::flush() {

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,10 +29,10 @@ public:
     static constexpr int PauseMs = 2000;
     static constexpr int LongestMs = 30000;
 
-    // `mapPath` tells the map's file name, or a relative name for a map never opened or
-    // saved. `token` tells apart the copies of two keepers in one process (tests).
-    RecoveryKeeper(EditorDocument& document, Prompter& prompter, std::function<QString()> mapPath,
-                   const QString& token = {}, QObject* parent = nullptr);
+    // The copy records the document's map path when it is absolute. `token` tells apart
+    // the copies of two keepers in one process (tests).
+    RecoveryKeeper(EditorDocument& document, Prompter& prompter, const QString& token = {},
+                   QObject* parent = nullptr);
     // The program ends normally: the copy is no longer needed.
     ~RecoveryKeeper() override;
 
@@ -58,7 +57,6 @@ private:
 
     EditorDocument& document_;
     Prompter& prompter_;
-    std::function<QString()> mapPath_;
     const recovery::ProcessIdentity process_;
     const recovery::CopyFiles files_;
     QTimer pause_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/recoveryrecord.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -13,11 +15,16 @@
 // never hold up the editor. Only the newest request counts: a write asked for while an
 // older one still waits replaces it, and a removal replaces a waiting write, so the files
 // always end as the newest request left them.
+//
+// A side file that is there always tells of the map copy beside it: a write removes the
+// side file, replaces the map copy and then writes the side file with the copy's size and
+// checksum. A kill in between leaves a map copy without a side file, never one that the
+// side file does not describe.
 class RecoveryWriter {
 public:
     struct Files {
         std::string mapPath;  // the map's bytes
-        std::string sidePath; // the side file, written after the map
+        std::string sidePath; // the side file
     };
 
     // `failed` is called on the writer's thread after a request fails.
@@ -27,7 +34,8 @@ public:
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
-    void write(std::vector<std::uint8_t> mapBytes, std::string sideText);
+    // The side file is `record` with the copy's size and checksum.
+    void write(std::vector<std::uint8_t> mapBytes, qx::RecoveryRecord record);
     void remove();
     // Waits until every request made so far has been carried out.
     void flush();
@@ -39,12 +47,13 @@ private:
     struct Request {
         bool remove = false;
         std::vector<std::uint8_t> mapBytes;
-        std::string sideText;
+        qx::RecoveryRecord record;
     };
 
     void post(Request request);
     void run();
     std::optional<std::string> carryOut(const Request& request) const;
+    static std::optional<std::string> removed(const std::string& path);
 
     const Files files_;
     const std::function<void()> failed_;

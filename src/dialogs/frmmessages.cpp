@@ -96,7 +96,7 @@ void frmMessages::Update() {
     const int row = lstMessages->currentRow();
     if (row < 0)
         return;
-    // The visit to the message shown so far ends here.
+    // The undo step of the message shown so far ends here.
     if (row != currentIndex_)
         document_.endStep();
     currentIndex_ = static_cast<std::int16_t>(row);
@@ -157,7 +157,7 @@ void frmMessages::messageChanged(int index) {
         txtMessage->setText(qx::textFromBytes(message(index)));
 }
 
-// Closing the editor ends the visit to the message it shows.
+// Closing the editor ends the undo step of the message it shows.
 void frmMessages::done(int result) {
     document_.endStep();
     QDialog::done(result);

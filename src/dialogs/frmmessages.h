@@ -12,7 +12,7 @@ class QPushButton;
 
 // The message editor: all 256 messages of the map, one line each, and a text box for the
 // selected one. Edits go into the message table as they are typed; the edits of one
-// message in one visit (until another message is selected or the editor closes) are one
+// message while it stays selected (until another is selected or the editor closes) are one
 // step of the document's history. The text box keeps its own undo for its text; elsewhere
 // in the window the undo keys undo the document's steps, and the editor shows them.
 class frmMessages : public QDialog {
@@ -53,6 +53,6 @@ private:
     std::string_view message(int index) const;
 
     EditorDocument& document_;
-    bool editing_ = false; // the change being announced is the box's own
+    bool editing_ = false; // the change being reported is the box's own
     std::int16_t currentIndex_ = 0;
 };

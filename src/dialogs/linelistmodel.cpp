@@ -35,7 +35,7 @@ int LineListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
-    // While a removal is announced the owner's records are already one fewer than the
+    // While a removal is being signalled the owner's records are already one fewer than the
     // lines: the owner's function gives an empty text for a row it no longer has.
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ || !lineText_)
         return {};

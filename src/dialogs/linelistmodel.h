@@ -36,6 +36,6 @@ private:
     LineText lineText_;
     // Counted here rather than asked of the owner: the owner's records have already
     // changed when it tells of a change, and the view must still see the old count while
-    // the change is announced.
+    // the change is signalled.
     int rows_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,7 +104,7 @@ void LineTextBox::setText(const QString& text) {
     text_ = text.left(maxLength_);
     undoSteps_.clear();
     redoSteps_.clear();
-    merging_ = false;
+    separated_ = true;
     setCursorAndAnchor(static_cast<int>(text_.size()), static_cast<int>(text_.size()));
     if (differs)
         changed(false);
@@ -124,8 +125,9 @@ void LineTextBox::setValidator(const QValidator* validator) {
     validator_ = validator;
 }
 
+// As in a line edit, text put in joins the typing before it.
 void LineTextBox::insert(const QString& text) {
-    replaceSelection(text, Kind::Other);
+    replaceSelection(text, Kind::Typing);
 }
 
 void LineTextBox::backspace() {
@@ -190,22 +192,34 @@ bool LineTextBox::replace(int start, int length, QString inserted, Kind kind) {
     text_ = std::move(result);
     record(std::move(edit), kind, cursorBefore, anchorBefore);
     setCursorAndAnchor(resultCursor, resultCursor);
-    merging_ = kind != Kind::Other;
+    separated_ = kind == Kind::Other;
     changed(true);
     return true;
 }
 
-// Keystrokes of one kind in a row, the cursor not moved between them, undo as one step.
 void LineTextBox::record(Edit edit, Kind kind, int cursorBefore, int anchorBefore) {
     redoSteps_.clear();
-    if (merging_ && kind != Kind::Other && !undoSteps_.empty() && undoSteps_.back().kind == kind &&
-        cursorBefore == anchorBefore) {
-        undoSteps_.back().edits.push_back(std::move(edit));
+    const bool overSelection = cursorBefore != anchorBefore;
+    if (joinsLastStep(kind, overSelection)) {
+        Step& last = undoSteps_.back();
+        last.edits.push_back(std::move(edit));
+        last.kind = kind;
+        last.selectionRemoved = false;
         return;
     }
-    Step step{kind, {}, cursorBefore, anchorBefore};
+    Step step{kind, overSelection && edit.inserted.isEmpty(), {}, cursorBefore, anchorBefore};
     step.edits.push_back(std::move(edit));
     undoSteps_.push_back(std::move(step));
+}
+
+// The steps a line edit makes: a keystroke joins the keystrokes of its kind before it,
+// and any keystroke joins the removal of a selection before it, as long as the cursor has
+// not moved away in between. Taking a selection always begins a step.
+bool LineTextBox::joinsLastStep(Kind kind, bool overSelection) const {
+    if (separated_ || overSelection || kind == Kind::Other || undoSteps_.empty())
+        return false;
+    const Step& last = undoSteps_.back();
+    return last.selectionRemoved || last.kind == kind;
 }
 
 void LineTextBox::undo() {
@@ -218,7 +232,7 @@ void LineTextBox::undo() {
     const int size = static_cast<int>(text_.size());
     setCursorAndAnchor(std::min(step.cursorBefore, size), std::min(step.anchorBefore, size));
     redoSteps_.push_back(std::move(step));
-    merging_ = false;
+    separated_ = true;
     changed(true);
 }
 
@@ -233,7 +247,7 @@ void LineTextBox::redo() {
     const int position = last.start + static_cast<int>(last.inserted.size());
     setCursorAndAnchor(position, position);
     undoSteps_.push_back(std::move(step));
-    merging_ = false;
+    separated_ = true;
     changed(true);
 }
 
@@ -269,16 +283,18 @@ void LineTextBox::setSelection(int start, int length) {
     const int size = static_cast<int>(text_.size());
     const int from = std::clamp(start, 0, size);
     const int to = std::clamp(start + length, 0, size);
-    merging_ = false;
     setCursorAndAnchor(to, from);
 }
 
 void LineTextBox::deselect() {
-    merging_ = false;
     setCursorAndAnchor(cursor_, cursor_);
 }
 
+// A line edit selects all by moving the cursor from the start to the end, which ends
+// the undo step of the typing before.
 void LineTextBox::selectAll() {
+    if (!text_.isEmpty())
+        separated_ = true;
     setSelection(0, static_cast<int>(text_.size()));
 }
 
@@ -354,13 +370,16 @@ void LineTextBox::selectWordAt(int position) {
     int to = wordEnd(from);
     while (to > position && to > from && text_[to - 1].isSpace())
         --to;
-    merging_ = false;
+    if (from != cursor_ || to != cursor_)
+        separated_ = true;
     setCursorAndAnchor(to, from);
 }
 
 void LineTextBox::moveCursor(int position, bool mark) {
     const int to = std::clamp(position, 0, static_cast<int>(text_.size()));
-    merging_ = false;
+    // Typing goes on in the same undo step until the cursor moves elsewhere.
+    if (to != cursor_)
+        separated_ = true;
     setCursorAndAnchor(to, mark ? anchor_ : to);
 }
 
@@ -395,7 +414,7 @@ void LineTextBox::cut() {
     if (!hasSelectedText())
         return;
     copy();
-    replaceSelection(QString(), Kind::Other);
+    replaceSelection(QString(), Kind::Delete);
 }
 
 // The clipboard's text goes in as it is, line breaks included: what a one-line text
@@ -593,33 +612,37 @@ void LineTextBox::timerEvent(QTimerEvent* event) {
 
 // ---- keys
 
+// A key that types its text, as a line edit decides it: Ctrl and Ctrl+Shift type nothing
+// (they are the window's or the box's commands), but Ctrl+Alt does, for the keyboards on
+// which it stands for AltGr, and so do Alt and Meta when no shortcut has taken the key.
 bool LineTextBox::isTextInput(const QKeyEvent* event) {
     const QString text = event->text();
     if (text.isEmpty())
         return false;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const QChar first = text.front();
+    // Joiners and direction marks, which some keyboards give with Ctrl+Shift.
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         return false;
-    const QChar first = text.front();
     return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
            (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
-// The keys the box takes for itself before the window's shortcuts see them, as a line
-// edit does: its own undo, the clipboard, the cursor keys and plain typing.
-bool LineTextBox::handlesShortcut(const QKeyEvent* event) const {
+// The keys the box takes before the window's shortcuts see them, the same as a line
+// edit takes: its editing commands, and keys without a modifier but Shift. A key with
+// Alt, Meta or Ctrl+Alt goes to the window's shortcuts and access keys first; only when
+// none takes it does it come back to the box as a key press, and may type.
+bool LineTextBox::handlesShortcut(const QKeyEvent* event) {
     static constexpr QKeySequence::StandardKey claimed[] = {
+        QKeySequence::Copy,
+        QKeySequence::Paste,
+        QKeySequence::Cut,
         QKeySequence::Undo,
         QKeySequence::Redo,
-        QKeySequence::Copy,
-        QKeySequence::Cut,
-        QKeySequence::Paste,
+        QKeySequence::DeleteCompleteLine,
         QKeySequence::SelectAll,
-        QKeySequence::Delete,
-        QKeySequence::DeleteStartOfWord,
-        QKeySequence::DeleteEndOfWord,
-        QKeySequence::MoveToNextChar,
-        QKeySequence::MoveToPreviousChar,
         QKeySequence::MoveToNextWord,
         QKeySequence::MoveToPreviousWord,
         QKeySequence::MoveToStartOfLine,
@@ -628,8 +651,6 @@ bool LineTextBox::handlesShortcut(const QKeyEvent* event) const {
         QKeySequence::MoveToEndOfBlock,
         QKeySequence::MoveToStartOfDocument,
         QKeySequence::MoveToEndOfDocument,
-        QKeySequence::SelectNextChar,
-        QKeySequence::SelectPreviousChar,
         QKeySequence::SelectNextWord,
         QKeySequence::SelectPreviousWord,
         QKeySequence::SelectStartOfLine,
@@ -642,13 +663,57 @@ bool LineTextBox::handlesShortcut(const QKeyEvent* event) const {
     for (const auto key : claimed)
         if (event->matches(key))
             return true;
-    if (event->key() == Qt::Key_Backspace &&
-        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0)
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
+        modifiers != Qt::KeypadModifier)
+        return false;
+    // Below Escape lie the keys that type: letters, digits, punctuation, the space.
+    if (event->key() < Qt::Key_Escape)
         return true;
-    return isTextInput(event);
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool LineTextBox::handleKey(QKeyEvent* event) {
+    if (handleCommand(event))
+        return true;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    // Backspace with any modifier deletes, as in a line edit: with Ctrl the word before.
+    case Qt::Key_Backspace:
+        if (control) {
+            cursorWordBackward(true);
+            del();
+        } else {
+            backspace();
+        }
+        return true;
+    // A line edit gives Ctrl+Up and Ctrl+Down to its completer, which the box has not.
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return control;
+    default:
+        break;
+    }
+    if (!isTextInput(event))
+        return false;
+    replaceSelection(event->text(), Kind::Typing);
+    return true;
+}
+
+// The editing commands of a line edit, by the platform's keys for them. The moves to the
+// start and end of the document are no commands of a one-line edit: it claims their keys
+// and does nothing with them.
+bool LineTextBox::handleCommand(QKeyEvent* event) {
     struct Move {
         QKeySequence::StandardKey key;
         void (LineTextBox::*action)(bool);
@@ -657,16 +722,12 @@ bool LineTextBox::handleKey(QKeyEvent* event) {
     static const Move moves[] = {
         {QKeySequence::MoveToStartOfLine, &LineTextBox::home, false},
         {QKeySequence::MoveToStartOfBlock, &LineTextBox::home, false},
-        {QKeySequence::MoveToStartOfDocument, &LineTextBox::home, false},
         {QKeySequence::SelectStartOfLine, &LineTextBox::home, true},
         {QKeySequence::SelectStartOfBlock, &LineTextBox::home, true},
-        {QKeySequence::SelectStartOfDocument, &LineTextBox::home, true},
         {QKeySequence::MoveToEndOfLine, &LineTextBox::end, false},
         {QKeySequence::MoveToEndOfBlock, &LineTextBox::end, false},
-        {QKeySequence::MoveToEndOfDocument, &LineTextBox::end, false},
         {QKeySequence::SelectEndOfLine, &LineTextBox::end, true},
         {QKeySequence::SelectEndOfBlock, &LineTextBox::end, true},
-        {QKeySequence::SelectEndOfDocument, &LineTextBox::end, true},
         {QKeySequence::MoveToNextWord, &LineTextBox::cursorWordForward, false},
         {QKeySequence::MoveToPreviousWord, &LineTextBox::cursorWordBackward, false},
         {QKeySequence::SelectNextWord, &LineTextBox::cursorWordForward, true},
@@ -682,42 +743,66 @@ bool LineTextBox::handleKey(QKeyEvent* event) {
         undo();
     else if (event->matches(QKeySequence::Redo))
         redo();
-    else if (event->matches(QKeySequence::Copy))
-        copy();
-    else if (event->matches(QKeySequence::Cut))
-        cut();
-    else if (event->matches(QKeySequence::Paste))
-        paste();
     else if (event->matches(QKeySequence::SelectAll))
         selectAll();
-    // An arrow without Shift moves on from the cursor and drops the selection, as in a
-    // line edit.
-    else if (event->matches(QKeySequence::MoveToNextChar))
-        cursorForward(false);
-    else if (event->matches(QKeySequence::MoveToPreviousChar))
-        cursorBackward(false);
-    else if (event->matches(QKeySequence::SelectNextChar))
+    else if (event->matches(QKeySequence::Copy))
+        copy();
+    else if (event->matches(QKeySequence::Paste))
+        paste();
+    else if (event->matches(QKeySequence::Cut))
+        cut();
+    else if (event->matches(QKeySequence::DeleteEndOfLine))
+        cutFrom(cursor_, static_cast<int>(text_.size()));
+    else if (event->matches(QKeySequence::DeleteCompleteLine))
+        cutFrom(0, static_cast<int>(text_.size()));
+    // An arrow without Shift drops the selection, as in a line edit: it goes to the
+    // selection's end, or with the Windows keys on from the cursor.
+    else if (event->matches(QKeySequence::MoveToNextChar)) {
+        if (hasSelectedText() && arrowsStopAtSelectionEnds())
+            moveCursor(std::max(cursor_, anchor_), false);
+        else
+            cursorForward(false);
+    } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
+        if (hasSelectedText() && arrowsStopAtSelectionEnds())
+            moveCursor(std::min(cursor_, anchor_), false);
+        else
+            cursorBackward(false);
+    } else if (event->matches(QKeySequence::SelectNextChar))
         cursorForward(true);
     else if (event->matches(QKeySequence::SelectPreviousChar))
         cursorBackward(true);
-    else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        if (!hasSelectedText())
-            moveCursor(wordStart(cursor_), true);
-        replaceSelection(QString(), Kind::Other);
-    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+    else if (event->matches(QKeySequence::Delete))
+        del();
+    else if (event->matches(QKeySequence::DeleteEndOfWord)) {
         if (!hasSelectedText())
             moveCursor(wordEnd(cursor_), true);
-        replaceSelection(QString(), Kind::Other);
-    } else if (event->matches(QKeySequence::Delete))
-        del();
-    else if (event->key() == Qt::Key_Backspace &&
-             (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0)
-        backspace();
-    else if (isTextInput(event))
-        replaceSelection(event->text(), Kind::Typing);
-    else
+        replaceSelection(QString(), Kind::Delete);
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (!hasSelectedText())
+            moveCursor(wordStart(cursor_), true);
+        replaceSelection(QString(), Kind::Backspace);
+    } else
         return false;
     return true;
+}
+
+// Which of the two the platform's keyboard scheme does, as its line edit shows: the
+// scheme itself is known only to the platform's private interfaces.
+bool LineTextBox::arrowsStopAtSelectionEnds() {
+    static const bool atEnds = [] {
+        QLineEdit probe(QStringLiteral("ab"));
+        probe.setSelection(0, 2);
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&probe, &left);
+        return probe.cursorPosition() == 0;
+    }();
+    return atEnds;
+}
+
+// Ctrl+K and Ctrl+U of some keyboards: the text from `from` to `to` goes to the clipboard.
+void LineTextBox::cutFrom(int from, int to) {
+    setSelection(from, to - from);
+    cut();
 }
 
 void LineTextBox::keyPressEvent(QKeyEvent* event) {
@@ -805,7 +890,7 @@ void LineTextBox::contextMenuEvent(QContextMenuEvent* event) {
     add(tr("Cu&t"), hasSelectedText(), [this] { cut(); });
     add(tr("&Copy"), hasSelectedText(), [this] { copy(); });
     add(tr("&Paste"), !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
-    add(tr("Delete"), hasSelectedText(), [this] { replaceSelection(QString(), Kind::Other); });
+    add(tr("Delete"), hasSelectedText(), [this] { replaceSelection(QString(), Kind::Delete); });
     menu.addSeparator();
     add(tr("Select All"), !text_.isEmpty(), [this] { selectAll(); });
     menu.exec(event->globalPos());

@@ -112,10 +112,13 @@ private:
         QString removed;
         QString inserted;
     };
-    // What one undo takes back: one edit, or several keystrokes of the same kind in a row.
+    // What one undo takes back, as in a line edit: keystrokes of one kind in a row, the
+    // cursor not moved between them; the removal of a selection together with the
+    // keystrokes after it; or one edit of another kind (a paste, an input method's text).
     enum class Kind { Other, Typing, Backspace, Delete };
     struct Step {
-        Kind kind = Kind::Other;
+        Kind kind = Kind::Other;       // of its newest edit
+        bool selectionRemoved = false; // its newest edit took a selection and put nothing in
         std::vector<Edit> edits;
         int cursorBefore = 0;
         int anchorBefore = 0;
@@ -123,12 +126,16 @@ private:
 
     bool replace(int start, int length, QString inserted, Kind kind);
     void record(Edit edit, Kind kind, int cursorBefore, int anchorBefore);
+    bool joinsLastStep(Kind kind, bool overSelection) const;
     void changed(bool edited);
     void moveCursor(int position, bool mark);
     void setCursorAndAnchor(int cursor, int anchor);
     void replaceSelection(const QString& text, Kind kind);
     bool handleKey(QKeyEvent* event);
-    bool handlesShortcut(const QKeyEvent* event) const;
+    bool handleCommand(QKeyEvent* event);
+    void cutFrom(int from, int to);
+    static bool arrowsStopAtSelectionEnds();
+    static bool handlesShortcut(const QKeyEvent* event);
     static bool isTextInput(const QKeyEvent* event);
 
     QRect textRect() const;
@@ -154,7 +161,7 @@ private:
 
     std::vector<Step> undoSteps_;
     std::vector<Step> redoSteps_;
-    bool merging_ = false; // the next keystroke may join the last undo step
+    bool separated_ = true; // the next edit begins an undo step of its own
 
     // The characters in view and a few more, laid out; rebuilt only when they change.
     mutable QTextLayout layout_;

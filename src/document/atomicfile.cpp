@@ -2,16 +2,20 @@
 
 #include "document/filedescriptor.h"
 #include "document/memoryfailure.h"
+#include "document/processstatus.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -39,6 +43,60 @@ std::string notAFileText(mode_t mode) {
     if (S_ISSOCK(mode))
         return "it is a socket, not a file";
     return "it is not a regular file";
+}
+
+// A temporary file is named ".NAME.quarrix-PID-XXXXXX" beside its target NAME, the name
+// cut short where the whole would be longer than a file name may be.
+constexpr std::string_view TemporaryTag = ".quarrix-";
+constexpr std::size_t UniqueLength = 6; // mkstemp's XXXXXX
+constexpr std::size_t NameMax = 255;
+constexpr std::size_t PidDigitsMax = 10;
+
+std::string temporaryPrefix(const std::string& targetName) {
+    constexpr std::size_t room =
+        NameMax - 1 - TemporaryTag.size() - PidDigitsMax - 1 - UniqueLength;
+    return "." + targetName.substr(0, room) + std::string(TemporaryTag);
+}
+
+std::string temporaryPattern(const fs::path& target) {
+    const fs::path folder = target.parent_path();
+    const std::string name =
+        temporaryPrefix(target.filename().string()) + std::to_string(::getpid()) + "-XXXXXX";
+    return (folder.empty() ? fs::path(name) : folder / name).string();
+}
+
+// The process whose save left the file of that name, if it is such a file: the part
+// after the tag is "PID-XXXXXX".
+std::optional<pid_t> temporaryFileOwner(std::string_view name) {
+    const auto tag = name.rfind(TemporaryTag);
+    if (name.empty() || name.front() != '.' || tag == std::string_view::npos || tag < 2)
+        return std::nullopt;
+    const std::string_view rest = name.substr(tag + TemporaryTag.size());
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || rest.size() - dash - 1 != UniqueLength)
+        return std::nullopt;
+    for (const char c : rest.substr(dash + 1))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (error != std::errc{} || end != rest.data() + dash || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+// Removes the temporary files in `folder` whose names begin with `prefix` and whose
+// process no longer runs. What cannot be removed stays; it harms no save.
+void removeLeftovers(const std::string& folder, const std::string& prefix) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(error))
+            continue;
+        const auto owner = temporaryFileOwner(name);
+        if (owner && !processRuns(*owner))
+            ::unlink(entry.path().c_str());
+    }
 }
 
 // Closes and, unless released, removes the temporary file.
@@ -114,7 +172,9 @@ std::optional<std::size_t> writeAll(int fd, const ByteSource& contents) {
     return written;
 }
 
-mode_t newFileMode() {
+mode_t newFileMode(NewFilePermissions permissions) {
+    if (permissions == NewFilePermissions::UserOnly)
+        return 0600;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -240,11 +300,13 @@ Expected<Saved> writeInPlace(const std::string& path, const std::string& target,
 
 } // namespace
 
-Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return saveFileAtomically(path, ByteSource::of(bytes));
+Expected<Saved> saveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                   NewFilePermissions permissions) {
+    return saveFileAtomically(path, ByteSource::of(bytes), permissions);
 }
 
-Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& contents) {
+Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& contents,
+                                   NewFilePermissions permissions) {
     const auto target = linkTarget(path);
     if (!target)
         return Failure{target.error()};
@@ -257,7 +319,7 @@ Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& co
     if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
         return systemFailure("Cannot write", path, errno);
 
-    TemporaryFile temp(*target + ".XXXXXX");
+    TemporaryFile temp(temporaryPattern(*target));
     if (!temp.opened()) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM))
@@ -272,7 +334,7 @@ Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& co
         if (const int error = keepOwner(temp.fd(), old); error != 0)
             return systemFailure("Cannot write", path, error);
     }
-    const mode_t mode = exists ? old.st_mode & 07777 : newFileMode();
+    const mode_t mode = exists ? old.st_mode & 07777 : newFileMode(permissions);
     if (::fchmod(temp.fd(), mode) != 0 || ::fsync(temp.fd()) != 0)
         return systemFailure("Cannot write", path, errno);
     if (temp.close() != 0)
@@ -282,7 +344,12 @@ Expected<Saved> saveFileAtomically(const std::string& path, const ByteSource& co
     temp.release();
     if (const int error = syncFolder(folderOf(*target)); error != 0)
         return systemFailure("Cannot write", path, error);
+    removeLeftovers(folderOf(*target), temporaryPrefix(fs::path(*target).filename().string()));
     return Saved{};
+}
+
+void removeLeftoverTemporaryFiles(const std::string& folder) {
+    removeLeftovers(folder, ".");
 }
 
 Expected<FileBytes> readWholeFile(const std::string& path) {

@@ -12,6 +12,10 @@ constexpr std::uint8_t Foreground = 16;
 constexpr std::uint8_t ActOnDown = 32;
 } // namespace attribute
 
+// The function class in the high nibble of the function byte: the function, which its
+// parameters complete (the event flags are no part of it).
+constexpr std::uint8_t FunctionClassMask = 0xF0;
+
 // Event flags in the low nibble of the function byte.
 namespace eventflag {
 constexpr std::uint8_t IconRemain = 1;

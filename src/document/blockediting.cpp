@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint8_t KeepAllButShapeAndForeground = 225;
 constexpr std::uint8_t KeepAllButActOnDown = 223;
-constexpr std::uint8_t FunctionClassBits = 240;
 
 std::uint8_t foregroundBit(bool on) {
     return on ? attribute::Foreground : 0;
@@ -28,7 +27,7 @@ std::uint8_t eventFlags(const EditOptions& o) {
 void applyFunction(Block& b, FunctionCode code, const EditOptions& o) {
     b.AttributeByte = static_cast<std::uint8_t>((b.AttributeByte & KeepAllButActOnDown) |
                                                 (o.actOnDown ? attribute::ActOnDown : 0));
-    b.FunctionByte = static_cast<std::uint8_t>((code.b1 & FunctionClassBits) | eventFlags(o));
+    b.FunctionByte = static_cast<std::uint8_t>((code.b1 & FunctionClassMask) | eventFlags(o));
     b.Param1 = code.b2;
     b.Param2 = code.b3;
 }
@@ -119,18 +118,6 @@ void settleToolItem(Qxrked& state) {
         state.CurrentItem = static_cast<std::uint8_t>(shapeToolItem(state.CurrentItem));
 }
 
-bool applyTool(Qxrked& state, BlockPosition p) {
-    if (!state.doc.contains(p.x, p.y))
-        return false;
-    settleToolItem(state);
-    const std::optional<Block> written = toolBlock(state, p);
-    if (!written)
-        return false;
-    state.doc.block(p.x, p.y) = *written;
-    state.doc.DirtyFlags |= toolDirtyBit(state.ToolMode);
-    return true;
-}
-
 std::uint16_t changedParts(const Block& before, const Block& after) {
     constexpr std::uint8_t ShapesPart = static_cast<std::uint8_t>(~attribute::ActOnDown);
     std::uint16_t bits = 0;
@@ -145,8 +132,10 @@ std::uint16_t changedParts(const Block& before, const Block& after) {
     return bits;
 }
 
-Block clearedBlock(const Qxrked& state) {
-    return Block{0, static_cast<std::uint8_t>(2 * state.DefaultShapes[0]), 0, 0, 0};
+Block clearedBlock(const Qxrked& state, const Block& before) {
+    const auto kept = static_cast<std::uint8_t>(before.AttributeByte &
+                                                KeepAllButShapeAndForeground & KeepAllButActOnDown);
+    return Block{0, static_cast<std::uint8_t>(kept | 2 * state.DefaultShapes[0]), 0, 0, 0};
 }
 
 void pickUp(Qxrked& state, BlockPosition p) {

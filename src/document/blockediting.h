@@ -23,15 +23,10 @@ BlockRect rectBetween(BlockPosition a, BlockPosition b);
 // The part of `rect` that lies inside the map; empty when none does.
 BlockRect clipToMap(const MapDocument& doc, BlockRect rect);
 
-// Writes the current tool's item into block p with the icon, shape or function tool and
-// marks its part of the document changed. Returns false when nothing was written: a block
-// outside the map, the sprite tool, which is handled by the map view, and the function
-// tool before any function was chosen.
-bool applyTool(Qxrked& state, BlockPosition p);
-
 // The block that the current tool would make of block p, without writing it; nullopt
-// where applyTool writes nothing (a block outside the map among them). The shape tool takes an item
-// beyond the eight shapes as shape 0, as applyTool does after settling it.
+// where the tool writes nothing: a block outside the map, the sprite tool, which is
+// handled by the map view, and the function tool before any function was chosen. The
+// shape tool takes an item beyond the eight shapes as shape 0.
 std::optional<Block> toolBlock(const Qxrked& state, BlockPosition p);
 // The same for a block that holds `before`.
 std::optional<Block> blockAfterTool(const Qxrked& state, Block before);
@@ -40,7 +35,7 @@ std::optional<Block> blockAfterTool(const Qxrked& state, Block before);
 // although it writes the shape too.
 std::uint16_t toolDirtyBit(std::uint8_t toolMode);
 // The shape tool keeps an item beyond the eight shapes as 0 once it has used it: what
-// applyTool does to CurrentItem before it writes, for edits that write many blocks.
+// the tools do to CurrentItem before they write.
 void settleToolItem(Qxrked& state);
 
 // The DirtyFlags bits of the parts that differ between two blocks, for edits that write
@@ -48,9 +43,12 @@ void settleToolItem(Qxrked& state);
 // attribute byte but its act-on-down bit; the functions for the act-on-down bit, the
 // function byte and the parameters, which the function tool writes together.
 std::uint16_t changedParts(const Block& before, const Block& after);
-// What clearing a block leaves: icon 0 with its default shape, no foreground and no
-// function, as in a new map.
-Block clearedBlock(const Qxrked& state);
+// What clearing block `before` leaves: icon 0 with its default shape, no foreground and
+// no function (the function byte and parameters 0, no act on down), as in a new map. The
+// attribute bits that the editor never sets (values 1, 64 and 128) survive the clear as
+// they survive every tool: the block is what the icon tool writes for icon 0 and the
+// function tool for "Do nothing", every option off.
+Block clearedBlock(const Qxrked& state, const Block& before);
 
 // The right button's pick-up with the icon, shape or function tool at block p. The
 // function pick-up also sets the event options from the block. A block outside the map

@@ -114,6 +114,48 @@ std::optional<Failure> readTemplate(RegionReader& in, SpriteList& templates) {
     return std::nullopt;
 }
 
+// Everything but the source; the number of templates written.
+std::size_t writeForm(RegionWriter& out, const BlockRegion& region, std::uint16_t version) {
+    const SpriteList& templates = region.templates();
+    const auto blocks = static_cast<std::size_t>(region.width()) * region.height();
+    out.reserve(Magic.size() + 6 + blocks * sizeof(Block) + templates.size() * TemplateHeaderSize);
+    out.raw(Magic.data(), Magic.size());
+    out.u16(version);
+    out.u8(static_cast<std::uint8_t>(region.width()));
+    out.u8(static_cast<std::uint8_t>(region.height()));
+    if (blocks > 0)
+        out.raw(&region.block(0, 0), blocks * sizeof(Block));
+    // A region is copied from a map, which holds no more templates than this; a region
+    // built otherwise is cut to what the reader takes.
+    const std::size_t count = std::min(templates.size(), MaxCount);
+    out.u16(static_cast<std::uint16_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto path = templates.nodes(i);
+        writeTemplate(out, templates[i], path.first(std::min(path.size(), MaxCount)));
+    }
+    return count;
+}
+
+// The source after the last template of the form with it: the origin and one ascending
+// number below the map's limit for each template.
+Expected<BlockRegion::Source> readSource(RegionReader& in, std::size_t templates) {
+    BlockRegion::Source source;
+    const auto column = in.field<std::uint8_t>();
+    const auto row = in.field<std::uint8_t>();
+    if (!row || in.remaining() != templates * 2)
+        return damaged("their source is cut short or too long.");
+    source.origin = {*column, *row};
+    source.templateNumbers.reserve(templates);
+    for (std::size_t i = 0; i < templates; ++i) {
+        const std::uint16_t number = *in.field<std::uint16_t>();
+        if (number >= MaxCount ||
+            (!source.templateNumbers.empty() && number <= source.templateNumbers.back()))
+            return damaged("their templates' numbers on the source map are out of order.");
+        source.templateNumbers.push_back(number);
+    }
+    return source;
+}
+
 } // namespace
 
 std::int16_t movedPosition(std::int32_t position, std::int32_t by) {
@@ -136,6 +178,7 @@ BlockRegion BlockRegion::copy(const MapDocument& doc, BlockRect rect) {
     BlockRegion region;
     if (rect.empty())
         return region;
+    region.source_ = Source{{rect.left, rect.top}, {}};
     region.width_ = static_cast<std::uint8_t>(rect.right - rect.left);
     region.height_ = static_cast<std::uint8_t>(rect.bottom - rect.top);
     region.blocks_.reserve(static_cast<std::size_t>(region.width_) * region.height_);
@@ -146,6 +189,7 @@ BlockRegion BlockRegion::copy(const MapDocument& doc, BlockRect rect) {
     const std::int32_t dx = -16 * rect.left;
     const std::int32_t dy = -16 * rect.top;
     for (const std::size_t i : templatesStartingIn(doc.SpriteTemplates, rect)) {
+        region.source_->templateNumbers.push_back(static_cast<std::uint16_t>(i));
         SpriteRecord r = doc.SpriteTemplates[i];
         r.X = movedPosition(r.X, dx);
         r.Y = movedPosition(r.Y, dy);
@@ -167,21 +211,19 @@ MapDocument BlockRegion::asDocument() const {
 
 std::vector<std::uint8_t> BlockRegion::serialise() const {
     RegionWriter out;
-    out.reserve(Magic.size() + 6 + blocks_.size() * sizeof(Block) +
-                templates_.size() * TemplateHeaderSize);
-    out.raw(Magic.data(), Magic.size());
-    out.u16(FormatVersion);
-    out.u8(width_);
-    out.u8(height_);
-    out.raw(blocks_.data(), blocks_.size() * sizeof(Block));
-    // A region is copied from a map, which holds no more templates than this; a region
-    // built otherwise is cut to what the reader takes.
-    const std::size_t count = std::min(templates_.size(), MaxCount);
-    out.u16(static_cast<std::uint16_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto path = templates_.nodes(i);
-        writeTemplate(out, templates_[i], path.first(std::min(path.size(), MaxCount)));
-    }
+    writeForm(out, *this, FormatVersion);
+    return out.take();
+}
+
+std::vector<std::uint8_t> BlockRegion::serialiseWithSource() const {
+    if (!source_)
+        return serialise();
+    RegionWriter out;
+    const std::size_t count = writeForm(out, *this, FormatVersionWithSource);
+    out.u8(static_cast<std::uint8_t>(source_->origin.x));
+    out.u8(static_cast<std::uint8_t>(source_->origin.y));
+    for (std::size_t i = 0; i < count; ++i)
+        out.u16(source_->templateNumbers[i]);
     return out.take();
 }
 
@@ -195,7 +237,7 @@ Expected<BlockRegion> BlockRegion::deserialise(std::span<const std::uint8_t> byt
     const auto height = in.field<std::uint8_t>();
     if (!height)
         return damaged("they are cut short.");
-    if (*version != FormatVersion)
+    if (*version != FormatVersion && *version != FormatVersionWithSource)
         return damaged("they were copied by a newer version of the editor.");
     if (*width == 0 || *height == 0)
         return damaged("the region holds no block.");
@@ -214,8 +256,14 @@ Expected<BlockRegion> BlockRegion::deserialise(std::span<const std::uint8_t> byt
     for (std::size_t i = 0; i < *count; ++i)
         if (auto failure = readTemplate(in, region.templates_))
             return *failure;
-    if (in.remaining() != 0)
+    if (*version == FormatVersionWithSource) {
+        auto source = readSource(in, *count);
+        if (!source)
+            return Failure{source.error()};
+        region.source_ = std::move(*source);
+    } else if (in.remaining() != 0) {
         return damaged("there are bytes after the last template.");
+    }
     return region;
 }
 

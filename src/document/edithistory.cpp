@@ -36,6 +36,7 @@ void EditHistory::dropUndone() {
         // known only where the document stands.
         anchorFlags_ |= bitsToAnchor();
         anchor_ = here();
+        anchorIsSaved_ = false;
         stepBits_.reset();
     }
     while (steps_.size() > position_) {
@@ -48,6 +49,7 @@ void EditHistory::dropOldest() {
     if (anchor_ == dropped_) {
         anchorFlags_ |= steps_.front()->dirtyBits();
         ++anchor_;
+        anchorIsSaved_ = false;
     }
     cost_ -= stepCost(*steps_.front());
     steps_.pop_front();
@@ -139,6 +141,7 @@ DocumentChange EditHistory::redo(Qxrked& state) {
 void EditHistory::markClean(std::uint16_t flags) {
     anchor_ = here();
     anchorFlags_ = flags;
+    anchorIsSaved_ = flags == 0;
     sticky_ = 0;
     stepBits_.reset();
 }
@@ -150,6 +153,18 @@ void EditHistory::clear() {
     open_ = false;
     cost_ = 0;
     markClean();
+}
+
+EditHistory::StepListing EditHistory::listSteps() const {
+    StepListing listing;
+    listing.names.reserve(steps_.size());
+    for (const auto& step : steps_)
+        listing.names.push_back(step->name());
+    listing.position = position_;
+    listing.dropped = dropped_;
+    if (anchorIsSaved_ && sticky_ == 0)
+        listing.savedPosition = anchor_ - dropped_;
+    return listing;
 }
 
 } // namespace qx

@@ -7,6 +7,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace qx {
 
@@ -27,7 +29,7 @@ public:
     // were undone; while the newest step is open the command merges into it instead when
     // it can. Sets state.doc.DirtyFlags. Returns what changed.
     DocumentChange push(Qxrked& state, std::unique_ptr<EditCommand> command);
-    // The newest step takes no more merges: a stroke or a visit to a dialog has ended.
+    // The newest step takes no more merges: a stroke, or the editing of a message, has ended.
     void seal();
 
     bool canUndo() const { return position_ > 0; }
@@ -53,6 +55,18 @@ public:
     std::size_t stepCount() const { return steps_.size(); }
     std::size_t position() const { return position_; }
 
+    // The steps as a list of them shows them.
+    struct StepListing {
+        std::vector<std::string_view> names; // the steps' names, oldest first
+        std::size_t position = 0;            // the steps done: names[position - 1] is the next undo
+        // The position at which the document is as it was last saved, made or opened;
+        // nullopt when there is none: that state was dropped from the history, or the
+        // document was restored with changes of its own, or has changes that are no step.
+        std::optional<std::size_t> savedPosition;
+        std::size_t dropped = 0; // the oldest steps dropped for the bound, before names[0]
+    };
+    StepListing listSteps() const;
+
 private:
     // The steps between the anchor and the state `position_`, as bits.
     std::uint16_t bitsToAnchor() const;
@@ -73,6 +87,7 @@ private:
     // from the start of the history, dropped ones included.
     std::size_t anchor_ = 0;
     std::uint16_t anchorFlags_ = 0;
+    bool anchorIsSaved_ = true; // the anchor is the saved state, not where it went out of reach
     std::uint16_t sticky_ = 0;
     // bitsToAnchor() as last worked out; kept up to date by push, dropped by every other
     // move of the state or the anchor.

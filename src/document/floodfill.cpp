@@ -15,7 +15,7 @@ std::uint32_t layerValue(std::uint8_t toolMode, const Block& block) {
     case tool::Shapes:
         return block.shape();
     case tool::Functions:
-        return static_cast<std::uint32_t>(block.FunctionByte) << 16 |
+        return static_cast<std::uint32_t>(block.FunctionByte & FunctionClassMask) << 16 |
                static_cast<std::uint32_t>(block.Param1) << 8 | block.Param2;
     default:
         return 0;
@@ -33,7 +33,7 @@ std::uint64_t layerMask(std::uint8_t toolMode) {
     case tool::Shapes:
         return std::uint64_t{attribute::ShapeMask} << 8;
     case tool::Functions:
-        return std::uint64_t{0xFFFFFF} << 16;
+        return std::uint64_t{FunctionClassMask} << 16 | std::uint64_t{0xFFFF} << 24;
     default:
         return 0;
     }
@@ -155,7 +155,7 @@ std::unique_ptr<PaintBlocksCommand> floodFill(Qxrked& state, BlockPosition seed)
         return nullptr;
     const RegionFinder region(state.doc, state.ToolMode, seed);
     return std::make_unique<PaintBlocksCommand>(changedItems(state.doc, region, *write),
-                                                write->dirtyBit());
+                                                write->dirtyBit(), "Fill area");
 }
 
 } // namespace qx

@@ -10,9 +10,10 @@
 
 namespace qx {
 
-// Everything the map file stores, plus the record of what changed since the last save.
-// Blocks are kept row by row, as the file stores them, and addressed [x][y] through
-// IconMap and BlockCodes.
+// Everything the map file stores, plus DirtyFlags: the parts changed since the last save,
+// which the editor's undo history keeps up to date. Blocks are kept row by row, as the
+// file stores them; block(x, y) is the icon and the block code of column x, row y (IconMap
+// and BlockCodes [x][y]), IconMap(x, y) the icon alone.
 struct MapDocument {
     std::uint8_t MapWidth = 0;
     std::uint8_t MapHeight = 0;

@@ -19,8 +19,8 @@ constexpr std::uint8_t Sprites = 3;
 } // namespace tool
 
 // The editor's one shared state: the map document and the editing state that every
-// window reads and writes. One object lives for the whole run; windows hold it by
-// reference.
+// window reads. One object lives for the whole run, in the editor's document, which is
+// the only code that writes it; the edit commands write it when the document applies them.
 struct Qxrked {
     MapDocument doc;
 

@@ -1,6 +1,9 @@
 #include "document/recoveryrecord.h"
 
+#include "document/crc32.h"
+
 #include <charconv>
+#include <iomanip>
 #include <map>
 #include <sstream>
 
@@ -8,7 +11,7 @@ namespace qx {
 
 namespace {
 
-constexpr const char* FormatLine = "quarrix-mapeditor recovery 1";
+const std::string FormatLine = "quarrix-mapeditor recovery ";
 
 std::string percentEncoded(const std::string& text) {
     static const char* const hex = "0123456789ABCDEF";
@@ -46,9 +49,9 @@ std::optional<std::string> percentDecoded(const std::string& text) {
     return out;
 }
 
-template <typename Number> std::optional<Number> number(const std::string& text) {
+template <typename Number> std::optional<Number> number(const std::string& text, int base = 10) {
     Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (error != std::errc{} || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
@@ -58,26 +61,52 @@ Failure damaged(const std::string& what) {
     return Failure{"The recovery record is damaged: " + what + "."};
 }
 
+// The size and checksum lines, both or neither.
+Expected<std::optional<CopyCheck>> copyCheckOf(const std::map<std::string, std::string>& fields) {
+    const auto size = fields.find("size");
+    const auto crc = fields.find("crc32");
+    if (size == fields.end() && crc == fields.end())
+        return std::optional<CopyCheck>();
+    if (size == fields.end() || crc == fields.end())
+        return damaged("it has a size or a checksum without the other");
+    const auto bytes = number<std::uint64_t>(size->second);
+    const auto sum = number<std::uint32_t>(crc->second, 16);
+    if (!bytes || !sum || crc->second.size() != 8)
+        return damaged("its size or checksum is wrong");
+    return std::optional(CopyCheck{*bytes, *sum});
+}
+
 } // namespace
+
+CopyCheck CopyCheck::of(std::span<const std::uint8_t> bytes) {
+    return {bytes.size(), qx::crc32(bytes)};
+}
 
 std::string formatRecoveryRecord(const RecoveryRecord& record) {
     std::ostringstream out;
-    out << FormatLine << '\n';
-    out << "path=" << (record.mapPath ? "/" + percentEncoded(*record.mapPath) : std::string())
-        << '\n';
+    out << FormatLine << RecoveryRecordFormat << '\n';
+    if (record.mapPath)
+        out << "path=" << percentEncoded(*record.mapPath) << '\n';
     out << "written=" << record.writtenAt << '\n';
     out << "pid=" << record.pid << '\n';
     out << "start=" << record.processStart << '\n';
     out << "boot=" << percentEncoded(record.bootId) << '\n';
     out << "flags=" << record.dirtyFlags << '\n';
+    if (record.copyCheck) {
+        out << "size=" << record.copyCheck->size << '\n';
+        out << "crc32=" << std::hex << std::setw(8) << std::setfill('0') << record.copyCheck->crc32
+            << '\n';
+    }
     return out.str();
 }
 
 Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text) {
+    const int format = recoveryRecordFormat(text);
+    if (format != 1 && format != RecoveryRecordFormat)
+        return damaged("it is not a recovery record");
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != FormatLine)
-        return damaged("it is not a recovery record");
+    std::getline(in, line);
     std::map<std::string, std::string> fields;
     while (std::getline(in, line)) {
         const auto equals = line.find('=');
@@ -85,18 +114,27 @@ Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text) {
             return damaged("a line has no value");
         fields[line.substr(0, equals)] = line.substr(equals + 1);
     }
-    for (const char* key : {"path", "written", "pid", "start", "boot", "flags"})
+    for (const char* key : {"written", "pid", "start", "boot", "flags"})
         if (!fields.contains(key))
             return damaged(std::string("it has no ") + key);
+    if (format == 1 && !fields.contains("path"))
+        return damaged("it has no path");
 
     RecoveryRecord record;
-    // A path is stored behind a slash, so that an empty name still differs from none.
-    const std::string& path = fields["path"];
-    if (!path.empty()) {
-        const auto decoded = percentDecoded(path.substr(1));
-        if (path.front() != '/' || !decoded)
+    if (const auto path = fields.find("path"); path != fields.end()) {
+        std::string stored = path->second;
+        // The first format wrote every path behind a slash of its own, and none as an
+        // empty value.
+        const bool none = format == 1 && stored.empty();
+        if (format == 1 && !none && stored.front() != '/')
             return damaged("its map path");
-        record.mapPath = *decoded;
+        if (format == 1 && !none)
+            stored.erase(0, 1);
+        const auto decoded = percentDecoded(stored);
+        if (!decoded)
+            return damaged("its map path");
+        if (!none)
+            record.mapPath = *decoded;
     }
     const auto written = number<std::int64_t>(fields["written"]);
     const auto pid = number<std::int64_t>(fields["pid"]);
@@ -105,12 +143,24 @@ Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text) {
     const auto flags = number<std::uint16_t>(fields["flags"]);
     if (!written || !pid || !start || !boot || !flags)
         return damaged("a number is wrong");
+    auto check = copyCheckOf(fields);
+    if (!check)
+        return Failure{check.error()};
+    record.copyCheck = *check;
     record.writtenAt = *written;
     record.pid = *pid;
     record.processStart = *start;
     record.bootId = *boot;
     record.dirtyFlags = *flags;
     return record;
+}
+
+int recoveryRecordFormat(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    if (line.rfind(FormatLine, 0) != 0)
+        return 0;
+    const auto format = number<int>(line.substr(FormatLine.size()));
+    return format && *format > 0 ? *format : 0;
 }
 
 } // namespace qx

@@ -4,9 +4,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace qx {
+
+// The map copy as it was written, so that one damaged since is known for it.
+struct CopyCheck {
+    std::uint64_t size = 0;
+    std::uint32_t crc32 = 0;
+
+    static CopyCheck of(std::span<const std::uint8_t> bytes);
+    friend bool operator==(const CopyCheck&, const CopyCheck&) = default;
+};
 
 // What the side file of a recovery copy tells about it: the map the copy belongs to, when
 // it was written, which editor process wrote it, and the map's unsaved changes.
@@ -19,13 +29,21 @@ struct RecoveryRecord {
     std::uint64_t processStart = 0;
     std::string bootId;
     std::uint16_t dirtyFlags = 0;
+    // None in the side files of the first format.
+    std::optional<CopyCheck> copyCheck;
 
     friend bool operator==(const RecoveryRecord&, const RecoveryRecord&) = default;
 };
 
 // The side file is a few lines of text, "key=value", after a first line that names the
-// format; the path is percent-encoded so that any byte of a file name survives.
+// format; the path is percent-encoded so that any byte of a file name survives. A record
+// of a map never opened or saved has no path line.
+constexpr int RecoveryRecordFormat = 2;
 std::string formatRecoveryRecord(const RecoveryRecord& record);
+// Reads a record of this format or of the first one, which stored the path behind a slash
+// of its own.
 Expected<RecoveryRecord> parseRecoveryRecord(const std::string& text);
+// The format a text names on its first line, or 0 for a text that is no record.
+int recoveryRecordFormat(const std::string& text);
 
 } // namespace qx

@@ -23,7 +23,8 @@ std::unique_ptr<PaintBlocksCommand> rectangleFill(Qxrked& state, BlockRect rect)
                 items.push_back(
                     {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), after});
         }
-    return std::make_unique<PaintBlocksCommand>(std::move(items), write->dirtyBit());
+    return std::make_unique<PaintBlocksCommand>(std::move(items), write->dirtyBit(),
+                                                "Fill rectangle");
 }
 
 } // namespace qx

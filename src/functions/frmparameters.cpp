@@ -166,11 +166,10 @@ void frmParameters::cmdOK_Click() {
     if (const std::optional<qx::FunctionCode>& code = *packed) {
         // Whatever the user picked while the dialog was open, the code belongs to the
         // function the rows were built for, so that function becomes the tool again.
-        qx::Qxrked& state = document_.editingState();
-        state.CurrentFunctionCode = *code;
-        state.CurrentItem = static_cast<std::uint8_t>(function_);
-        if (state.ToolMode != qx::tool::Functions)
-            document_.setToolMode(qx::tool::Functions);
+        document_.setFunctionCode(*code);
+        document_.setCurrentItem(static_cast<std::uint8_t>(function_));
+        if (qx::toolOf(document_.state()) != qx::Tool::Functions)
+            document_.setTool(qx::Tool::Functions);
         // The dialog need not cover the map view, so no repaint may follow its closing.
         document_.notifyToolChanged();
     }
@@ -178,14 +177,13 @@ void frmParameters::cmdOK_Click() {
 }
 
 void frmParameters::cmdCancel_Click() {
-    qx::Qxrked& state = document_.editingState();
-    if (state.placingPath())
+    if (document_.state().placingPath())
         return;
-    state.CurrentItem = static_cast<std::uint8_t>(BlockCancel);
+    document_.setCurrentItem(static_cast<std::uint8_t>(BlockCancel));
     // The tool bar still shows the tool that is put back: it was left alone when the
-    // palette opened the dialog, so the tool is not announced again; the view shows the
-    // layer of the mode put back.
-    document_.setToolMode(static_cast<std::uint8_t>(ModeCancel));
+    // palette opened the dialog, so no toolChanged is sent again; the view shows the
+    // layer of the tool put back.
+    document_.setTool(static_cast<qx::Tool>(static_cast<std::uint8_t>(ModeCancel)));
     closeDialog();
 }
 

@@ -67,5 +67,5 @@ void frmBlocks::mouseMoveEvent(QMouseEvent* event) {
 
 void frmBlocks::mouseReleaseEvent(QMouseEvent* event) {
     if (const auto icon = iconAt(pixelAt(event->position())))
-        toolselection::selectItem(document(), qx::tool::Icons, static_cast<std::uint8_t>(*icon));
+        toolselection::selectItem(document(), qx::Tool::Icons, static_cast<std::uint8_t>(*icon));
 }

@@ -16,7 +16,7 @@ frmShapes::frmShapes(EditorDocument& document, WorkspaceHost& host, QWidget* par
         cell->setToolTip(palettenames::shape(i));
         cell->move(shapes.cellRect(i).topLeft());
         connect(cell, &PictureCell::clicked, this, [&document, i] {
-            toolselection::selectItem(document, qx::tool::Shapes, static_cast<std::uint8_t>(i));
+            toolselection::selectItem(document, qx::Tool::Shapes, static_cast<std::uint8_t>(i));
         });
         imgShape_[i] = cell;
     }

@@ -55,5 +55,5 @@ void frmSprites::paintEvent(QPaintEvent*) {
 
 void frmSprites::mouseReleaseEvent(QMouseEvent* event) {
     if (const auto cell = cellAt(pixelAt(event->position())))
-        toolselection::selectItem(document(), qx::tool::Sprites, static_cast<std::uint8_t>(*cell));
+        toolselection::selectItem(document(), qx::Tool::Sprites, static_cast<std::uint8_t>(*cell));
 }

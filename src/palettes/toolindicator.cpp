@@ -28,11 +28,25 @@ QImage cellOr(const PictureClip& sheet, int index, const QImage& unknown) {
 // An item beyond the palette is reset to "Do nothing", except the unknown marker that the
 // pick-up leaves for a code without a palette entry: that code is still what the tool
 // places, so it keeps being shown as unknown.
-void limitFunctionItem(std::uint8_t& item, const std::optional<qx::FunctionCode>& code) {
+std::uint8_t functionItem(std::uint8_t item, const std::optional<qx::FunctionCode>& code) {
     const bool unknownPickedUp =
         item == qx::UnknownFunction && code && qx::FunctionIndexOf(*code) == qx::UnknownFunction;
-    if (item > LastFunction && !unknownPickedUp)
-        item = 0;
+    return item > LastFunction && !unknownPickedUp ? 0 : item;
+}
+
+// The current item, reset to 0 when it is too large for the current tool's palette.
+std::uint8_t itemWithinTool(const qx::Qxrked& state) {
+    const std::uint8_t item = state.CurrentItem;
+    switch (qx::toolOf(state)) {
+    case qx::Tool::Shapes:
+        return item > LastShape ? 0 : item;
+    case qx::Tool::Functions:
+        return functionItem(item, state.CurrentFunctionCode);
+    case qx::Tool::Sprites:
+        return item > LastSpriteCell ? 0 : item;
+    default:
+        return item;
+    }
 }
 
 } // namespace
@@ -74,13 +88,17 @@ void ToolIndicator::follow(EditorDocument& document) {
 }
 
 void ToolIndicator::showCurrentTool() {
-    if (document_)
-        showTool(document_->editingState());
+    if (!document_)
+        return;
+    const qx::Qxrked& state = document_->state();
+    if (const std::uint8_t item = itemWithinTool(state); item != state.CurrentItem)
+        document_->setCurrentItem(item);
+    showTool(state);
 }
 
 void ToolIndicator::followCurrentTool() {
-    if (document_)
-        followTool(document_->editingState());
+    if (document_ && shown_ != ShownTool::of(document_->state()))
+        showCurrentTool();
 }
 
 // A new description asks its parent for a new layout; so does a new width of the bar.
@@ -124,14 +142,11 @@ void ToolIndicator::showIcon(int icon) {
     showPicture(cellOr(art.blocks, icon, art.unknownIcon), palettenames::icon(icon));
 }
 
-void ToolIndicator::showShape(std::uint8_t& item) {
-    if (item > LastShape)
-        item = 0;
+void ToolIndicator::showShape(std::uint8_t item) {
     showPicture(Artwork::instance().shapes.cell(item), palettenames::shape(item));
 }
 
-void ToolIndicator::showFunction(std::uint8_t& item, const std::optional<qx::FunctionCode>& code) {
-    limitFunctionItem(item, code);
+void ToolIndicator::showFunction(std::uint8_t item, const std::optional<qx::FunctionCode>& code) {
     if (!code) {
         // No function chosen yet: the name alone, and the picture stays as it was.
         lblFuncDesc->setText(palettenames::function(item));
@@ -144,16 +159,14 @@ void ToolIndicator::showFunction(std::uint8_t& item, const std::optional<qx::Fun
     lblFuncDesc->setText(QString::fromStdString(qx::functionDescription(item, *code)));
 }
 
-void ToolIndicator::showSprite(std::uint8_t& item, bool placingPath) {
-    if (item > LastSpriteCell)
-        item = 0;
+void ToolIndicator::showSprite(std::uint8_t item, bool placingPath) {
     const Artwork& art = Artwork::instance();
     showPicture(cellOr(art.sprites, item, art.unknownSprite), palettenames::spriteCell(item));
     lblFuncDesc->setText(placingPath ? QStringLiteral("Click on next node for this sprite")
                                      : QStringLiteral("Click to create new sprite template"));
 }
 
-void ToolIndicator::showTool(qx::Qxrked& state) {
+void ToolIndicator::showTool(const qx::Qxrked& state) {
     lblFuncDesc->setText(QString());
     switch (qx::toolOf(state)) {
     case qx::Tool::Icons:
@@ -186,9 +199,4 @@ void ToolIndicator::showHint(const QString& hint) {
     hint_ = hint;
     lblFuncDesc->setText(hint_.isEmpty() ? description_ : hint_);
     fitDescription();
-}
-
-void ToolIndicator::followTool(qx::Qxrked& state) {
-    if (shown_ != ShownTool::of(state))
-        showTool(state);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palettes/currenttool.h"
+#include "palettes/showntool.h"
 
 #include <QPointer>
 #include <QRect>
@@ -23,16 +23,14 @@ public:
 
     // Shows the tool whenever the document says it changed.
     void follow(EditorDocument& document);
-    // showTool and followTool for the document followed; nothing before follow.
+    // Brings the picture and the description up to date with the current tool of the
+    // document followed; nothing before follow. Resets a CurrentItem that is too large
+    // for the tool, through the document.
     void showCurrentTool();
+    // showCurrentTool, unless the indicator already shows the current tool: for the map
+    // view's every paint, which must not redraw the tool bar for nothing.
     void followCurrentTool();
-
-    // Brings the picture and the description up to date with the current tool. May reset
-    // a CurrentItem that is too large for the tool.
-    void showTool(qx::Qxrked& state);
-    // showTool, unless the indicator already shows the current tool.
-    void followTool(qx::Qxrked& state);
-    // What showTool last showed; nullopt before its first call.
+    // What the indicator last showed; nullopt before it first showed a tool.
     const std::optional<ShownTool>& shownTool() const { return shown_; }
 
     // What a held modifier key will make the next click do, shown in lblFuncDesc in
@@ -57,11 +55,12 @@ protected:
 
 private:
     void layOut();
+    void showTool(const qx::Qxrked& state);
     void showPicture(const QImage& picture, const QString& name);
     void showIcon(int icon);
-    void showShape(std::uint8_t& item);
-    void showFunction(std::uint8_t& item, const std::optional<qx::FunctionCode>& code);
-    void showSprite(std::uint8_t& item, bool placingPath);
+    void showShape(std::uint8_t item);
+    void showFunction(std::uint8_t item, const std::optional<qx::FunctionCode>& code);
+    void showSprite(std::uint8_t item, bool placingPath);
 
     QPointer<EditorDocument> document_; // held weakly: the main window destroys it first
     std::optional<ShownTool> shown_;

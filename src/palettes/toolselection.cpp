@@ -21,33 +21,33 @@ std::optional<qx::FunctionCode> codeWithoutParameters(int index) {
 
 } // namespace
 
-void switchMode(EditorDocument& document, std::uint8_t mode) {
-    if (document.state().ToolMode != mode)
-        document.setToolMode(mode);
+void switchTool(EditorDocument& document, qx::Tool tool) {
+    if (qx::toolOf(document.state()) != tool)
+        document.setTool(tool);
 }
 
-void selectItem(EditorDocument& document, std::uint8_t mode, std::uint8_t item) {
-    document.editingState().CurrentItem = item;
-    switchMode(document, mode);
+void selectItem(EditorDocument& document, qx::Tool tool, std::uint8_t item) {
+    document.setCurrentItem(item);
+    switchTool(document, tool);
     document.notifyToolChanged();
 }
 
 void selectFunction(EditorDocument& document, WorkspaceHost& host, int index) {
     if (index < 0 || index >= qx::FunctionCount)
         return;
-    qx::Qxrked& state = document.editingState();
+    const qx::Qxrked& state = document.state();
     const int previousItem = state.CurrentItem;
     const int previousMode = state.ToolMode;
-    state.CurrentItem = static_cast<std::uint8_t>(index);
+    document.setCurrentItem(static_cast<std::uint8_t>(index));
     if (const auto code = codeWithoutParameters(index)) {
-        state.CurrentFunctionCode = *code;
-        switchMode(document, qx::tool::Functions);
+        document.setFunctionCode(*code);
+        switchTool(document, qx::Tool::Functions);
         document.notifyToolChanged();
         return;
     }
     // The code stays as it was until the dialog's OK builds the new one, so the tool bar
     // is left alone here.
-    switchMode(document, qx::tool::Functions);
+    switchTool(document, qx::Tool::Functions);
     host.showParameters(previousItem, previousMode);
 }
 

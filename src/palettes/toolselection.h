@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/tool.h"
+
 #include <cstdint>
 
 class EditorDocument;
@@ -9,12 +11,12 @@ class WorkspaceHost;
 // state: it changes through the document, which tells the tool bar and the map view.
 namespace toolselection {
 
-// Switches ToolMode to `mode` through the document; only a change of mode refreshes the
-// map view, which then shows the layer of the new tool.
-void switchMode(EditorDocument& document, std::uint8_t mode);
+// Makes `tool` current through the document; only a change of tool refreshes the map
+// view, which then shows the layer of the new tool.
+void switchTool(EditorDocument& document, qx::Tool tool);
 
-// A pick of `item` in the block, shape or sprite palette (`mode` 0, 1 or 3).
-void selectItem(EditorDocument& document, std::uint8_t mode, std::uint8_t item);
+// A pick of `item` in the block, shape or sprite palette.
+void selectItem(EditorDocument& document, qx::Tool tool, std::uint8_t item);
 
 // A click on function `index` (0..26) of the function palette. "Do nothing",
 // "Don't change this block's icon" and "End game" take no parameters and become the

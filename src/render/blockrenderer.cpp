@@ -57,14 +57,14 @@ Picture templatePicture(int kind) {
     return whole(art.unknownSprite);
 }
 
-Picture blockPicture(const qx::Block& block, std::uint8_t toolMode) {
+Picture blockPicture(const qx::Block& block, qx::Tool toolMode) {
     switch (toolMode) {
-    case 0:
-    case 3:
+    case qx::Tool::Icons:
+    case qx::Tool::Sprites:
         return iconPicture(block.icon);
-    case 1:
+    case qx::Tool::Shapes:
         return shapePicture(block.shape());
-    case 2: {
+    case qx::Tool::Functions: {
         const int f = qx::FunctionIndexOf({block.FunctionByte, block.Param1, block.Param2});
         return f == 0 ? iconPicture(block.icon) : functionPicture(f);
     }
@@ -160,17 +160,17 @@ struct CellTables {
         return tables;
     }
 
-    Cell cell(const qx::Block& block, std::uint8_t toolMode, bool marked) const {
+    Cell cell(const qx::Block& block, qx::Tool toolMode, bool marked) const {
         const auto pick = [marked](const Layer& layer, int i) {
             return marked ? layer.marked[i] : layer.plain[i];
         };
         switch (toolMode) {
-        case 0:
-        case 3:
+        case qx::Tool::Icons:
+        case qx::Tool::Sprites:
             return pick(icons, block.icon);
-        case 1:
+        case qx::Tool::Shapes:
             return pick(shapes, block.shape());
-        case 2: {
+        case qx::Tool::Functions: {
             const int f = qx::FunctionIndexOf({block.FunctionByte, block.Param1, block.Param2});
             return f == 0 ? pick(icons, block.icon) : pick(functions, f);
         }
@@ -260,7 +260,7 @@ void BlockRenderer::drawLine(QImage& target, QPoint from, QPoint to, QRgb colour
 }
 
 bool BlockRenderer::drawBlockPicture(QImage& target, QPoint topLeft, const qx::Block& block,
-                                     std::uint8_t toolMode) {
+                                     qx::Tool toolMode) {
     const Picture picture = blockPicture(block, toolMode);
     if (!picture.image)
         return false;
@@ -282,7 +282,7 @@ void BlockRenderer::drawForegroundMark(QImage& target, QPoint topLeft) {
 }
 
 void BlockRenderer::paintBlock(QImage& target, QPoint topLeft, const qx::MapDocument& doc, int x,
-                               int y, std::uint8_t toolMode, bool highlight) {
+                               int y, qx::Tool toolMode, bool highlight) {
     if (!doc.contains(x, y))
         return;
     const qx::Block& block = doc.block(x, y);
@@ -294,7 +294,7 @@ namespace {
 
 // Blocks of `drawn`, all inside the map, the first at `first` of the target.
 void paintBlockRows(QImage& target, QPoint first, const qx::MapDocument& doc, QRect drawn,
-                    std::uint8_t toolMode, bool highlight) {
+                    qx::Tool toolMode, bool highlight) {
     constexpr int BlockSize = BlockRenderer::BlockSize;
     const CellTables& cells = CellTables::instance();
     const Pixels pixels(target);
@@ -320,7 +320,7 @@ void paintBlockRows(QImage& target, QPoint first, const qx::MapDocument& doc, QR
 } // namespace
 
 void BlockRenderer::paintBlocks(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
-                                QRect blocks, std::uint8_t toolMode, bool highlight) {
+                                QRect blocks, qx::Tool toolMode, bool highlight) {
     const QRect drawn = blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight);
     if (drawn.isEmpty())
         return;
@@ -363,21 +363,12 @@ BlockRenderer::SpritePicture BlockRenderer::spritePicture(std::uint8_t kind) {
 }
 
 BlockRenderer::SpritePicture BlockRenderer::opaqueBlockPicture(const qx::Block& block,
-                                                               std::uint8_t toolMode) {
+                                                               qx::Tool toolMode) {
     const Picture picture = blockPicture(block, toolMode);
     return {picture.image, picture.rect};
 }
 
-QRect BlockRenderer::spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
-                                  std::span<const qx::PathNode> path) {
-    // The path runs between block centres, so the cells at its ends hold it.
-    QRect cells(QPoint(sprite.X, sprite.Y), QSize(BlockSize, BlockSize));
-    for (const qx::PathNode& node : path)
-        cells |= QRect(QPoint(node.X, node.Y), QSize(BlockSize, BlockSize));
-    return cells.translated(origin);
-}
-
-QImage BlockRenderer::renderMap(const qx::MapDocument& doc, std::uint8_t toolMode, bool highlight) {
+QImage BlockRenderer::renderMap(const qx::MapDocument& doc, qx::Tool toolMode, bool highlight) {
     QImage image(doc.MapWidth * BlockSize, doc.MapHeight * BlockSize, QImage::Format_RGB32);
     if (image.isNull())
         return image;
@@ -385,7 +376,7 @@ QImage BlockRenderer::renderMap(const qx::MapDocument& doc, std::uint8_t toolMod
     for (int y = 0; y < doc.MapHeight; ++y)
         for (int x = 0; x < doc.MapWidth; ++x)
             paintBlock(image, {x * BlockSize, y * BlockSize}, doc, x, y, toolMode, highlight);
-    if (toolMode == 3)
+    if (toolMode == qx::Tool::Sprites)
         drawSprites(image, {0, 0}, doc.SpriteTemplates);
     return image;
 }

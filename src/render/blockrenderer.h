@@ -1,13 +1,13 @@
 #pragma once
 
 #include "document/mapdocument.h"
+#include "document/tool.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
 #include <cstdint>
-#include <span>
 
 // Draws map blocks and sprite templates into an image, as the map view shows them. Used
 // by the map view for its drawing area and by the command-line renderer for whole maps,
@@ -19,17 +19,17 @@
 class BlockRenderer {
 public:
     // Draws block (x, y) of the document with its top-left corner at `topLeft` of
-    // `target`, in the layer of `toolMode` (0 icons, 1 shapes, 2 functions, 3 sprites:
-    // the icons), with the red outline of foreground blocks when `highlight` is on.
+    // `target`, in the layer of `toolMode` (the sprite tool's is the icons), with the red
+    // outline of foreground blocks when `highlight` is on.
     // Blocks outside the map draw nothing.
     static void paintBlock(QImage& target, QPoint topLeft, const qx::MapDocument& doc, int x, int y,
-                           std::uint8_t toolMode, bool highlight);
+                           qx::Tool toolMode, bool highlight);
 
     // Draws the map blocks `blocks` (map coordinates; those outside the map draw nothing)
     // as paintBlock would, block blocks.topLeft() at `topLeft` of `target`. Drawing many
     // blocks in one call fetches the pixels and the cells once instead of per block.
     static void paintBlocks(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
-                            QRect blocks, std::uint8_t toolMode, bool highlight);
+                            QRect blocks, qx::Tool toolMode, bool highlight);
 
     // Draws every sprite template with its path, map pixel (0, 0) at `origin` of `target`.
     static void drawSprites(QImage& target, QPoint origin, const qx::SpriteList& templates);
@@ -42,19 +42,16 @@ public:
     // The picture block `block` shows in layer `toolMode`, without the foreground mark:
     // a 16 x 16 part of an opaque Format_RGB32 image (the artwork as it shows over black).
     // No image when the layer draws nothing.
-    static SpritePicture opaqueBlockPicture(const qx::Block& block, std::uint8_t toolMode);
-    // Every pixel drawSprites may draw for one template: its picture and its path.
-    static QRect spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
-                              std::span<const qx::PathNode> path);
+    static SpritePicture opaqueBlockPicture(const qx::Block& block, qx::Tool toolMode);
 
     // The whole map, 16 pixels a block, in one layer (sprites drawn over the icons for
     // layer 3).
-    static QImage renderMap(const qx::MapDocument& doc, std::uint8_t toolMode, bool highlight);
+    static QImage renderMap(const qx::MapDocument& doc, qx::Tool toolMode, bool highlight);
 
     // The two halves of paintBlock, for the map view's sprite tool, which draws the
     // templates between them. drawBlockPicture returns false when the layer draws nothing.
     static bool drawBlockPicture(QImage& target, QPoint topLeft, const qx::Block& block,
-                                 std::uint8_t toolMode);
+                                 qx::Tool toolMode);
     // The foreground mark: a one-pixel square outline of the 16 x 16 block, red combined
     // by exclusive or, so that drawing it twice removes it.
     static void drawForegroundMark(QImage& target, QPoint topLeft);

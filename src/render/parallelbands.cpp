@@ -12,11 +12,8 @@ namespace {
 Q_GLOBAL_STATIC(QThreadPool, drawingThreads)
 
 // Waking the drawing threads and waiting for them costs about what sharing out a picture
-// of a few million pixels saves. Measured in turn: a full repaint of a 3840 x 2160 view
-// (7.7 M pixels) in eight bands took a quarter to a third off (1.64-1.77 -> 1.15-1.53 x
-// plain Qt on X11); one of 1920 x 1080 gained nothing from eight bands, and offscreen a
-// 2 M-pixel view lost a tenth in two. So only pictures of 4 M pixels or more are cut, in
-// bands of at least 768 K pixels.
+// of a few million pixels saves (the figures are in docs/performance.md), so only pictures
+// of 4 M pixels or more are cut, in bands of at least 768 K pixels.
 constexpr qint64 LeastBandedPixels = 4 * 1024 * 1024;
 constexpr qint64 LeastBandPixels = 768 * 1024;
 

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <functional>
 
-// Drawing of a large picture shared out over the cores, a band of rows each. A full
-// repaint of a 3840 x 2160 view writes some 30 MB of cells and copies them again to the
-// window, which one core's memory bandwidth takes several milliseconds for each.
+// Drawing of a large picture shared out over the cores, a band of rows each: the cells of
+// a full repaint of a large view, and their copy into the window, take one core's memory
+// bandwidth too long (docs/performance.md has the figures).
 namespace ParallelBands {
 
 // The most bands a picture is cut into: past about this many the memory, not the cores,

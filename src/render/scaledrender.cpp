@@ -44,14 +44,61 @@ void xorOutline(QImage& target, QRect square) {
     }
 }
 
-// Reduces the whole of `full` by `factor` into `target` (of the reduced size), sampling
-// as paintReduced does.
-void sampleReduced(QImage& target, const QImage& full, int factor) {
-    for (int y = 0; y < target.height(); ++y) {
-        const QRgb* in = pixelRow(full, std::min(y * factor + factor / 2, full.height() - 1));
+// x / n rounded down, for n > 0.
+int floorDiv(int x, int n) {
+    return x / n - (x % n != 0 && x < 0);
+}
+
+// A template's picture at map pixel `at`, reduced into `target` whose pixel (0, 0) shows
+// map pixel `origin` reduced: each target pixel whose sample point (as paintReduced
+// samples) falls on the picture takes the picture's pixel there, as it shows over black.
+void sampleSpritePicture(QImage& target, QPoint origin, QPoint at, int factor,
+                         const BlockRenderer::SpritePicture& picture) {
+    QImage converted;
+    const QImage* source = picture.image;
+    if (source->format() != QImage::Format_RGB32 &&
+        source->format() != QImage::Format_ARGB32_Premultiplied) {
+        converted = source->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        source = &converted;
+    }
+    // Target pixel x samples map pixel origin.x + x * factor + factor / 2.
+    const QPoint first = at - origin - QPoint(factor / 2, factor / 2);
+    const int left = std::max(floorDiv(first.x() + factor - 1, factor), 0);
+    const int top = std::max(floorDiv(first.y() + factor - 1, factor), 0);
+    const int right =
+        std::min(floorDiv(first.x() + picture.rect.width() - 1, factor), target.width() - 1);
+    const int bottom =
+        std::min(floorDiv(first.y() + picture.rect.height() - 1, factor), target.height() - 1);
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* in = pixelRow(*source, picture.rect.y() + y * factor - first.y());
         QRgb* out = pixelRow(target, y);
-        for (int x = 0; x < target.width(); ++x)
-            out[x] = in[std::min(x * factor + factor / 2, full.width() - 1)] | Black;
+        for (int x = left; x <= right; ++x)
+            out[x] = in[picture.rect.x() + x * factor - first.x()] | Black;
+    }
+}
+
+// The templates as drawSprites draws them, at the reduction: each picture sampled like
+// the blocks, each path line walked between its ends' reduced positions, so that a line
+// stays unbroken (sampling the full picture would find only the pixels of a line that
+// happen to lie on the sample points: none of a level line between them). Map pixel p
+// lies in target pixel floor((p - origin) / factor), whatever part of the map the
+// target shows, so that strips drawn apart meet the rest.
+void drawReducedSprites(QImage& target, QPoint origin, const qx::SpriteList& templates,
+                        int factor) {
+    constexpr QPoint Centre(Block / 2, Block / 2);
+    const auto reduced = [&](QPoint p) {
+        return QPoint(floorDiv(p.x() - origin.x(), factor), floorDiv(p.y() - origin.y(), factor));
+    };
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const qx::SpriteRecord& t = templates[i];
+        const QPoint start(t.X, t.Y);
+        sampleSpritePicture(target, origin, start, factor, BlockRenderer::spritePicture(t.Kind));
+        QPoint current = reduced(start + Centre);
+        for (const qx::PathNode& node : templates.nodes(i)) {
+            const QPoint next = reduced(QPoint(node.X, node.Y) + Centre);
+            BlockRenderer::drawLine(target, current, next, BlockRenderer::PathColour);
+            current = next;
+        }
     }
 }
 
@@ -61,14 +108,14 @@ namespace {
 
 // The blocks at 16 pixels a block, black where nothing is drawn, sprites over them in
 // layer 3.
-QImage unscaledPicture(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+QImage unscaledPicture(const qx::MapDocument& doc, QRect blocks, qx::Tool toolMode,
                        bool highlight) {
     QImage full(blocks.size() * Block, QImage::Format_RGB32);
     if (full.isNull())
         return full;
     full.fill(Qt::black);
     BlockRenderer::paintBlocks(full, {0, 0}, doc, blocks, toolMode, highlight);
-    if (toolMode == 3)
+    if (toolMode == qx::Tool::Sprites)
         BlockRenderer::drawSprites(full, -blocks.topLeft() * Block, doc.SpriteTemplates);
     return full;
 }
@@ -91,7 +138,7 @@ void enlargeRow(QRgb* out, const QRgb* in, int first, int count, int scale) {
 
 } // namespace
 
-QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+QImage ScaledRender::renderMap(const qx::MapDocument& doc, QRect blocks, qx::Tool toolMode,
                                bool highlight, int scale) {
     if (scale < 1)
         return {};
@@ -178,7 +225,7 @@ constexpr std::array<QRgb, Block * Block> blackCell() {
 
 // The cell a block shows in the layer as paintBlock draws it over black: black where the
 // layer draws nothing, the foreground outline over a drawn picture.
-CellPixels blockCell(const qx::Block& block, std::uint8_t toolMode, bool highlight,
+CellPixels blockCell(const qx::Block& block, qx::Tool toolMode, bool highlight,
                      std::array<QRgb, Block * Block>& marked) {
     static constexpr std::array<QRgb, Block* Block> Nothing = blackCell();
     const BlockRenderer::SpritePicture picture = BlockRenderer::opaqueBlockPicture(block, toolMode);
@@ -204,7 +251,7 @@ namespace {
 // The rows of blocks `drawn` of paintMap's `blocks`, block blocks.topLeft() at `topLeft`,
 // the pixels inside `shown` only.
 void enlargeBlockRows(QImage& target, QPoint topLeft, const qx::MapDocument& doc, QRect blocks,
-                      QRect drawn, QRect shown, std::uint8_t toolMode, bool highlight, int scale) {
+                      QRect drawn, QRect shown, qx::Tool toolMode, bool highlight, int scale) {
     const int side = Block * scale;
     const QRect map(0, 0, doc.MapWidth, doc.MapHeight);
     static constexpr std::array<QRgb, Block* Block> Outside = blackCell();
@@ -255,7 +302,7 @@ void enlargeBlockRows(QImage& target, QPoint topLeft, const qx::MapDocument& doc
 } // namespace
 
 void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
-                            QRect blocks, std::uint8_t toolMode, bool highlight, int scale) {
+                            QRect blocks, qx::Tool toolMode, bool highlight, int scale) {
     prepareTarget(target);
     if (scale < 1 || blocks.isEmpty())
         return;
@@ -270,7 +317,7 @@ void ScaledRender::paintMap(QImage& target, QPoint topLeft, const qx::MapDocumen
     const QPoint lastOffset((shown.right() - topLeft.x()) / side,
                             (shown.bottom() - topLeft.y()) / side);
     const QRect drawn(blocks.topLeft() + firstOffset, blocks.topLeft() + lastOffset);
-    if (toolMode == 3) {
+    if (toolMode == qx::Tool::Sprites) {
         // The templates lie across blocks: the layer is drawn whole, then enlarged.
         const QImage full = unscaledPicture(doc, drawn, toolMode, highlight);
         enlarge(target, topLeft + firstOffset * side, full, full.rect(), scale);
@@ -319,7 +366,7 @@ void ScaledRender::enlarge(QImage& target, QPoint topLeft, const QImage& source,
     }
 }
 
-QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, std::uint8_t toolMode,
+QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, qx::Tool toolMode,
                                    bool highlight, int factor) {
     if (factor < 1 || Block % factor != 0)
         return {};
@@ -328,14 +375,10 @@ QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, std
     if (image.isNull())
         return image;
     image.fill(Qt::black);
-    if (toolMode == 3) {
-        // The templates lie anywhere on the map's pixels, so the layer is reduced from its
-        // full picture; the blocks' pixels are the same as from their cells.
-        sampleReduced(image, renderMap(doc, blocks, toolMode, false, 1), factor);
-    } else {
-        paintReduced(image, {0, 0}, doc, QRect(blocks.topLeft() * side, image.size()), toolMode,
-                     factor);
-    }
+    paintReduced(image, {0, 0}, doc, QRect(blocks.topLeft() * side, image.size()), toolMode,
+                 factor);
+    if (toolMode == qx::Tool::Sprites)
+        drawReducedSprites(image, blocks.topLeft() * Block, doc.SpriteTemplates, factor);
     if (!highlight)
         return image;
     const QRect drawn = blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight);
@@ -348,7 +391,7 @@ QImage ScaledRender::renderReduced(const qx::MapDocument& doc, QRect blocks, std
 }
 
 void ScaledRender::paintReduced(QImage& target, QPoint topLeft, const qx::MapDocument& doc,
-                                QRect pixels, std::uint8_t toolMode, int factor) {
+                                QRect pixels, qx::Tool toolMode, int factor) {
     prepareTarget(target);
     const int width = doc.MapWidth * Block, height = doc.MapHeight * Block;
     if (factor < 1 || target.isNull())

@@ -295,7 +295,7 @@ template <typename Edit> void SpriteIndex::forEachBucket(Edit&& edit) {
 }
 
 // The items run [a's][between][b's] and become [b's][between][a's], each group keeping
-// its order: in every bucket the same three runs are renumbered and turned about.
+// its order: in every bucket the same three runs are renumbered and reversed.
 void SpriteIndex::swapRecords(std::size_t a, std::size_t b) {
     const std::uint32_t aFirst = firstItems_[a];
     const std::uint32_t aEnd = firstItems_[a + 1];

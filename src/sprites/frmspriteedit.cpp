@@ -71,7 +71,8 @@ frmSpriteEdit::frmSpriteEdit(EditorDocument& document, Prompter& prompter, QWidg
     measureCharacters();
     UpdateView();
     // The dialog is modal: the editor's undo keys do not reach it, so it has its own.
-    installUndoShortcuts(*this, document_);
+    installUndoShortcuts(*this, document_, {},
+                         [this](HistoryMove move) { return allowStep(move); });
     connect(&document_, &EditorDocument::templatesChanged, this, &frmSpriteEdit::templatesChanged);
     connect(&document_, &EditorDocument::activeSpritesChanged, this,
             &frmSpriteEdit::activeSpritesChanged);
@@ -190,6 +191,22 @@ void frmSpriteEdit::dropSelections() {
 
 void frmSpriteEdit::warn(const QString& text) {
     prompter_.tell(text, MessageIcon::Warning);
+}
+
+// A path is placed in the map view, and the template list must not change while one is
+// open: an undo or redo that would open one is left to the map view, where the path can
+// be finished.
+bool frmSpriteEdit::allowStep(HistoryMove move) {
+    if (!stepOpensPath(document_, move))
+        return true;
+    warn(move == HistoryMove::Undo
+             ? QStringLiteral("The next step to undo opens a sprite path again. Close the Sprite "
+                              "Templates window and undo it in the map, where the path can be "
+                              "finished.")
+             : QStringLiteral("The next step to redo opens a sprite path. Close the Sprite "
+                              "Templates window and redo it in the map, where the path can be "
+                              "finished."));
+    return false;
 }
 
 void frmSpriteEdit::perform(std::unique_ptr<qx::EditCommand> command) {

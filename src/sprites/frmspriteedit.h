@@ -8,6 +8,7 @@
 #include <optional>
 
 class EditorDocument;
+enum class HistoryMove;
 class Prompter;
 class QLabel;
 class QPushButton;
@@ -74,6 +75,9 @@ private:
     void warn(const QString& text);
     // Applies one action of the dialog; the dialog updates its lines itself.
     void perform(std::unique_ptr<qx::EditCommand> command);
+    // Whether the undo keys may take the step `move`; a step that would open a sprite
+    // path is refused with a message.
+    bool allowStep(HistoryMove move);
     void templatesChanged();
     void activeSpritesChanged();
 

@@ -6,18 +6,10 @@ const std::array<std::string_view, SpriteKindCount> SpriteKindNames = {
     "Blob",     "Platform",  "Ground Maker", "Energy Pop", "Explosion",      "Beam On",
     "Beam Off", "Time Bomb", "Eyeball",      "Plasma",     "Speed Deamon L", "Speed Deamon R"};
 
-bool isKnownSpriteKind(int kind) {
-    return kind >= 1 && kind <= SpriteKindCount;
-}
-
 std::string spriteKindName(int kind) {
     if (isKnownSpriteKind(kind))
         return std::string(SpriteKindNames[kind - 1]);
     return "Unknown sprite (kind " + std::to_string(kind) + ")";
-}
-
-bool kindTakesPath(int kind) {
-    return kind == 2 || kind == 3 || kind == 10;
 }
 
 bool paletteItemTakesPath(int item) {

@@ -54,6 +54,10 @@ public:
         return std::span(nodes_).subspan(entry.nodeOffset, entry.nodeCount);
     }
 
+    // The paths of all records, one after the other in record order; good until the list
+    // next changes.
+    std::span<const PathNode> allNodes() const { return nodes_; }
+
     // Appends a record with a copy of `path`, which may be a path of this list.
     void append(const SpriteRecord& record, std::span<const PathNode> path = {});
     // Appends a record whose path has `nodeCount` nodes at (0, 0) and returns them to be

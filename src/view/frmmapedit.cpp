@@ -70,7 +70,7 @@ void applyRange(QScrollBar* bar, const MapViewLayout::ScrollRange& range) {
 frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHost& host,
                        QWidget* parent)
     : QWidget(parent), host_(host), prompter_(prompter), document_(document),
-      state_(document.editingState()) {
+      state_(document.state()) {
     setObjectName(QStringLiteral("frmMapEdit"));
     setWindowTitle(QStringLiteral("Map Editor"));
 
@@ -123,6 +123,7 @@ void frmMapEdit::followDocument() {
             clearTools();
     };
     connect(&document_, &EditorDocument::toolChanged, this, leaveRegionEditing);
+    connect(&document_, &EditorDocument::toolModeChanged, this, leaveRegionEditing);
     connect(&document_, &EditorDocument::pathPlacementChanged, this, leaveRegionEditing);
 }
 
@@ -146,18 +147,14 @@ qx::Tool frmMapEdit::tool() const {
     return qx::toolOf(state_);
 }
 
-qx::Qxrked& frmMapEdit::editing() {
-    return document_.editingState();
-}
-
 QPoint frmMapEdit::scroll() const {
     return {HScroll->value(), VScroll->value()};
 }
 
 // The main window enables the block palette once the view exists.
 void frmMapEdit::load() {
-    editing().DefaultShapes = qx::DefaultShapesTable;
-    editing().EditingTemplate = -1;
+    document_.setDefaultShapes(qx::DefaultShapesTable);
+    document_.endPathPlacement();
 }
 
 // ---- Layout ----------------------------------------------------------------------------
@@ -192,8 +189,8 @@ void frmMapEdit::DoResize() {
         // A new picture size is painted once, after the scroll bars have their new ranges.
         QScopedValueRollback<bool> laying(layingOut_, true);
         pictureResized_ = false;
-        editing().ViewWidth = static_cast<std::uint8_t>(layout->viewWidth);
-        editing().ViewHeight = static_cast<std::uint8_t>(layout->viewHeight);
+        document_.setViewSize(static_cast<std::uint8_t>(layout->viewWidth),
+                              static_cast<std::uint8_t>(layout->viewHeight));
         picMap->setGeometry(layout->picture);
         VScroll->setGeometry(layout->verticalBar);
         HScroll->setGeometry(layout->horizontalBar);
@@ -214,7 +211,7 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 // ---- Drawing ---------------------------------------------------------------------------
 
 void frmMapEdit::refresh() {
-    document_.notifyToolChanged();
+    host_.toolIndicator().showCurrentTool();
     drawing_->drawAll(scroll());
 }
 

@@ -112,8 +112,6 @@ protected:
 
 private:
     void load();
-    // The editing state that no step of the history holds (the tool, the view's size).
-    qx::Qxrked& editing();
     qx::Tool tool() const;
     QPoint scroll() const;
     void followDocument();

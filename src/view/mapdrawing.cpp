@@ -107,7 +107,7 @@ QRect MapDrawing::drawBlocks(QRect blocks, QPoint scroll) {
             drawn.topLeft() + QPoint(inPiece.right() / Block, inPiece.bottom() / Block));
         BlockRenderer::paintBlocks(
             piece, topLeft + (blocksInPiece.topLeft() - drawn.topLeft()) * Block - offset,
-            state_.doc, blocksInPiece, state_.ToolMode, state_.options.highlightForeground);
+            state_.doc, blocksInPiece, qx::toolOf(state_), state_.options.highlightForeground);
     });
     shown_ |= pixels;
     return pixels;
@@ -122,11 +122,11 @@ QRect MapDrawing::drawZoomedBlocks(QRect drawn, QPoint scroll) {
     const bool highlight = state_.options.highlightForeground;
     if (zoom_.scale() > 1) {
         picture_.drawInView(pixels, [&](QImage& piece, QPoint offset) {
-            ScaledRender::paintMap(piece, topLeft - offset, state_.doc, drawn, state_.ToolMode,
+            ScaledRender::paintMap(piece, topLeft - offset, state_.doc, drawn, qx::toolOf(state_),
                                    highlight, zoom_.scale());
         });
     } else {
-        const QImage reduced = ScaledRender::renderReduced(state_.doc, drawn, state_.ToolMode,
+        const QImage reduced = ScaledRender::renderReduced(state_.doc, drawn, qx::toolOf(state_),
                                                            highlight, zoom_.reduction());
         picture_.drawInView(pixels, [&](QImage& piece, QPoint offset) {
             BlockRenderer::copyPicture(piece, topLeft - offset, reduced, reduced.rect());
@@ -162,7 +162,7 @@ void MapDrawing::drawBlock(int x, int y, QPoint scroll, bool withSprites) {
     bool drawn = false;
     picture_.drawInView(pixels, [&](QImage& piece, QPoint offset) {
         drawn = BlockRenderer::drawBlockPicture(piece, pixels.topLeft() - offset, block,
-                                                state_.ToolMode);
+                                                qx::toolOf(state_));
     });
     // With the sprite tool an edited block shows the templates at once; its foreground
     // mark then lies over them.

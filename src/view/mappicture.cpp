@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -30,9 +32,15 @@ bool MapPicture::syncImageSize() {
     // routine treats it as having no pixels.
     image_ = QImage(size, QImage::Format_RGB32);
     turn_ = QPoint(0, 0);
-    if (!image_.isNull())
-        image_.fill(Qt::black);
+    blank_ = !image_.isNull();
     return true;
+}
+
+void MapPicture::fillBlank() const {
+    if (!blank_)
+        return;
+    image_.fill(Qt::black);
+    blank_ = false;
 }
 
 namespace {
@@ -82,6 +90,11 @@ QImage MapPicture::pieceImage(const Piece& piece) {
     return QImage(first, piece.area.width(), piece.area.height(), stride, image_.format());
 }
 
+QPoint MapPicture::areaPosition(QPoint imagePixel) const {
+    return {wrap(imagePixel.x() - turn_.x(), image_.width()),
+            wrap(imagePixel.y() - turn_.y(), image_.height())};
+}
+
 QPoint MapPicture::imagePosition(QPoint areaPixel) const {
     if (image_.isNull())
         return areaPixel;
@@ -90,6 +103,7 @@ QPoint MapPicture::imagePosition(QPoint areaPixel) const {
 }
 
 QImage MapPicture::viewImage() const {
+    fillBlank();
     if (turn_.isNull())
         return image_;
     QImage result(image_.size(), image_.format());
@@ -129,22 +143,33 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect area = contentsRect();
+    // Where the pixels go straight into the window, the grid's lines are made in the same
+    // pass, each row while it is in the cache; where the painter draws, it draws the lines
+    // afterwards.
+    fillBlank();
+    bool gridDrawn = true;
     if (!image_.isNull()) {
         // Only the updated rectangles are copied: one edited block puts 16 x 16 pixels on
-        // screen, not the bounding box of everything changed since the last paint.
+        // screen, not the bounding box of everything changed since the last paint. All
+        // of them in one copy, so that a turned image's four pieces are shared out over
+        // the cores as one picture.
         const Pieces all = pieces();
-        ImageDeviceCopy copy(painter);
+        std::vector<ImageDeviceCopy::Part> parts;
         for (const QRect& rect : event->region()) {
             const QRect wanted = (rect & area).translated(-area.topLeft());
-            for (const Piece& piece : all) {
-                const QRect shown = wanted & piece.area;
-                if (!shown.isEmpty())
-                    copy.copy(shown.topLeft() + area.topLeft(), image_,
-                              shown.translated(piece.image - piece.area.topLeft()));
-            }
+            for (const Piece& piece : all)
+                if (const QRect shown = wanted & piece.area; !shown.isEmpty())
+                    parts.push_back({shown.topLeft() + area.topLeft(),
+                                     shown.translated(piece.image - piece.area.topLeft())});
         }
+        ImageDeviceCopy::RowEdit lines;
+        if (grid_)
+            lines = [this](QRgb* out, const QRgb* in, QPoint from, int count) {
+                drawGridRow(*grid_, out, in, areaPosition(from), count);
+            };
+        gridDrawn = ImageDeviceCopy(painter).copy(parts, image_, lines);
     }
-    if (grid_)
+    if (grid_ && !gridDrawn)
         drawGrid(painter, event->rect());
     drawOverlays(painter);
     // The border lies outside the drawing area; a paint inside it leaves the border alone.
@@ -182,20 +207,62 @@ int wrap20(int block) {
 
 namespace {
 
-// A line's pixel: the picture's pixel below it taken `percent` of the way to black where
-// it is light and to white where it is dark, so that the line shows over any block and
-// keeps the block's hue.
-QRgb lineOver(QRgb below, int percent) {
-    const int lightness = (qRed(below) * 299 + qGreen(below) * 587 + qBlue(below) * 114) / 1000;
-    const int towards = lightness >= 128 ? 0 : 255;
-    const auto mix = [&](int channel) { return channel + (towards - channel) * percent / 100; };
-    return qRgb(mix(qRed(below)), mix(qGreen(below)), mix(qBlue(below)));
-}
+// A line's pixels: the picture's pixel below taken `percent` of the way to black where it
+// is light (lightness (299 red + 587 green + 114 blue) / 1000 of 128 or more) and to white
+// where it is dark, so that the line shows over any block and keeps the block's hue. Each
+// channel goes through a table of its 256 values.
+class LineColours {
+public:
+    explicit constexpr LineColours(int percent) {
+        for (int c = 0; c < 256; ++c) {
+            // As c + (target - c) * percent / 100 in whole numbers, truncating toward zero.
+            darker_[c] = static_cast<std::uint8_t>(c - c * percent / 100);
+            lighter_[c] = static_cast<std::uint8_t>(c + (255 - c) * percent / 100);
+        }
+    }
+
+    QRgb over(QRgb below) const {
+        const unsigned r = qRed(below);
+        const unsigned g = qGreen(below);
+        const unsigned b = qBlue(below);
+        const auto& mix = r * 299 + g * 587 + b * 114 >= 128 * 1000 ? darker_ : lighter_;
+        return 0xFF000000u | unsigned{mix[r]} << 16 | unsigned{mix[g]} << 8 | mix[b];
+    }
+
+private:
+    std::array<std::uint8_t, 256> darker_{};
+    std::array<std::uint8_t, 256> lighter_{};
+};
+
+constexpr LineColours ThinLine(40);
+constexpr LineColours StrongLine(70);
 
 } // namespace
 
+// The lines of one row of drawing-area pixels `area` .. `area` + (count - 1, 0): the
+// first pixel row and column of each block. Where lines cross, a strong one wins.
+void MapPicture::drawGridRow(const Grid& grid, QRgb* out, const QRgb* in, QPoint area, int count) {
+    const int side = grid.blockPixels;
+    if (area.y() % side == 0) {
+        const bool strongRow = wrap20(grid.firstBlock.y() + area.y() / side) == 0;
+        const LineColours& colours = strongRow ? StrongLine : ThinLine;
+        for (int i = 0; i < count; ++i)
+            out[i] = colours.over(in[i]);
+        if (strongRow)
+            return;
+    }
+    const int end = area.x() + count;
+    for (int x = (area.x() + side - 1) / side * side; x < end; x += side) {
+        const int i = x - area.x();
+        const bool strong = wrap20(grid.firstBlock.x() + x / side) == 0;
+        out[i] = (strong ? StrongLine : ThinLine).over(in[i]);
+    }
+}
+
 // One-pixel lines on the first pixel column and row of each block, made from the picture's
-// own pixels below them (lineOver): never the same colour as the block, whatever it is.
+// own pixels below them: never the same colour as the block, whatever it is. Drawn through
+// the painter, for a window whose pixels the paint event cannot write itself (at a pixel
+// ratio other than 1, for one); the same pixels as drawGridRow at one device pixel a pixel.
 void MapPicture::drawGrid(QPainter& painter, const QRect& shown) const {
     const QRect area = contentsRect();
     const QRect wanted =
@@ -222,20 +289,24 @@ void MapPicture::drawGrid(QPainter& painter, const QRect& shown) const {
     painter.setClipRect(area);
     painter.translate(area.topLeft());
     for (const Line& line : lines)
-        painter.drawImage(line.rect, linePixels(line.rect, line.strong ? 70 : 40));
+        painter.drawImage(line.rect, linePixels(line.rect, line.strong));
     painter.restore();
 }
 
 // The pixels of a one-pixel-wide or -high line over the drawing-area rectangle `rect`.
-QImage MapPicture::linePixels(const QRect& rect, int percent) const {
+QImage MapPicture::linePixels(const QRect& rect, bool strong) const {
+    const LineColours& colours = strong ? StrongLine : ThinLine;
     QImage line(rect.size(), QImage::Format_RGB32);
     for (int y = 0; y < rect.height(); ++y) {
         auto* out = reinterpret_cast<QRgb*>(line.scanLine(y));
-        for (int x = 0; x < rect.width(); ++x) {
-            const QPoint at = imagePosition(rect.topLeft() + QPoint(x, y));
-            // The image is RGB32 (syncImageSize): a pixel is one QRgb.
-            out[x] = lineOver(reinterpret_cast<const QRgb*>(image_.constScanLine(at.y()))[at.x()],
-                              percent);
+        const QPoint first = imagePosition(rect.topLeft() + QPoint(0, y));
+        // The image is RGB32 (syncImageSize): a pixel is one QRgb. A row of the area runs
+        // to the image's right edge and on from its left edge.
+        const auto* in = reinterpret_cast<const QRgb*>(image_.constScanLine(first.y()));
+        for (int x = 0, at = first.x(); x < rect.width(); ++x, ++at) {
+            if (at == image_.width())
+                at = 0;
+            out[x] = colours.over(in[at]);
         }
     }
     return line;

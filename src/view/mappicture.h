@@ -12,7 +12,7 @@
 // one logical pixel without smoothing. Pointer events are passed on in drawing-area
 // coordinates.
 //
-// The image is kept as a ring: a scroll turns it instead of moving its pixels, and the
+// The image is kept as a ring: a scroll moves its ring offset instead of its pixels, and the
 // whole drawing area is then copied to the screen from it. On X11 that costs less than
 // having Qt move the window's pixels (a scroll of the backing store waits for the server
 // first and flushes the whole area all the same), and no pixel of the image moves.
@@ -26,16 +26,26 @@ public:
 
     static constexpr int BorderWidth = 2;
 
-    // The image as stored, turned by turn(); viewImage() is the drawing area's picture.
-    QImage& image() { return image_; }
-    const QImage& image() const { return image_; }
+    // The image as stored, offset as a ring by turn(); viewImage() is the area's picture.
+    QImage& image() {
+        fillBlank();
+        return image_;
+    }
+    const QImage& image() const {
+        fillBlank();
+        return image_;
+    }
     QPoint turn() const { return turn_; }
     QImage viewImage() const;
     // Where drawing-area pixel `areaPixel` lies in the image.
     QPoint imagePosition(QPoint areaPixel) const;
     // Puts drawing-area pixel (0, 0) at image pixel (0, 0) without moving any pixel: for
-    // a drawing that covers the whole area anew.
-    void straighten() { turn_ = QPoint(0, 0); }
+    // a drawing that covers the whole area anew. An image whose size has just changed is
+    // then not made black first.
+    void straighten() {
+        turn_ = QPoint(0, 0);
+        blank_ = false;
+    }
 
     // Calls draw(piece, offset) for each piece of the image that holds drawing-area pixels
     // of `areaRect`: `piece` is that part of the image as an image of its own (sharing
@@ -43,6 +53,7 @@ public:
     // what is drawn at area position p goes to p - offset of the piece. Drawing clipped
     // to each piece draws every area pixel once.
     template <typename Draw> void drawInView(const QRect& areaRect, Draw&& draw) {
+        fillBlank();
         for (const Piece& piece : pieces()) {
             if (!piece.area.intersects(areaRect))
                 continue;
@@ -52,11 +63,12 @@ public:
     }
 
     // Gives the image the drawing area's current size. Returns true when the size
-    // changed; the new image is black.
+    // changed; the new image is black (made so when it is first used, unless a drawing of
+    // the whole area comes first: see straighten()).
     bool syncImageSize();
 
     // Moves the picture by (dx, dy), as the screen's pixels are moved when a window
-    // scrolls, by turning the image; the uncovered part keeps its old pixels until it is
+    // scrolls, by moving the ring offset; the uncovered part keeps its old pixels until it is
     // drawn. A move of the whole width or height or more changes nothing.
     void scrollImage(int dx, int dy);
     // Shows a rectangle of the image on screen; image coordinates.
@@ -118,12 +130,21 @@ private:
     Pieces pieces() const;
     QImage pieceImage(const Piece& piece);
     QPointF areaPosition(const QMouseEvent* event) const;
+    // Where image pixel `imagePixel` lies in the drawing area.
+    QPoint areaPosition(QPoint imagePixel) const;
     void drawOverlays(QPainter& painter) const;
     void drawGrid(QPainter& painter, const QRect& shown) const;
-    QImage linePixels(const QRect& rect, int percent) const;
+    QImage linePixels(const QRect& rect, bool strong) const;
+    static void drawGridRow(const Grid& grid, QRgb* out, const QRgb* in, QPoint area, int count);
     void updateOverlayAreas();
 
-    QImage image_;
+    // Makes a new image black if nothing has been drawn into it yet.
+    void fillBlank() const;
+
+    // Filled only when first used: a change of zoom or of the window's size draws the
+    // whole area right after, and filling it first would write every pixel twice.
+    mutable QImage image_;
+    mutable bool blank_ = false;
     QPoint turn_{0, 0};
     QSize areaSize_{-1, -1};
     std::vector<Overlay> overlays_;

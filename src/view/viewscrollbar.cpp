@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyleOptionSlider>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -155,11 +156,8 @@ void ViewScrollBar::paintEvent(QPaintEvent* event) {
     const QStyleOptionSlider option = wholeBarOption();
     const QRect slider = sliderRect(option);
     const Key key = keyFor(option, slider);
-    if (!(key == key_) || groove_.isNull()) {
-        key_ = key;
-        drawGrooveAndSlider(option, slider);
-        buttons_ = {};
-    }
+    if (!(key == key_) || groove_.isNull())
+        changeKey(key, option, slider);
     std::optional<Buttons>& buttons = buttons_[endState(option)];
     if (!buttons)
         buttons = drawButtons(option);
@@ -172,4 +170,26 @@ void ViewScrollBar::paintEvent(QPaintEvent* event) {
         painter.drawImage(button.at, button.picture);
     shownSlider_ = slider.isEmpty() ? QRect() : area;
     shownEnds_ = endState(option);
+}
+
+void ViewScrollBar::changeKey(const Key& key, const QStyleOptionSlider& option,
+                              const QRect& slider) {
+    constexpr std::size_t MostKept = 4;
+    if (!groove_.isNull()) {
+        kept_.push_back({key_, std::move(groove_), std::move(slider_), std::move(buttons_)});
+        if (kept_.size() > MostKept)
+            kept_.erase(kept_.begin());
+    }
+    key_ = key;
+    const auto found =
+        std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.key == key; });
+    if (found == kept_.end()) {
+        drawGrooveAndSlider(option, slider);
+        buttons_ = {};
+        return;
+    }
+    groove_ = std::move(found->groove);
+    slider_ = std::move(found->slider);
+    buttons_ = std::move(found->buttons);
+    kept_.erase(found);
 }

@@ -63,6 +63,16 @@ private:
     QImage groove_; // over the bar's background: opaque
     QImage slider_; // the slider's stretch of the bar with a margin, across its width
     std::array<std::optional<Buttons>, 4> buttons_;
+    // The pictures of the last few keys before key_: a zoom changes the bar's length and
+    // its slider's, and zooming back finds them here instead of having the style draw them.
+    struct Kept {
+        Key key;
+        QImage groove;
+        QImage slider;
+        std::array<std::optional<Buttons>, 4> buttons;
+    };
+    std::vector<Kept> kept_;
+    void changeKey(const Key& key, const QStyleOptionSlider& option, const QRect& slider);
     // What the last composed paint showed: the slider's stretch and the end state.
     QRect shownSlider_;
     std::size_t shownEnds_ = 0;

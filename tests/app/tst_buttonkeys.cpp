@@ -226,7 +226,7 @@ void ButtonKeysTest::newMapDialogEnterInAFieldIsOk() {
     QVERIFY(showActive(dialog));
     dialog.txtWidth->setFocus();
     QTest::keyClicks(dialog.txtWidth, QStringLiteral("30"));
-    // A visit to the buttons leaves OK the default.
+    // Tabbing through the buttons leaves OK the default.
     QVERIFY(tabTo(dialog.cmdCancel));
     QVERIFY(tabTo(dialog.txtHeight));
     QTest::keyClicks(dialog.txtHeight, QStringLiteral("40"));
@@ -252,7 +252,7 @@ void ButtonKeysTest::aboutBoxOkTakesEnterAndSpace() {
 
 void ButtonKeysTest::templateManagerFocusedButtonTakesEnter() {
     EditorFixture editor;
-    editor.state.doc.makeNewMap(20, 20);
+    setUpNewMap(editor.main.document(), 20, 20);
     frmSpriteEdit dialog(editor.main.document(), editor.prompter, &editor.main);
     QVERIFY(showActive(dialog));
     dialog.lstSpriteTemplates->setFocus();
@@ -272,16 +272,17 @@ void ButtonKeysTest::templateManagerFocusedButtonTakesEnter() {
 }
 
 void ButtonKeysTest::parametersFocusedCancelTakesEnter() {
-    qx::Qxrked state;
     ScriptedPrompter prompter;
-    frmMain main(state, prompter);
+    frmMain main(prompter);
+    const qx::Qxrked& state = main.state();
     main.setQuitHandler([] {});
     main.resize(800, 600);
     QVERIFY(showActive(main));
     const qx::FunctionCode earlier{48, 1, 2};
-    state.CurrentFunctionCode = earlier;
-    state.ToolMode = qx::tool::Functions;
-    state.CurrentItem = 23;
+    qx::Qxrked& setUp = TestState::of(main.document());
+    setUp.CurrentFunctionCode = earlier;
+    setUp.ToolMode = qx::tool::Functions;
+    setUp.CurrentItem = 23;
     main.showParameters(14, qx::tool::Shapes);
     QPointer<frmParameters> dialog = main.parametersDialog();
     QVERIFY(dialog);

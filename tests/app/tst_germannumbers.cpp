@@ -94,8 +94,8 @@ void GermanNumbersTest::robotStatistics() {
     QFETCH(QString, typed);
     QFETCH(int, stored);
     EditorFixture editor;
-    editor.state.doc.makeNewMap(20, 20);
-    editor.state.doc.RobotStats[qx::RobotStats::Field::Wrench] = 77;
+    setUpNewMap(editor.main.document(), 20, 20);
+    editor.setUp().doc.RobotStats[qx::RobotStats::Field::Wrench] = 77;
     frmRobot dialog(editor.main.document(), editor.prompter, &editor.main);
     dialog.txtRobot[9]->setText(typed); // the Wrench box
     dialog.cmdOK->click();

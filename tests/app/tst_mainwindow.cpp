@@ -8,6 +8,7 @@
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
 #include "support/scriptedprompter.h"
+#include "support/teststate.h"
 #include "view/frmmapedit.h"
 
 #include <QApplication>
@@ -37,14 +38,15 @@
 namespace {
 
 struct Editor {
-    qx::Qxrked state;
     ScriptedPrompter prompter;
-    std::unique_ptr<frmMain> main = std::make_unique<frmMain>(state, prompter);
+    std::unique_ptr<frmMain> main = std::make_unique<frmMain>(prompter);
+    const qx::Qxrked& state = main->state();
     int quits = 0;
 
     Editor() {
         main->setQuitHandler([this] { ++quits; });
     }
+    qx::Qxrked& setUp() { return TestState::of(main->document()); }
     ~Editor() {
         // Closing the window in the destructor must not ask anything.
         main->setQuitHandler([] {});
@@ -174,7 +176,7 @@ void MainWindowTest::checkMarksOnlyToggleThemselves() {
     QVERIFY(!e.state.options.actOnDown && !e.state.options.actOnFire &&
             !e.state.options.actAutomatically);
     QVERIFY(e.state.options.iconRemain && e.state.options.functionRemain);
-    e.state.options.foreground = true;
+    e.setUp().options.foreground = true;
     e.main->syncOptionChecks();
     QVERIFY(e.main->mnuForeground->isChecked());
 }
@@ -235,10 +237,10 @@ void MainWindowTest::newMapSizes() {
 
 void MainWindowTest::newKeepsRobotAndEmptiesTheRest() {
     Editor e;
-    e.state.doc.makeNewMap(40, 40);
-    e.state.doc.RobotStats[qx::RobotStats::Lives] = 7;
-    e.state.doc.MessageTable.set(3, "hello");
-    e.state.doc.SpriteTemplates.append({1, 0, 0, false, 0});
+    e.setUp().doc.makeNewMap(40, 40);
+    e.setUp().doc.RobotStats[qx::RobotStats::Lives] = 7;
+    e.setUp().doc.MessageTable.set(3, "hello");
+    e.setUp().doc.SpriteTemplates.append({1, 0, 0, false, 0});
     answerNewDialog("20", "30");
     e.main->New();
     QCOMPARE(int(e.state.doc.MapWidth), 20);
@@ -278,8 +280,8 @@ void MainWindowTest::newDialogIsCentredByItsOuterSize() {
 
 void MainWindowTest::confirmationBeforeLosingChanges() {
     Editor e;
-    e.state.doc.makeNewMap(20, 20);
-    e.state.doc.DirtyFlags = qx::dirty::IconMap | qx::dirty::Sprites | qx::dirty::RobotStatistics;
+    e.setUp().doc.makeNewMap(20, 20);
+    e.setUp().doc.DirtyFlags = qx::dirty::IconMap | qx::dirty::Sprites | qx::dirty::RobotStatistics;
     e.prompter.answers.push_back(MessageAnswer::Cancel);
     e.main->New();
     QCOMPARE(e.prompter.messages.size(), std::size_t{1});
@@ -298,8 +300,8 @@ void MainWindowTest::confirmationBeforeLosingChanges() {
 void MainWindowTest::saveWritesTheMapAndClearsDirtyFlags() {
     Editor e;
     QTemporaryDir dir;
-    e.state.doc.makeNewMap(20, 20);
-    e.state.doc.DirtyFlags = qx::dirty::Messages;
+    e.setUp().doc.makeNewMap(20, 20);
+    e.setUp().doc.DirtyFlags = qx::dirty::Messages;
     const QString path = dir.filePath(QStringLiteral("new.qxm"));
     e.prompter.files.push_back(path);
     e.main->Save();
@@ -320,9 +322,9 @@ void MainWindowTest::failedSaveKeepsTheOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.qxm"));
     writeFile(path, "old bytes");
-    e.state.doc.makeNewMap(20, 20);
-    e.state.doc.MessageTable.set(9, std::string(40000, 'x'));
-    e.state.doc.DirtyFlags = qx::dirty::Messages;
+    e.setUp().doc.makeNewMap(20, 20);
+    e.setUp().doc.MessageTable.set(9, std::string(40000, 'x'));
+    e.setUp().doc.DirtyFlags = qx::dirty::Messages;
     e.prompter.files.push_back(path);
     e.main->Save();
     QCOMPARE(readFile(path), QByteArray("old bytes"));
@@ -332,7 +334,7 @@ void MainWindowTest::failedSaveKeepsTheOldFile() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.qxm"});
 
     // A folder that does not exist cannot take the file either.
-    e.state.doc.MessageTable.set(9, "");
+    e.setUp().doc.MessageTable.set(9, "");
     e.prompter.files.push_back(dir.filePath(QStringLiteral("missing/x.qxm")));
     e.main->Save();
     QVERIFY(e.prompter.lastMessage().contains(QStringLiteral("missing")));
@@ -341,8 +343,8 @@ void MainWindowTest::failedSaveKeepsTheOldFile() {
 
 void MainWindowTest::cancelledSaveSaysSo() {
     Editor e;
-    e.state.doc.makeNewMap(20, 20);
-    e.state.doc.DirtyFlags = qx::dirty::IconMap;
+    e.setUp().doc.makeNewMap(20, 20);
+    e.setUp().doc.DirtyFlags = qx::dirty::IconMap;
     e.main->Save();
     QCOMPARE(e.prompter.lastMessage(), QStringLiteral("Save cancelled."));
     QCOMPARE(e.prompter.messages.back().icon, MessageIcon::None);
@@ -354,8 +356,8 @@ void MainWindowTest::openBadFileChangesNothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bad.qxm"));
     writeFile(path, "qxrk0001TMAP");
-    e.state.doc.makeNewMap(25, 25);
-    e.state.doc.SpriteTemplates.append({1, 0, 0, false, 0});
+    e.setUp().doc.makeNewMap(25, 25);
+    e.setUp().doc.SpriteTemplates.append({1, 0, 0, false, 0});
     const qx::MapDocument before = e.state.doc;
     e.prompter.files.push_back(path);
     e.main->Open();
@@ -383,7 +385,7 @@ void MainWindowTest::openRefusesWhatIsNotAFile() {
         if (fd >= 0)
             ::close(fd);
     });
-    e.state.doc.makeNewMap(25, 25);
+    e.setUp().doc.makeNewMap(25, 25);
     const qx::MapDocument before = e.state.doc;
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("/dev/zero"), QStringLiteral("it is a device, not a file")},
@@ -411,13 +413,13 @@ void MainWindowTest::openAfterSaveRestoresTheMap() {
     Editor e;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("round.qxm"));
-    e.state.doc.makeNewMap(30, 22);
-    e.state.doc.IconMap(4, 5) = 77;
-    e.state.doc.MessageTable.set(3, "Find the key");
+    e.setUp().doc.makeNewMap(30, 22);
+    e.setUp().doc.IconMap(4, 5) = 77;
+    e.setUp().doc.MessageTable.set(3, "Find the key");
     e.prompter.files.push_back(path);
     e.main->Save();
     const qx::MapDocument saved = e.state.doc;
-    e.state.doc.makeNewMap(20, 20);
+    e.setUp().doc.makeNewMap(20, 20);
     e.prompter.files.push_back(path);
     e.main->Open();
     QVERIFY(e.prompter.messages.empty());
@@ -430,7 +432,7 @@ void MainWindowTest::initViewPlacesTheWindowsAgain() {
     Editor e;
     e.main->resize(1200, 900);
     e.main->show();
-    e.state.doc.makeNewMap(20, 20);
+    e.setUp().doc.makeNewMap(20, 20);
     e.main->InitView();
     QMdiSubWindow* blocks = e.main->frameOf(&e.main->blocks());
     QMdiSubWindow* shapes = e.main->frameOf(&e.main->shapes());
@@ -468,7 +470,7 @@ void MainWindowTest::initViewKeepsTheMapViewsSize() {
     const QString path = dir.filePath(QStringLiteral("second.qxm"));
     e.main->resize(1200, 900);
     e.main->show();
-    e.state.doc.makeNewMap(120, 90);
+    e.setUp().doc.makeNewMap(120, 90);
     e.prompter.files.push_back(path);
     e.main->Save();
 
@@ -513,7 +515,7 @@ void MainWindowTest::viewMenuKeepsAMaximizedMapView() {
     Editor e;
     e.main->resize(1200, 900);
     e.main->show();
-    e.state.doc.makeNewMap(100, 100);
+    e.setUp().doc.makeNewMap(100, 100);
     e.main->InitView();
     QMdiSubWindow* map = e.main->frameOf(&e.main->mapEdit());
     map->showMaximized();
@@ -538,8 +540,8 @@ void MainWindowTest::viewMenuKeepsAMaximizedMapView() {
 
 void MainWindowTest::exitAsksAndEnds() {
     Editor e;
-    e.state.doc.makeNewMap(20, 20);
-    e.state.doc.DirtyFlags = qx::dirty::Functions;
+    e.setUp().doc.makeNewMap(20, 20);
+    e.setUp().doc.DirtyFlags = qx::dirty::Functions;
     e.prompter.answers.push_back(MessageAnswer::Cancel);
     e.main->Exit();
     QCOMPARE(e.quits, 0);
@@ -583,12 +585,12 @@ void MainWindowTest::droppedFileOpensLikeOpen() {
     Editor e;
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.qxm"));
-    e.state.doc.makeNewMap(33, 21);
-    e.state.doc.MessageTable.set(1, "dropped");
+    e.setUp().doc.makeNewMap(33, 21);
+    e.setUp().doc.MessageTable.set(1, "dropped");
     e.prompter.files.push_back(good);
     e.main->Save();
-    e.state.doc.makeNewMap(20, 20);
-    e.state.doc.DirtyFlags = qx::dirty::IconMap;
+    e.setUp().doc.makeNewMap(20, 20);
+    e.setUp().doc.DirtyFlags = qx::dirty::IconMap;
 
     // Unsaved changes are asked about first; Cancel keeps everything.
     e.prompter.answers.push_back(MessageAnswer::Cancel);
@@ -615,10 +617,10 @@ void MainWindowTest::dropRefusedWhilePlacingAPath() {
     Editor e;
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.qxm"));
-    e.state.doc.makeNewMap(33, 21);
+    e.setUp().doc.makeNewMap(33, 21);
     e.prompter.files.push_back(good);
     e.main->Save();
-    e.state.doc.makeNewMap(20, 20);
+    e.setUp().doc.makeNewMap(20, 20);
     e.main->InitView();
     e.main->EnableStuff(false); // what the sprite tool does while a path is open
     dropFile(*e.main, good);

@@ -84,8 +84,7 @@ bool play(const Script& script, bool verbose) {
     std::mt19937 folderRandom(script.mapSeed);
     MapFolder folder(folderRandom);
     RandomPrompter prompter(folder);
-    qx::Qxrked state;
-    frmMain main(state, prompter);
+    frmMain main(prompter);
     main.setQuitHandler([] {});
     main.resize(900, 700);
     main.show();

@@ -10,15 +10,25 @@
 #include "document/commands/setmessagecommand.h"
 #include "document/dirtyflags.h"
 #include "document/mapfile.h"
+#include "document/processstatus.h"
 #include "document/recoveryrecord.h"
 #include "support/scriptedprompter.h"
+#include "support/teststate.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +37,12 @@ namespace {
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qWarning("cannot write %s", qPrintable(path));
 }
 
 QByteArray mapBytes(const qx::MapDocument& map) {
@@ -59,6 +75,31 @@ qint64 gonePid() {
     return child;
 }
 
+// A child process that only waits, killed and reaped when it goes.
+class WaitingChild {
+public:
+    WaitingChild() : pid_(::fork()) {
+        if (pid_ == 0)
+            for (;;)
+                ::pause();
+    }
+    ~WaitingChild() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+
+    pid_t pid() const { return pid_; }
+    char state() const {
+        const auto status = qx::processStatus(pid_);
+        return status ? status->state : '?';
+    }
+
+private:
+    pid_t pid_;
+};
+
 // Leaves a copy as an editor killed at `writtenAt` would.
 recovery::CopyFiles leaveCopy(const QByteArray& map, const qx::RecoveryRecord& record) {
     QDir().mkpath(recovery::folder());
@@ -90,11 +131,11 @@ qx::RecoveryRecord goneRecord(std::optional<std::string> path, std::uint16_t fla
 }
 
 struct Editor {
-    qx::Qxrked state;
     ScriptedPrompter prompter;
-    std::unique_ptr<frmMain> main = std::make_unique<frmMain>(state, prompter);
-    std::unique_ptr<RecoveryKeeper> keeper = std::make_unique<RecoveryKeeper>(
-        main->document(), prompter, [this] { return main->dialogFileName(); });
+    std::unique_ptr<frmMain> main = std::make_unique<frmMain>(prompter);
+    const qx::Qxrked& state = main->state();
+    std::unique_ptr<RecoveryKeeper> keeper =
+        std::make_unique<RecoveryKeeper>(main->document(), prompter);
 
     Editor() {
         main->setQuitHandler([] {});
@@ -110,8 +151,10 @@ private slots:
     void init() {
         stateHome = std::make_unique<QTemporaryDir>();
         qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome->path()));
-        state = {};
-        state.doc.makeNewMap(20, 20);
+        // Each test starts from a new map, without history, and no file.
+        qx::MapDocument map;
+        map.makeNewMap(20, 20);
+        document_.replaceMap(std::move(map), QString());
         prompter.messages.clear();
         prompter.answers.clear();
     }
@@ -125,8 +168,9 @@ private slots:
     }
 
     void aCopyIsWrittenAfterAPauseAndRemovedWhenClean() {
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, [] { return QStringLiteral("/maps/one.qxm"); });
+        EditorDocument& document = document_;
+        document.setMapPath(QStringLiteral("/maps/one.qxm"));
+        RecoveryKeeper keeper(document, prompter);
         keeper.setIntervals(100, 10000);
         paint(document, 3, 9);
         QVERIFY(!exists(keeper.files())); // not before the pause
@@ -153,8 +197,8 @@ private slots:
     }
     void cleanStatesRemoveTheCopy() {
         QFETCH(int, how);
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         paint(document, 3, 9);
         keeper.writeNow();
         QVERIFY(keeper.flush());
@@ -163,7 +207,7 @@ private slots:
         if (how == 0)
             document.undo();
         else
-            document.replaced();
+            reopenMap(document);
         QVERIFY(keeper.flush());
         QVERIFY(!exists(keeper.files()));
         keeper.writeNow(); // nothing to keep
@@ -172,10 +216,10 @@ private slots:
     }
 
     void theProgramsEndRemovesTheCopy() {
-        EditorDocument document(state);
+        EditorDocument& document = document_;
         recovery::CopyFiles files;
         {
-            RecoveryKeeper keeper(document, prompter, {});
+            RecoveryKeeper keeper(document, prompter);
             paint(document, 3, 9);
             keeper.writeNow();
             QVERIFY(keeper.flush());
@@ -186,8 +230,8 @@ private slots:
     }
 
     void continuousWorkIsWrittenAtTheLongestInterval() {
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         keeper.setIntervals(400, 600);
         // An edit every 100 ms never leaves the pause; the longest interval writes anyway.
         for (int i = 0; i < 12 && !QFileInfo::exists(keeper.files().side); ++i) {
@@ -198,8 +242,8 @@ private slots:
     }
 
     void aPathBeingPlacedIsNeverInTheCopy() {
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         keeper.setIntervals(50, 10000);
         paint(document, 3, 9);
         const QByteArray beforePath = mapBytes(state.doc);
@@ -236,13 +280,12 @@ private slots:
         other.start += 1; // the same pid, later
         QVERIFY(recovery::filesFor(me).map != recovery::filesFor(other).map);
 
-        qx::Qxrked second;
-        second.doc.makeNewMap(10, 10);
-        EditorDocument documentA(state);
-        EditorDocument documentB(second);
-        RecoveryKeeper a(documentA, prompter, {}, QStringLiteral("a"));
-        auto b = std::make_unique<RecoveryKeeper>(documentB, prompter, std::function<QString()>{},
-                                                  QStringLiteral("b"));
+        EditorDocument& documentA = document_;
+        EditorDocument documentB;
+        setUpNewMap(documentB, 10, 10);
+        const qx::Qxrked& second = documentB.state();
+        RecoveryKeeper a(documentA, prompter, QStringLiteral("a"));
+        auto b = std::make_unique<RecoveryKeeper>(documentB, prompter, QStringLiteral("b"));
         QVERIFY(a.files().map != b->files().map);
         paint(documentA, 1, 5);
         paint(documentB, 2, 6);
@@ -256,13 +299,59 @@ private slots:
         QCOMPARE(readFile(a.files().map), mapBytes(state.doc));
     }
 
+    void theFolderAndTheCopiesAreTheUsersAlone() {
+        // State, as the XDG rules have it: folders made 0700, files 0600, whatever the umask.
+        const mode_t umask = ::umask(022);
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome->filePath(QStringLiteral("state"))));
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
+        paint(document, 3, 9);
+        keeper.writeNow();
+        QVERIFY(keeper.flush());
+        ::umask(umask);
+        const auto mode = [](const QString& path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st.st_mode & 07777;
+        };
+        for (const QString& folder :
+             {QStringLiteral("state"), QStringLiteral("state/quarrix-mapeditor"),
+              QStringLiteral("state/quarrix-mapeditor/recovery")})
+            QCOMPARE(mode(stateHome->filePath(folder)), mode_t(0700));
+        QCOMPARE(mode(keeper.files().map), mode_t(0600));
+        QCOMPARE(mode(keeper.files().side), mode_t(0600));
+        // Written again, they stay so.
+        paint(document, 4, 9);
+        keeper.writeNow();
+        QVERIFY(keeper.flush());
+        QCOMPARE(mode(keeper.files().map), mode_t(0600));
+        QCOMPARE(mode(keeper.files().side), mode_t(0600));
+    }
+
+    void aSideFileNeverTellsOfAnotherMapCopy() {
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
+        paint(document, 3, 9);
+        keeper.writeNow();
+        QVERIFY(keeper.flush());
+        QVERIFY(QFileInfo::exists(keeper.files().side));
+        // The next map copy cannot replace this one: a folder has taken its place.
+        QVERIFY(QFile::remove(keeper.files().map));
+        QVERIFY(QDir().mkdir(keeper.files().map));
+        paint(document, 4, 9);
+        keeper.writeNow();
+        QVERIFY(!keeper.flush());
+        QVERIFY(!QFileInfo::exists(keeper.files().side));
+        QVERIFY(QDir().rmdir(keeper.files().map));
+    }
+
     void aFailingWriteIsReportedOnce() {
         // The state folder's place is taken by a file: no folder can be made there.
         QFile blocker(stateHome->filePath(QStringLiteral("quarrix-mapeditor")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        EditorDocument document(state);
-        RecoveryKeeper keeper(document, prompter, {});
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter);
         for (int i = 0; i < 3; ++i) {
             paint(document, i, 7);
             keeper.writeNow();
@@ -364,6 +453,285 @@ private slots:
         QCOMPARE(recovery::leftCopies().size(), std::size_t{1});
     }
 
+    void editorsStartedTogetherOfferEachCopyOnce_data() {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("many copies, No to each") << 30 << QStringLiteral("no");
+        QTest::newRow("one copy, Yes") << 1 << QStringLiteral("yes");
+    }
+    void editorsStartedTogetherOfferEachCopyOnce() {
+        QFETCH(int, copies);
+        QFETCH(QString, answer);
+        for (int i = 0; i < copies; ++i) {
+            qx::MapDocument edited = state.doc;
+            edited.block(1, 1).icon = static_cast<std::uint8_t>(i + 1);
+            leaveCopy(mapBytes(edited),
+                      goneRecord("/maps/" + std::to_string(i) + ".qxm", 1, 1'800'000'000 + i));
+        }
+        // Three editors, each in a process of its own, let go at the same moment.
+        std::vector<std::unique_ptr<QProcess>> editors;
+        for (int i = 0; i < 3; ++i) {
+            editors.push_back(std::make_unique<QProcess>());
+            editors.back()->start(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--offer-pass"), answer});
+        }
+        for (const auto& editor : editors)
+            QVERIFY(editor->waitForReadyRead(30000) && editor->readLine() == "ready\n");
+        for (const auto& editor : editors)
+            editor->write("go\n");
+        for (const auto& editor : editors)
+            QVERIFY(editor->waitForBytesWritten(10000));
+        QStringList asked;
+        int recovered = 0;
+        for (const auto& editor : editors) {
+            QVERIFY(editor->waitForFinished(60000));
+            QCOMPARE(editor->exitCode(), 0);
+            for (const QString& line : QString::fromUtf8(editor->readAllStandardOutput())
+                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (line.startsWith(QStringLiteral("asked ")))
+                    asked << line.mid(6);
+                recovered += line == QStringLiteral("recovered");
+            }
+        }
+        asked.sort();
+        QCOMPARE(asked.size(), copies);
+        QCOMPARE(asked.removeDuplicates(), 0);
+        QCOMPARE(recovered, answer == QStringLiteral("yes") ? 1 : 0);
+        QVERIFY(recovery::leftCopies().empty());
+    }
+
+    void aClaimHoldsWhileItsEditorRuns_data() {
+        QTest::addColumn<bool>("claimerRuns");
+        QTest::addColumn<bool>("sideOnly"); // a side file without its map copy is claimed
+        QTest::newRow("claimed by an editor at work") << true << false;
+        QTest::newRow("claimed by an editor that has ended") << false << false;
+        QTest::newRow("side file claimed by an editor at work") << true << true;
+        QTest::newRow("side file claimed by an editor that has ended") << false << true;
+    }
+    void aClaimHoldsWhileItsEditorRuns() {
+        QFETCH(bool, claimerRuns);
+        QFETCH(bool, sideOnly);
+        const WaitingChild claimer;
+        const auto status = qx::processStatus(claimer.pid());
+        QVERIFY(status);
+        const QString claim = QStringLiteral(".claimed-%1-%2")
+                                  .arg(claimerRuns ? qint64(claimer.pid()) : gonePid())
+                                  .arg(status->startTicks);
+        const recovery::CopyFiles left =
+            leaveCopy(mapBytes(state.doc), goneRecord(std::nullopt, qx::dirty::IconMap));
+        if (sideOnly)
+            QVERIFY(QFile::remove(left.map));
+        const QString held = (sideOnly ? left.side : left.map) + claim;
+        QVERIFY(QFile::rename(sideOnly ? left.side : left.map, held));
+
+        Editor e;
+        e.prompter.answers = {MessageAnswer::No};
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        if (claimerRuns) {
+            QVERIFY(e.prompter.messages.empty());
+            QVERIFY(QFileInfo::exists(held));
+            QCOMPARE(QFileInfo::exists(left.side), !sideOnly);
+            return;
+        }
+        // Taken over: offered (or, without a map copy, set aside) under its own names.
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        if (sideOnly)
+            QVERIFY(e.prompter.lastMessage().contains(
+                QDir::toNativeSeparators(left.side + ".damaged")));
+        else
+            QVERIFY(e.prompter.lastMessage().startsWith(QStringLiteral("Unsaved changes to ")));
+        QVERIFY(!QFileInfo::exists(held));
+        QVERIFY(!exists(left));
+        QVERIFY(QDir(recovery::folder())
+                    .entryList(QDir::Files)
+                    .filter(QStringLiteral(".claimed-"))
+                    .isEmpty());
+    }
+
+    void aCopyOfAKilledButUnreapedEditorIsOffered() {
+        const WaitingChild writer;
+        const auto status = qx::processStatus(writer.pid());
+        QVERIFY(status);
+        qx::RecoveryRecord record = goneRecord(std::nullopt, qx::dirty::IconMap);
+        record.pid = writer.pid();
+        record.processStart = status->startTicks;
+        const recovery::CopyFiles left = leaveCopy(mapBytes(state.doc), record);
+        QVERIFY(recovery::leftCopies().empty()); // its editor is at work
+
+        // Killed, not waited for: a zombie until its parent reaps it, and no editor.
+        ::kill(writer.pid(), SIGKILL);
+        QTRY_COMPARE(writer.state(), 'Z');
+        QCOMPARE(recovery::leftCopies().size(), std::size_t{1});
+        Editor e;
+        e.prompter.answers = {MessageAnswer::No};
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QVERIFY(e.prompter.lastMessage().startsWith(QStringLiteral("Unsaved changes to ")));
+        QVERIFY(!exists(left));
+    }
+
+    void aCopyOfANewerEditorIsLeftAlone() {
+        const recovery::CopyFiles left =
+            leaveCopy(mapBytes(state.doc), goneRecord(std::nullopt, qx::dirty::IconMap));
+        const QByteArray newer = "quarrix-mapeditor recovery 3\nwhat=is new\n";
+        {
+            QFile side(left.side);
+            QVERIFY(side.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            side.write(newer);
+        }
+        // One of a newer editor at work beside this one, named for its process as ours are.
+        const recovery::CopyFiles running =
+            recovery::filesFor(recovery::thisProcess(), QStringLiteral("newer"));
+        QVERIFY(QFile::copy(left.map, running.map) && QFile::copy(left.side, running.side));
+        const QByteArray map = readFile(left.map);
+        for (int start = 0; start < 2; ++start) {
+            Editor e;
+            QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+            QCOMPARE(e.prompter.messages.size(), std::size_t{1}); // no question, one line
+            QCOMPARE(e.prompter.messages[0].buttons, MessageButtons::Ok);
+            QVERIFY2(e.prompter.lastMessage().contains(QStringLiteral("a newer version")),
+                     qPrintable(e.prompter.lastMessage()));
+            QVERIFY(e.prompter.lastMessage().contains(QDir::toNativeSeparators(left.map)));
+            QCOMPARE(readFile(left.side), newer);
+            QCOMPARE(readFile(left.map), map);
+            QVERIFY(!QFileInfo::exists(left.map + ".damaged"));
+        }
+    }
+
+    void aCopyThatDoesNotMatchItsSideFileIsSetAside_data() {
+        QTest::addColumn<int>("cut");   // bytes cut off the end
+        QTest::addColumn<int>("zeros"); // bytes at the end made 0
+        QTest::addColumn<int>("added"); // bytes added at the end
+        QTest::newRow("cut short") << 100 << 0 << 0;
+        QTest::newRow("cut short by one") << 1 << 0 << 0;
+        QTest::newRow("its tail zeroed") << 0 << 100 << 0;
+        QTest::newRow("grown") << 0 << 0 << 10;
+    }
+    void aCopyThatDoesNotMatchItsSideFileIsSetAside() {
+        QFETCH(int, cut);
+        QFETCH(int, zeros);
+        QFETCH(int, added);
+        const recovery::CopyFiles left = leftByAKilledEditor();
+        QByteArray bytes = readFile(left.map);
+        QVERIFY(bytes.size() > 200);
+        bytes.chop(cut);
+        bytes.replace(bytes.size() - zeros, zeros, QByteArray(zeros, '\0'));
+        bytes.append(QByteArray(added, 'x'));
+        writeFile(left.map, bytes);
+
+        Editor e;
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1}); // no question, one report
+        QVERIFY2(e.prompter.lastMessage().startsWith(
+                     QStringLiteral("A recovery copy could not be read: ")),
+                 qPrintable(e.prompter.lastMessage()));
+        QVERIFY(e.prompter.lastMessage().contains(QDir::toNativeSeparators(left.map + ".damaged")));
+        QCOMPARE(readFile(left.map + ".damaged"), bytes);
+        QVERIFY(QFileInfo::exists(left.side + ".damaged"));
+        QVERIFY(!exists(left));
+        QVERIFY(!e.state.doc.hasMap());
+    }
+
+    void aMapCopyWithoutItsSideFileIsOffered() {
+        // The editor was killed between the map copy and its side file.
+        qx::MapDocument edited = state.doc;
+        edited.block(2, 3).icon = 44;
+        const recovery::CopyFiles left = leftByAKilledEditor();
+        writeFile(left.map, mapBytes(edited));
+        QVERIFY(QFile::remove(left.side));
+        const QDateTime written = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+        {
+            QFile map(left.map);
+            QVERIFY(map.open(QIODevice::ReadWrite));
+            QVERIFY(map.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        Editor e;
+        const QString newMapName = e.main->dialogFileName();
+        e.prompter.answers = {MessageAnswer::Yes};
+        QVERIFY(recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        QCOMPARE(e.prompter.messages[0].text,
+                 QStringLiteral("Unsaved changes to an unknown map from %1 were found. "
+                                "Recover them?")
+                     .arg(QLocale().toString(written, QLocale::ShortFormat)));
+        QCOMPARE(mapBytes(e.state.doc), mapBytes(edited));
+        // Nothing tells what changed or where the map belongs: all of it is unsaved.
+        QCOMPARE(e.state.doc.DirtyFlags, std::uint16_t(0x3f));
+        QCOMPARE(e.main->dialogFileName(), newMapName);
+        QVERIFY(!exists(left));
+    }
+
+    void aMapCopyWithoutItsSideFileThatIsCutShortIsSetAside() {
+        const recovery::CopyFiles left = leftByAKilledEditor();
+        QVERIFY(QFile::remove(left.side));
+        QByteArray bytes = readFile(left.map);
+        bytes.chop(30);
+        writeFile(left.map, bytes);
+        Editor e;
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        QVERIFY(e.prompter.lastMessage().startsWith(
+            QStringLiteral("A recovery copy could not be read: ")));
+        QVERIFY(e.prompter.lastMessage().contains(QDir::toNativeSeparators(left.map + ".damaged")));
+        QVERIFY(QFileInfo::exists(left.map + ".damaged"));
+        QVERIFY(!exists(left));
+    }
+
+    void aSideFileWithoutItsCopyIsSetAsideByItsOwnName() {
+        const recovery::CopyFiles left = leftByAKilledEditor();
+        QVERIFY(QFile::remove(left.map));
+        Editor e;
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages.size(), std::size_t{1});
+        QVERIFY2(
+            e.prompter.lastMessage().contains(QDir::toNativeSeparators(left.side + ".damaged")),
+            qPrintable(e.prompter.lastMessage()));
+        QVERIFY(!e.prompter.lastMessage().contains(left.map + ".damaged"));
+        QVERIFY(QFileInfo::exists(left.side + ".damaged"));
+        QVERIFY(!exists(left));
+    }
+
+    void aSideFileOfTheFirstFormatIsStillOffered() {
+        qx::MapDocument edited = state.doc;
+        edited.block(6, 6).icon = 12;
+        const qx::RecoveryRecord gone = goneRecord(std::nullopt, qx::dirty::IconMap);
+        const recovery::CopyFiles left = leaveCopy(mapBytes(edited), gone);
+        writeFile(left.side, QStringLiteral("quarrix-mapeditor recovery 1\n"
+                                            "path=//maps/old%20one.qxm\n"
+                                            "written=1800000000\n"
+                                            "pid=%1\n"
+                                            "start=%2\n"
+                                            "boot=%3\n"
+                                            "flags=1\n")
+                                 .arg(gone.pid)
+                                 .arg(gone.processStart)
+                                 .arg(QString::fromStdString(gone.bootId))
+                                 .toUtf8());
+        Editor e;
+        e.prompter.answers = {MessageAnswer::Yes};
+        QVERIFY(recovery::offerLeftCopies(*e.main, *e.keeper));
+        QCOMPARE(e.prompter.messages[0].text,
+                 recovery::recoverQuestion(QStringLiteral("/maps/old one.qxm"), 1'800'000'000));
+        QCOMPARE(mapBytes(e.state.doc), mapBytes(edited));
+        QCOMPARE(e.main->dialogFileName(), QStringLiteral("/maps/old one.qxm"));
+        QVERIFY(!exists(left));
+    }
+
+    void temporaryFilesOfKilledWritersAreRemovedAtStart() {
+        QDir().mkpath(recovery::folder());
+        const QString dead =
+            QStringLiteral("%1/.%2-1.qxm.quarrix-%2-a1B2c3").arg(recovery::folder()).arg(gonePid());
+        const QString atWork = QStringLiteral("%1/.%2-1.qxm.quarrix-%2-a1B2c3")
+                                   .arg(recovery::folder())
+                                   .arg(::getpid());
+        writeFile(dead, "left");
+        writeFile(atWork, "at work");
+        Editor e;
+        QVERIFY(!recovery::offerLeftCopies(*e.main, *e.keeper));
+        QVERIFY(e.prompter.messages.empty());
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(QFileInfo::exists(atWork));
+    }
+
     void aDamagedCopyIsSetAside_data() {
         QTest::addColumn<bool>("damagedSide");
         QTest::newRow("map copy") << false;
@@ -393,10 +761,56 @@ private slots:
     }
 
 private:
+    // The copy a keeper of this process writes, left as if its editor had been killed: under
+    // the name of a process that has ended, its side file naming that process.
+    recovery::CopyFiles leftByAKilledEditor() {
+        EditorDocument& document = document_;
+        RecoveryKeeper keeper(document, prompter, QStringLiteral("killed"));
+        paint(document, 3, 9);
+        keeper.writeNow();
+        if (!keeper.flush())
+            qWarning("cannot write a copy");
+        const qx::RecoveryRecord gone = goneRecord(std::nullopt, 0);
+        const recovery::CopyFiles files =
+            recovery::filesFor({gone.pid, gone.processStart, gone.bootId});
+        QByteArray side = readFile(keeper.files().side);
+        side.replace("pid=" + QByteArray::number(::getpid()) + "\n",
+                     "pid=" + QByteArray::number(gone.pid) + "\n");
+        writeFile(files.map, readFile(keeper.files().map));
+        writeFile(files.side, side);
+        return files;
+    }
+
     std::unique_ptr<QTemporaryDir> stateHome;
-    qx::Qxrked state;
+    EditorDocument document_;
+    const qx::Qxrked& state = document_.state();
     ScriptedPrompter prompter;
 };
 
-QTEST_MAIN(tst_Recovery)
+// One editor's start as a process of its own: it makes its window, says "ready", waits
+// for a line on its input and then offers the copies it finds, answering each question
+// with `answer`. It prints each question and whether it recovered a copy.
+int offerPass(MessageAnswer answer) {
+    Editor e;
+    e.prompter.answers.assign(1000, answer);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    const bool recovered = recovery::offerLeftCopies(*e.main, *e.keeper);
+    for (const AskedMessage& asked : e.prompter.messages)
+        std::printf("asked %s\n", qPrintable(asked.text));
+    std::printf("%s\n", recovered ? "recovered" : "none");
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--offer-pass") == 0)
+        return offerPass(std::strcmp(argv[2], "yes") == 0 ? MessageAnswer::Yes : MessageAnswer::No);
+    tst_Recovery test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_recovery.moc"

@@ -48,6 +48,15 @@ void compareMessages(const std::vector<AskedMessage>& a, const std::vector<Asked
     }
 }
 
+// Starts the editor as a terminal without a display would: no display, no platform chosen.
+void startWithoutDisplay(QProcess& editor, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(QX_EDITOR_PROGRAM), arguments);
+}
+
 } // namespace
 
 class StartupFileTest : public QObject {
@@ -62,6 +71,8 @@ private slots:
     void commandLine();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+    void commandLineAnswersNeedNoDisplay_data();
+    void commandLineAnswersNeedNoDisplay();
 };
 
 void StartupFileTest::localPaths_data() {
@@ -81,6 +92,13 @@ void StartupFileTest::localPaths_data() {
                                      << "/maps/a:b.qxm";
     QTest::newRow("dots") << "/maps/../level.qxm"
                           << "/level.qxm";
+    // RFC 8089: "localhost" and an empty host both name this machine.
+    QTest::newRow("file URL, localhost") << "file://localhost/maps/my%20level.qxm"
+                                         << "/maps/my level.qxm";
+    QTest::newRow("file URL, LOCALHOST") << "file://LOCALHOST/maps/level.qxm"
+                                         << "/maps/level.qxm";
+    QTest::newRow("file URL, no authority") << "file:/maps/level.qxm"
+                                            << "/maps/level.qxm";
 }
 
 void StartupFileTest::localPaths() {
@@ -178,16 +196,60 @@ void StartupFileTest::helpAndVersionNeedNoDisplay() {
     QFETCH(QString, option);
     QFETCH(QString, printed);
     QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    editor.setProcessEnvironment(environment);
-    editor.start(QStringLiteral(QX_EDITOR_PROGRAM), option.split(u' '));
+    startWithoutDisplay(editor, option.split(u' '));
     QVERIFY(editor.waitForFinished(20000));
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 0);
     QVERIFY2(editor.readAllStandardOutput().contains(printed.toUtf8()),
              qPrintable(QString::fromLocal8Bit(editor.readAllStandardError())));
+}
+
+// What the program prints for a command line it answers without starting the editor, on a
+// terminal without a display: the usage names the program as "quarrix-mapeditor", however
+// it was started (here by its full path), and so does every message.
+void StartupFileTest::commandLineAnswersNeedNoDisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString usage = QStringLiteral("Usage: quarrix-mapeditor [options] [FILE]\n");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QString();
+    QTest::newRow("-?") << QStringList{"-?"} << 0 << usage << QString();
+    QTest::newRow("a file and -?") << QStringList{"level.qxm", "-?"} << 0 << usage << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Quarrix Map Editor 1.1.0\n"
+                               << QString();
+    // Qt's own options are left to it, never unknown.
+    QTest::newRow("Qt's options") << QStringList{"-style", "fusion", "-reverse", "--platform=xcb",
+                                                 "--version"}
+                                  << 0 << "Quarrix Map Editor 1.1.0\n"
+                                  << QString();
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QString()
+                                    << "quarrix-mapeditor: Unknown option 'frobnicate'.\n" + usage;
+    QTest::newRow("unknown short option") << QStringList{"-x", "level.qxm"} << 2 << QString()
+                                          << "quarrix-mapeditor: Unknown option 'x'.\n" + usage;
+    QTest::newRow("two files") << QStringList{"a.qxm", "b.qxm"} << 2 << QString()
+                               << "quarrix-mapeditor: one FILE at most, not 2\n" + usage;
+}
+
+void StartupFileTest::commandLineAnswersNeedNoDisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess editor;
+    startWithoutDisplay(editor, arguments);
+    QVERIFY(editor.waitForFinished(20000));
+    const QString printedOut = QString::fromLocal8Bit(editor.readAllStandardOutput());
+    const QString printedErr = QString::fromLocal8Bit(editor.readAllStandardError());
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(editor.exitCode() == exitCode, qPrintable(printedErr));
+    // Each stream starts with what is expected; the rest of the usage follows it.
+    QVERIFY2(printedOut.startsWith(out) && (!out.isEmpty() || printedOut.isEmpty()),
+             qPrintable(printedOut));
+    QVERIFY2(printedErr.startsWith(err) && (!err.isEmpty() || printedErr.isEmpty()),
+             qPrintable(printedErr));
+    QVERIFY(!(printedOut + printedErr).contains(QStringLiteral(QX_EDITOR_PROGRAM)));
 }
 
 QTEST_MAIN(StartupFileTest)

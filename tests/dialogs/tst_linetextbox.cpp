@@ -9,10 +9,12 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QtTest>
+#include <map>
 #include <vector>
 
 namespace {
@@ -64,6 +66,90 @@ struct Window {
     }
 };
 
+// A window with shortcuts of every sort that a key in a text box could meet: an access
+// key (the "&Close" button, Alt+C), window shortcuts on Meta+M, Ctrl+B, Ctrl+Alt+E and
+// Up; and one box, a LineTextBox or a QLineEdit, that has the focus.
+template <typename Box> struct ShortcutWindow {
+    QWidget window;
+    Box* box = new Box(&window);
+    QPushButton* close = new QPushButton(QStringLiteral("&Close"), &window);
+    int fired = 0;
+
+    ShortcutWindow() {
+        window.resize(420, 80);
+        box->setGeometry(8, 8, 385, 24);
+        close->setGeometry(8, 40, 100, 28);
+        // An access key presses the button at once and releases it a moment later.
+        QObject::connect(close, &QPushButton::pressed, [this] { ++fired; });
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::META | Qt::Key_M), QKeySequence(Qt::CTRL | Qt::Key_B),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), QKeySequence(Qt::Key_Up)}) {
+            auto* shortcut = new QShortcut(keys, &window);
+            shortcut->setContext(Qt::WindowShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, [this] { ++fired; });
+        }
+    }
+};
+
+// What one key did to a box: taken in ShortcutOverride, taken by keyPressEvent and the
+// text it left when sent to the box alone; and, pressed in the window as the keyboard
+// presses it, the text it left and whether a shortcut of the window fired.
+struct KeyOutcome {
+    bool override = false;
+    bool pressAccepted = false;
+    QString pressText;
+    int pressCursor = 0;
+    QString pressSelected;
+    QString windowText;
+    bool fired = false;
+
+    friend bool operator==(const KeyOutcome&, const KeyOutcome&) = default;
+};
+
+QString describe(const KeyOutcome& o) {
+    return QStringLiteral("override %1, press %2 \"%3\" cursor %4 selected \"%5\", window "
+                          "\"%6\" fired %7")
+        .arg(o.override)
+        .arg(o.pressAccepted)
+        .arg(o.pressText)
+        .arg(o.pressCursor)
+        .arg(o.pressSelected, o.windowText)
+        .arg(o.fired);
+}
+
+template <typename Box>
+KeyOutcome outcomeOf(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    const QString before = QStringLiteral("door");
+    KeyOutcome outcome;
+    ShortcutWindow<Box> w;
+    w.box->setText(before);
+    w.box->setCursorPosition(2);
+
+    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
+    override.ignore();
+    QCoreApplication::sendEvent(w.box, &override);
+    outcome.override = override.isAccepted();
+
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    press.ignore();
+    QCoreApplication::sendEvent(w.box, &press);
+    outcome.pressAccepted = press.isAccepted();
+    outcome.pressText = w.box->text();
+    outcome.pressCursor = w.box->cursorPosition();
+    outcome.pressSelected = w.box->selectedText();
+
+    w.box->setText(before);
+    w.box->setCursorPosition(2);
+    if (!showActive(w.window))
+        return {};
+    w.box->setFocus();
+    QTest::sendKeyEvent(QTest::Press, w.box, Qt::Key(key), text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, w.box, Qt::Key(key), text, modifiers);
+    outcome.windowText = w.box->text();
+    outcome.fired = w.fired > 0;
+    return outcome;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Key>)
@@ -75,6 +161,8 @@ private slots:
     void keysEditAsInALineEdit_data();
     void keysEditAsInALineEdit();
     void undoTakesBackOneRunOfTyping();
+    void undoStepsAreALineEditsSteps_data();
+    void undoStepsAreALineEditsSteps();
     void newTextStartsTheUndoAfresh();
     void lengthLimitCutsWhatIsPutIn_data();
     void lengthLimitCutsWhatIsPutIn();
@@ -86,6 +174,8 @@ private slots:
     void clipboardCopiesCutsAndPastes();
     void inputMethodsCommitAndCompose();
     void theBoxKeepsItsKeysFromTheWindowsShortcuts();
+    void keysReachTheBoxAndTheWindowAsInALineEdit_data();
+    void keysReachTheBoxAndTheWindowAsInALineEdit();
     void enterIsLeftToTheWindow();
     void tabSelectsTheTextAndLeavingDropsIt();
     void screenReadersSeeAnEditableText();
@@ -229,6 +319,147 @@ void LineTextBoxTest::undoTakesBackOneRunOfTyping() {
         QCOMPARE(w.box->isUndoAvailable(), reference.isUndoAvailable());
         QCOMPARE(w.box->isRedoAvailable(), reference.isRedoAvailable());
     }
+}
+
+namespace {
+
+// Keys written as text: letters type, and a few names stand for editing keys.
+std::vector<Key> keysOf(const QStringList& words) {
+    static const std::map<QString, Key> named = {
+        {QStringLiteral("<undo>"), {Qt::Key_Z, Qt::ControlModifier}},
+        {QStringLiteral("<redo>"), {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}},
+        {QStringLiteral("<paste>"), {Qt::Key_V, Qt::ControlModifier}},
+        {QStringLiteral("<cut>"), {Qt::Key_X, Qt::ControlModifier}},
+        {QStringLiteral("<all>"), {Qt::Key_A, Qt::ControlModifier}},
+        {QStringLiteral("<left>"), {Qt::Key_Left}},
+        {QStringLiteral("<right>"), {Qt::Key_Right}},
+        {QStringLiteral("<home>"), {Qt::Key_Home}},
+        {QStringLiteral("<end>"), {Qt::Key_End}},
+        {QStringLiteral("<shift-left>"), {Qt::Key_Left, Qt::ShiftModifier}},
+        {QStringLiteral("<shift-home>"), {Qt::Key_Home, Qt::ShiftModifier}},
+        {QStringLiteral("<word-left>"), {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier}},
+        {QStringLiteral("<backspace>"), {Qt::Key_Backspace}},
+        {QStringLiteral("<delete>"), {Qt::Key_Delete}},
+        {QStringLiteral("<word-backspace>"), {Qt::Key_Backspace, Qt::ControlModifier}},
+        {QStringLiteral("<word-delete>"), {Qt::Key_Delete, Qt::ControlModifier}},
+    };
+    std::vector<Key> keys;
+    for (const QString& word : words) {
+        if (const auto k = named.find(word); k != named.end()) {
+            keys.push_back(k->second);
+            continue;
+        }
+        for (const QChar c : word)
+            keys.push_back(
+                {c == u' ' ? int(Qt::Key_Space) : int(Qt::Key_A + (c.toLower().unicode() - u'a')),
+                 c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier});
+    }
+    return keys;
+}
+
+template <typename Box> QString stateOf(const Box& box) {
+    return QStringLiteral("\"%1\" cursor %2 selected \"%3\" undo %4 redo %5")
+        .arg(box.text())
+        .arg(box.cursorPosition())
+        .arg(box.selectedText())
+        .arg(box.isUndoAvailable())
+        .arg(box.isRedoAvailable());
+}
+
+} // namespace
+
+void LineTextBoxTest::undoStepsAreALineEditsSteps_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("words");
+    // What the last undo left, to be sure the row undoes what it means to.
+    QTest::addColumn<QString>("last");
+
+    const QString none;
+    QTest::newRow("type, select, type, undo")
+        << none << QStringList{"door", "<shift-left>", "<shift-left>", "xy", "<undo>"} << "door";
+    QTest::newRow("type, select, type, undo twice")
+        << none << QStringList{"door", "<word-left>", "gate", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, select all, type, undo twice")
+        << none << QStringList{"key", "<all>", "gold", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, select, type, type on, undo")
+        << none << QStringList{"ab", "<shift-left>", "x", "yz", "<undo>"} << "ab";
+    QTest::newRow("type, move, type, undo")
+        << none << QStringList{"door", "<left>", "<left>", "xy", "<undo>"} << "door";
+    QTest::newRow("type, move, type, undo twice")
+        << none << QStringList{"door", "<home>", "the ", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, move there and back, type, undo")
+        << none << QStringList{"ab", "<left>", "<right>", "c", "<undo>"} << "ab";
+    QTest::newRow("paste over a selection, undo")
+        << "gold" << QStringList{"the key", "<word-left>", "<paste>", "<undo>"} << "the key";
+    QTest::newRow("paste over a selection, undo twice")
+        << "gold" << QStringList{"the key", "<word-left>", "<paste>", "<undo>", "<undo>"} << "";
+    QTest::newRow("paste over a selection, type, undo")
+        << "gold" << QStringList{"the key", "<word-left>", "<paste>", "en", "<undo>"} << "the gold";
+    QTest::newRow("type, paste, type, undo three times")
+        << "gold" << QStringList{"ab", "<paste>", "cd", "<undo>", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, backspace, type, undo")
+        << none << QStringList{"door", "<backspace>", "<backspace>", "ck", "<undo>", "<undo>"}
+        << "door";
+    QTest::newRow("type, delete a selection, type, undo")
+        << none << QStringList{"door", "<shift-home>", "<delete>", "gate", "<undo>", "<undo>"}
+        << "";
+    QTest::newRow("type, backspace over a selection, type, undo")
+        << none << QStringList{"door", "<shift-left>", "<backspace>", "x", "<undo>"} << "door";
+    QTest::newRow("type, cut, type, undo")
+        << none << QStringList{"door", "<shift-left>", "<cut>", "x", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, End where the cursor is, type, undo")
+        << none << QStringList{"ab", "<end>", "cd", "<undo>"} << "";
+    QTest::newRow("type, Home at the start, type, undo")
+        << none << QStringList{"<home>", "ab", "<home>", "cd", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, select all, Right, type, undo")
+        << none << QStringList{"ab", "<all>", "<right>", "cd", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, select all, Left, type, undo")
+        << none << QStringList{"ab", "<all>", "<left>", "cd", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, Ctrl+Backspace, type, undo")
+        << none << QStringList{"the key", "<word-backspace>", "door", "<undo>", "<undo>", "<undo>"}
+        << "";
+    QTest::newRow("type, Ctrl+Delete, type, undo")
+        << none
+        << QStringList{"the key", "<home>", "<word-delete>", "a", "<undo>", "<undo>", "<undo>"}
+        << "";
+    QTest::newRow("backspace, delete, backspace, undo")
+        << none << QStringList{"abcd",        "<left>", "<left>", "<backspace>", "<delete>",
+                               "<backspace>", "<undo>", "<undo>", "<undo>",      "<undo>"}
+        << "";
+    QTest::newRow("delete a selection, backspace, undo")
+        << none << QStringList{"abcd", "<shift-left>", "<delete>", "<backspace>", "<undo>"}
+        << "abcd";
+    QTest::newRow("paste, paste, undo")
+        << "xy" << QStringList{"<paste>", "<paste>", "<undo>", "<undo>"} << "";
+    QTest::newRow("type, paste nothing over a selection, type, undo")
+        << "" << QStringList{"abc", "<shift-left>", "<paste>", "d", "<undo>", "<undo>"} << "abc";
+    QTest::newRow("redo, type, undo, redo")
+        << none << QStringList{"ab", "<left>", "c", "<undo>", "<undo>", "<redo>", "d", "<undo>"}
+        << "ab";
+    QTest::newRow("undo, redo, type over a selection, undo")
+        << none << QStringList{"ab", "<undo>", "<redo>", "<shift-left>", "x", "<undo>", "<undo>"}
+        << "";
+}
+
+// Undo takes back in the box what it takes back in a line edit: every key is pressed in
+// both, and after each the texts, cursors, selections and undo states agree.
+void LineTextBoxTest::undoStepsAreALineEditsSteps() {
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, words);
+    QFETCH(QString, last);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QLineEdit reference;
+    Window w;
+    const std::vector<Key> keys = keysOf(words);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        press(&reference, {keys[i]});
+        press(w.box, {keys[i]});
+        QVERIFY2(stateOf(*w.box) == stateOf(reference),
+                 qPrintable(QStringLiteral("key %1: box %2; line edit %3")
+                                .arg(i)
+                                .arg(stateOf(*w.box), stateOf(reference))));
+    }
+    QCOMPARE(reference.text(), last);
 }
 
 void LineTextBoxTest::newTextStartsTheUndoAfresh() {
@@ -420,6 +651,109 @@ void LineTextBoxTest::theBoxKeepsItsKeysFromTheWindowsShortcuts() {
     other->setFocus();
     QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(windowUndos, 1);
+}
+
+void LineTextBoxTest::keysReachTheBoxAndTheWindowAsInALineEdit_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    // What the window must do with the key, beside agreeing with a line edit: -1 for no
+    // more than that, else whether its shortcut fires.
+    QTest::addColumn<int>("fires");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers meta = Qt::MetaModifier;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+    } modifierRows[] = {
+        {"", none},
+        {"Shift+", shift},
+        {"Ctrl+", ctrl},
+        {"Ctrl+Shift+", ctrl | shift},
+        {"Alt+", alt},
+        {"Alt+Shift+", alt | shift},
+        {"Meta+", meta},
+        {"Meta+Shift+", meta | shift},
+        {"Ctrl+Alt+", ctrl | alt},
+        {"Keypad ", keypad},
+    };
+    // Keys with the text an X11 keyboard gives them: the letter, its capital with
+    // Shift, a control character with Ctrl.
+    const struct {
+        const char* name;
+        int key;
+        QChar plain;
+        QChar shifted;
+        QChar control;
+    } keys[] = {
+        {"C", Qt::Key_C, u'c', u'C', QChar(3)},
+        {"M", Qt::Key_M, u'm', u'M', QChar(13)},
+        {"D", Qt::Key_D, u'd', u'D', QChar(4)},
+        {"E", Qt::Key_E, u'e', u'E', QChar(5)},
+        {"A", Qt::Key_A, u'a', u'A', QChar(1)},
+        {"Z", Qt::Key_Z, u'z', u'Z', QChar(26)},
+        {"V", Qt::Key_V, u'v', u'V', QChar(22)},
+        {"X", Qt::Key_X, u'x', u'X', QChar(24)},
+        {"U", Qt::Key_U, u'u', u'U', QChar(21)},
+        {"K", Qt::Key_K, u'k', u'K', QChar(11)},
+        {"7", Qt::Key_7, u'7', u'&', u'7'},
+        {"Space", Qt::Key_Space, u' ', u' ', u' '},
+        {"Backspace", Qt::Key_Backspace, QChar(8), QChar(8), QChar(8)},
+        {"Delete", Qt::Key_Delete, QChar(127), QChar(127), QChar(127)},
+        {"Home", Qt::Key_Home, QChar(), QChar(), QChar()},
+        {"End", Qt::Key_End, QChar(), QChar(), QChar()},
+        {"Left", Qt::Key_Left, QChar(), QChar(), QChar()},
+        {"Right", Qt::Key_Right, QChar(), QChar(), QChar()},
+        {"Up", Qt::Key_Up, QChar(), QChar(), QChar()},
+        {"Down", Qt::Key_Down, QChar(), QChar(), QChar()},
+        {"Insert", Qt::Key_Insert, QChar(), QChar(), QChar()},
+        {"Escape", Qt::Key_Escape, QChar(27), QChar(27), QChar(27)},
+    };
+    for (const auto& k : keys)
+        for (const auto& m : modifierRows) {
+            const QChar c = m.modifiers & ctrl    ? k.control
+                            : m.modifiers & shift ? k.shifted
+                                                  : k.plain;
+            QTest::addRow("%s%s", m.name, k.name)
+                << k.key << m.modifiers << (c.isNull() ? QString() : QString(c)) << -1;
+        }
+    // The keys the message editor needs: its access key and the window's shortcuts.
+    QTest::newRow("Alt+C presses Close") << int(Qt::Key_C) << alt << "c" << 1;
+    QTest::newRow("Meta+M is the window's") << int(Qt::Key_M) << meta << "m" << 1;
+    QTest::newRow("Ctrl+B is the window's") << int(Qt::Key_B) << ctrl << QString(QChar(2)) << 1;
+    QTest::newRow("c types") << int(Qt::Key_C) << none << "c" << 0;
+    // Characters of a layout's third level: X11 tells no modifier, Windows Ctrl+Alt,
+    // macOS Option (Alt). They type unless the window has a shortcut on the keys.
+    QTest::newRow("AltGr+Q on X11 types @") << int(Qt::Key_At) << none << "@" << 0;
+    QTest::newRow("AltGr+E on X11 types the euro") << 0x20AC << none << "€" << 0;
+    QTest::newRow("AltGr+Q on Windows types @") << int(Qt::Key_Q) << (ctrl | alt) << "@" << 0;
+    QTest::newRow("AltGr+E on Windows, a window shortcut")
+        << int(Qt::Key_E) << (ctrl | alt) << "€" << 1;
+    QTest::newRow("Option+A on macOS types å") << int(Qt::Key_A) << alt << "å" << 0;
+}
+
+// The box passes on to the window exactly the keys a line edit passes on, and types
+// exactly what a line edit types: a key that the window's shortcuts take never reaches
+// the text, and a character the keyboard gives through AltGr still does.
+void LineTextBoxTest::keysReachTheBoxAndTheWindowAsInALineEdit() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, fires);
+    const KeyOutcome reference = outcomeOf<QLineEdit>(key, modifiers, text);
+    const KeyOutcome box = outcomeOf<LineTextBox>(key, modifiers, text);
+    QVERIFY2(box == reference,
+             qPrintable(
+                 QStringLiteral("box: %1; line edit: %2").arg(describe(box), describe(reference))));
+    if (fires >= 0) {
+        QCOMPARE(reference.fired, fires == 1);
+        QCOMPARE(reference.windowText == QStringLiteral("door"), fires == 1);
+    }
 }
 
 void LineTextBoxTest::enterIsLeftToTheWindow() {

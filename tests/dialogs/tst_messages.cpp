@@ -19,10 +19,10 @@ namespace {
 // The editor's shared state and frame, as the View menu finds them, with a new map.
 struct Editor : EditorFixture {
 
-    Editor() { state.doc.makeNewMap(20, 20); }
+    Editor() { setUpNewMap(main.document(), 20, 20); }
 
     std::string_view message(int index) const { return state.doc.MessageTable[index]; }
-    void setMessage(int index, std::string_view text) { state.doc.MessageTable.set(index, text); }
+    void setMessage(int index, std::string_view text) { setUp().doc.MessageTable.set(index, text); }
     std::unique_ptr<frmMessages> open() {
         return std::make_unique<frmMessages>(main.document(), &main);
     }
@@ -80,6 +80,8 @@ private slots:
     void closingEndsTheVisit();
     void lookingAtAnotherMessageEndsTheVisit();
     void undoKeysInTheBoxUndoItsText();
+    void accessKeysWorkFromTheBox_data();
+    void accessKeysWorkFromTheBox();
 };
 
 void MessagesTest::opensWithEveryMessageAndNothingChanged() {
@@ -487,7 +489,7 @@ void undoKey(QWidget* widget) {
 
 } // namespace
 
-// The typing of one visit to a message undoes as one step; outside the text box the undo
+// The typing into one selected message undoes as one step; outside the text box the undo
 // keys undo the document's steps, and the list and the box show what they put back.
 void MessagesTest::eachVisitIsOneStepUndoneFromTheList() {
     Editor editor;
@@ -578,6 +580,48 @@ void MessagesTest::undoKeysInTheBoxUndoItsText() {
     QVERIFY(editor.main.document().canUndo());
     // Typing and taking it back keeps the bit, as typing and deleting does.
     QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::Messages);
+}
+
+void MessagesTest::accessKeysWorkFromTheBox_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("Alt+C presses Close") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                         << "c" << true << QByteArray("old");
+    QTest::newRow("c types") << int(Qt::Key_C) << Qt::KeyboardModifiers() << "c" << false
+                             << QByteArray("oldc");
+    QTest::newRow("AltGr+Q on X11 types @")
+        << int(Qt::Key_At) << Qt::KeyboardModifiers() << "@" << false << QByteArray("old@");
+    QTest::newRow("AltGr+Q on Windows types @")
+        << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << "@"
+        << false << QByteArray("old@");
+}
+
+// With the focus in the text box, Alt and a letter is the window's access key, as with
+// the focus anywhere else: Alt+C closes the editor and types nothing into the message.
+void MessagesTest::accessKeysWorkFromTheBox() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(bool, closes);
+    QFETCH(QByteArray, message);
+    Editor editor;
+    editor.setMessage(3, "old");
+    const auto dialog = editor.open();
+    showActive(*dialog);
+    select(*dialog, 3);
+    QVERIFY(dialog->txtMessage->hasFocus());
+
+    QTest::sendKeyEvent(QTest::Click, dialog->txtMessage, Qt::Key(key), text, modifiers);
+
+    if (closes)
+        QTRY_VERIFY(!dialog->isVisible());
+    else
+        QVERIFY(dialog->isVisible());
+    QCOMPARE(stored(editor, 3), message);
+    QCOMPARE(editor.state.doc.DirtyFlags, closes ? 0 : qx::dirty::Messages);
 }
 
 QTEST_MAIN(MessagesTest)

@@ -19,9 +19,9 @@ namespace {
 // The editor's shared state and frame, as the View menu finds them, with a new map.
 struct Editor : EditorFixture {
 
-    Editor() { state.doc.makeNewMap(20, 20); }
+    Editor() { setUpNewMap(main.document(), 20, 20); }
 
-    qx::RobotStats& stats() { return state.doc.RobotStats; }
+    qx::RobotStats& stats() { return setUp().doc.RobotStats; }
     std::unique_ptr<frmRobot> open() {
         return std::make_unique<frmRobot>(main.document(), prompter, &main);
     }
@@ -381,7 +381,7 @@ void RobotTest::enterInABoxIsOkAfterAVisitToTheButtons() {
     QCOMPARE(editor.state.doc.DirtyFlags, qx::dirty::RobotStatistics);
 }
 
-// Boxes and a check box changed in one visit, then OK: one step, undone and redone whole.
+// Boxes and a check box changed in one opening, then OK: one step, undone and redone whole.
 void RobotTest::anOkThatChangesIsOneStep() {
     Editor editor;
     editor.stats() = sampleStats();

@@ -2,6 +2,7 @@
 // temporary file is left behind.
 
 #include "document/atomicfile.h"
+#include "document/processstatus.h"
 #include "support/addressspace.h"
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -95,6 +98,23 @@ TEST_F(AtomicSave, ReplacesTheWholeFileAndKeepsItsPermissions) {
     ::stat(target.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+}
+
+TEST_F(AtomicSave, ANewFileGetsThePermissionsAskedFor) {
+    const mode_t umask = ::umask(022);
+    const fs::path usual = dir / "usual.qxm";
+    const fs::path own = dir / "own.qxm";
+    const bool saved =
+        saveFileAtomically(usual.string(), bytes(10)).ok() &&
+        saveFileAtomically(own.string(), bytes(10), qx::NewFilePermissions::UserOnly).ok();
+    ::umask(umask);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(statOf(usual).st_mode & 07777, 0644u);
+    EXPECT_EQ(statOf(own).st_mode & 07777, 0600u);
+    // An existing file keeps its own.
+    ASSERT_TRUE(
+        saveFileAtomically(usual.string(), bytes(11), qx::NewFilePermissions::UserOnly).ok());
+    EXPECT_EQ(statOf(usual).st_mode & 07777, 0644u);
 }
 
 namespace {
@@ -344,6 +364,147 @@ TEST_F(AtomicSave, WhatIsNotARegularFileIsNotReplaced) {
     EXPECT_NE(result.error().find("not a file"), std::string::npos) << result.error();
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(entries(), std::vector<std::string>{"pipe.qxm"});
+}
+
+namespace {
+
+// A save caught in its middle, in a child process that has written a little of the file
+// and waits there; killed and reaped when it goes.
+class SaveAtWork {
+public:
+    explicit SaveAtWork(const fs::path& target) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL); // ends with the test, whatever happens
+            const qx::ByteSource neverEnding{
+                100, [&](const qx::ByteSink& sink) {
+                    static const std::uint8_t some[10] = {};
+                    const std::span<const std::uint8_t> piece[] = {some};
+                    sink(piece);
+                    [[maybe_unused]] auto n = ::write(ready[1], "x", 1);
+                    for (;;)
+                        ::pause();
+                    return false;
+                }};
+            ::_exit(saveFileAtomically(target.string(), neverEnding).ok() ? 0 : 1);
+        }
+        char told = 0;
+        if (pid_ < 0 || ::read(ready[0], &told, 1) != 1)
+            pid_ = -1;
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~SaveAtWork() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    SaveAtWork(const SaveAtWork&) = delete;
+    SaveAtWork& operator=(const SaveAtWork&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Kills it and waits until it is a zombie: ended, not yet reaped.
+    void killLeavingAZombie() const {
+        ::kill(pid_, SIGKILL);
+        for (int i = 0; i < 500; ++i) {
+            const auto status = qx::processStatus(pid_);
+            if (status && status->hasEnded())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A pid that no process has: a child's, once it has ended and been reaped.
+pid_t gonePid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+TEST_F(AtomicSave, TheTemporaryFileIsHiddenAndNamesTheProcess) {
+    const fs::path target = dir / "map.qxm";
+    writeFile(target, "old bytes");
+    std::vector<std::string> whileWriting;
+    const qx::ByteSource looking{10, [&](const qx::ByteSink& sink) {
+                                     whileWriting = entries();
+                                     const auto ten = bytes(10);
+                                     const std::span<const std::uint8_t> piece[] = {ten};
+                                     return sink(piece);
+                                 }};
+    ASSERT_TRUE(saveFileAtomically(target.string(), looking).ok());
+    ASSERT_EQ(whileWriting.size(), 2u);
+    EXPECT_EQ(whileWriting[1], "map.qxm");
+    const std::regex name("\\.map\\.qxm\\.quarrix-" + std::to_string(::getpid()) +
+                          "-[A-Za-z0-9]{6}");
+    EXPECT_TRUE(std::regex_match(whileWriting[0], name)) << whileWriting[0];
+    EXPECT_EQ(entries(), std::vector<std::string>{"map.qxm"});
+}
+
+TEST_F(AtomicSave, TheLongestNameASystemTakesIsSaved) {
+    // The temporary file's name holds a part of the target's only, so that it fits.
+    const std::string name(255, 'm');
+    const std::string left =
+        "." + name.substr(0, 228) + ".quarrix-" + std::to_string(gonePid()) + "-a1B2c3";
+    writeFile(dir / left, "left");
+    ASSERT_TRUE(saveFileAtomically((dir / name).string(), bytes(10)).ok());
+    EXPECT_EQ(readFile(dir / name), std::string(10, 'n'));
+    EXPECT_EQ(entries(), std::vector<std::string>{name});
+}
+
+TEST_F(AtomicSave, TheNextSaveRemovesWhatAKilledSaveLeft) {
+    const fs::path target = dir / "map.qxm";
+    writeFile(target, "old bytes");
+    // Left by processes that no longer run, beside this map and beside another one.
+    const std::string gone = std::to_string(gonePid());
+    const std::vector<std::string> leftHere = {".map.qxm.quarrix-" + gone + "-a1B2c3"};
+    const std::vector<std::string> kept = {
+        ".other.qxm.quarrix-" + gone + "-a1B2c3", // another map's
+        "map.qxm.quarrix-" + gone + "-a1B2c3",    // not hidden: not the editor's
+        ".map.qxm.quarrix-" + gone + "-a1B2",     // not the shape of one
+        ".map.qxm.quarrix-x" + gone + "-a1B2c3",  // nor this
+        "map.qxm.a1B2c3",                         // perhaps someone's, perhaps not
+    };
+    for (const auto& name : leftHere)
+        writeFile(dir / name, "left");
+    for (const auto& name : kept)
+        writeFile(dir / name, "kept");
+
+    const SaveAtWork saver(target);
+    ASSERT_GT(saver.pid(), 0);
+    const std::string saving = ".map.qxm.quarrix-" + std::to_string(saver.pid()) + "-";
+    const auto savingFiles = [&] {
+        const auto names = entries();
+        return std::count_if(names.begin(), names.end(),
+                             [&](const std::string& n) { return n.rfind(saving, 0) == 0; });
+    };
+    ASSERT_EQ(savingFiles(), 1);
+
+    ASSERT_TRUE(saveFileAtomically(target.string(), bytes(10)).ok());
+    EXPECT_EQ(savingFiles(), 1) << "a save at work keeps its file";
+    for (const auto& name : leftHere)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+
+    // Killed and not yet reaped, the saver has ended all the same.
+    saver.killLeavingAZombie();
+    ASSERT_TRUE(saveFileAtomically(target.string(), bytes(11)).ok());
+    EXPECT_EQ(savingFiles(), 0);
+    EXPECT_EQ(readFile(target), std::string(11, 'n'));
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
 TEST(ReadWholeFile, ReadsBytesAndReportsMissingFiles) {

@@ -2,6 +2,7 @@
 #include "document/defaultshapes.h"
 #include "document/dirtyflags.h"
 #include "document/toolwriter.h"
+#include "support/applytool.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "document/edithistory.h"
 #include "document/floodfill.h"
 #include "document/rectanglefill.h"
+#include "support/applytool.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -223,18 +224,55 @@ TEST(FloodFill, ARegionThatHoldsTheResultAlreadyChangesNothing) {
     EXPECT_EQ(fill->dirtyBits(), dirty::IconMap); // as a click on such a block sets it
 }
 
-// The function layer compares the function byte with its event flags and both parameters;
+// The function layer compares the function class and both parameters; the event flags,
 // the act-on-down mark, the icon and the shape do not part blocks.
 TEST(FloodFill, FunctionLayerComparesTheStoredFunctionCode) {
     Qxrked s = uniformMap(10, 1, Block{0, 0, 0x71, 3, 9});
     s.doc.block(1, 0) = Block{5, 0x3E, 0x71, 3, 9};
-    s.doc.block(3, 0) = Block{0, 0, 0x72, 3, 9}; // other event flags
+    s.doc.block(3, 0) = Block{0, 0, 0x72, 3, 9}; // other event flags, the same function
     s.doc.block(5, 0) = Block{0, 0, 0x71, 4, 9};
     s.doc.block(7, 0) = Block{0, 0, 0x71, 3, 8};
     s.ToolMode = tool::Functions;
     s.CurrentFunctionCode = FunctionCode{0x20, 1, 1};
-    EXPECT_EQ(fillAndCheck(s, {0, 0}), 3u);
+    EXPECT_EQ(fillAndCheck(s, {0, 0}), 5u);
     EXPECT_EQ(fillAndCheck(s, {9, 0}), 2u);
+}
+
+// Two blocks side by side, the second differing from the first in one thing: the function
+// tool's area fill from the first takes the second in exactly when it holds the same
+// function with the same parameters, whatever its event flags and marks.
+TEST(FloodFill, FunctionLayerComparesTheFunctionAndItsParametersOnly) {
+    struct Case {
+        const char* what;
+        Block second;
+        std::size_t filled;
+    };
+    const Block first{0, 0, 0x71, 3, 9};
+    const Case cases[] = {
+        {"same", first, 2},
+        {"Icon remain", Block{0, 0, 0x70, 3, 9}, 2},
+        {"Function remain", Block{0, 0, 0x73, 3, 9}, 2},
+        {"Act automatically", Block{0, 0, 0x75, 3, 9}, 2},
+        {"Act on fire", Block{0, 0, 0x79, 3, 9}, 2},
+        {"all four flags", Block{0, 0, 0x7E, 3, 9}, 2},
+        {"Act on down", Block{0, attribute::ActOnDown, 0x71, 3, 9}, 2},
+        {"icon and shape", Block{5, 0x1E, 0x71, 3, 9}, 2},
+        {"function class", Block{0, 0, 0x61, 3, 9}, 1},
+        {"parameter 1", Block{0, 0, 0x71, 4, 9}, 1},
+        {"parameter 2", Block{0, 0, 0x71, 3, 8}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Qxrked s = uniformMap(2, 1, first);
+        s.doc.block(1, 0) = c.second;
+        s.ToolMode = tool::Functions;
+        s.CurrentFunctionCode = FunctionCode{0x20, 1, 1};
+        const auto fill = floodFill(s, {0, 0});
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->blockCount(), c.filled);
+        EXPECT_EQ(layerValue(tool::Functions, c.second) == layerValue(tool::Functions, first),
+                  c.filled == 2);
+    }
 }
 
 TEST(FloodFill, ShapeLayerIgnoresTheForegroundMark) {

@@ -143,3 +143,79 @@ TEST(BlockRegion, IsAMapOfItsOwnAsADocument) {
     EXPECT_EQ(doc.block(2, 1), region.block(2, 1));
     EXPECT_EQ(BlockRegion::copy(doc, BlockRect{0, 0, 3, 2}), region);
 }
+
+namespace {
+
+// sampleBytes as version 2: the region copied from (2, 3), its templates numbered 1 and 3
+// on the map.
+std::vector<std::uint8_t> sampleBytesWithSource() {
+    auto bytes = sampleBytes();
+    bytes[4] = 2;
+    const std::uint8_t source[] = {2, 3, 1, 0, 3, 0};
+    bytes.insert(bytes.end(), std::begin(source), std::end(source));
+    return bytes;
+}
+
+} // namespace
+
+TEST(BlockRegion, RemembersWhereItWasCopiedFrom) {
+    const BlockRegion region = BlockRegion::copy(sampleMap(), BlockRect{2, 3, 5, 5});
+    ASSERT_TRUE(region.source());
+    EXPECT_EQ(region.source()->origin, (BlockPosition{2, 3}));
+    EXPECT_EQ(region.source()->templateNumbers, (std::vector<std::uint16_t>{1, 3}));
+    EXPECT_EQ(region.serialiseWithSource(), sampleBytesWithSource());
+    // Clipped to the map, the origin is the first block copied.
+    EXPECT_EQ(BlockRegion::copy(sampleMap(), BlockRect{8, -3, 20, 2}).source()->origin,
+              (BlockPosition{8, 0}));
+}
+
+TEST(BlockRegion, BothFormsReadBackWithOrWithoutTheSource) {
+    const BlockRegion region = BlockRegion::copy(sampleMap(), BlockRect{0, 0, 10, 8});
+    const auto withSource = BlockRegion::deserialise(region.serialiseWithSource());
+    ASSERT_TRUE(withSource.ok()) << withSource.error();
+    EXPECT_EQ(*withSource, region);
+    EXPECT_EQ(withSource->source(), region.source());
+    const auto old = BlockRegion::deserialise(region.serialise());
+    ASSERT_TRUE(old.ok()) << old.error();
+    EXPECT_EQ(*old, region);
+    EXPECT_FALSE(old->source());
+    // Without a source the form with it is the old one.
+    EXPECT_EQ(old->serialiseWithSource(), region.serialise());
+}
+
+TEST(BlockRegion, RefusesADamagedSource) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> source;
+    };
+    const Case cases[] = {
+        {"no source", {}},
+        {"one number short", {2, 3, 1, 0}},
+        {"a number too many", {2, 3, 1, 0, 3, 0, 4, 0}},
+        {"numbers out of order", {2, 3, 3, 0, 1, 0}},
+        {"the same number twice", {2, 3, 3, 0, 3, 0}},
+        {"a number past the map's limit", {2, 3, 1, 0, 0xFF, 0x7F}},
+    };
+    for (const Case& c : cases) {
+        auto bytes = sampleBytes();
+        bytes[4] = 2;
+        bytes.insert(bytes.end(), c.source.begin(), c.source.end());
+        EXPECT_FALSE(BlockRegion::deserialise(bytes).ok()) << c.what;
+    }
+    EXPECT_FALSE(
+        BlockRegion::deserialise(std::vector<std::uint8_t>{'Q', 'X', 'B', 'R', 3, 0, 1, 1}).ok());
+}
+
+TEST(BlockRegion, DamagedFormsWithTheSourceAreReadOrRefused) {
+    std::mt19937 random(23);
+    const auto good = sampleBytesWithSource();
+    for (int round = 0; round < 5000; ++round) {
+        auto bytes = good;
+        for (int flips = 1 + round % 4; flips > 0; --flips)
+            bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+        const auto read = BlockRegion::deserialise(bytes);
+        if (read.ok()) {
+            EXPECT_EQ(read->serialiseWithSource(), bytes);
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "palettes/frmfunctions.h"
 #include "palettes/frmsprites.h"
 #include "support/scriptedprompter.h"
+#include "support/teststate.h"
 #include "view/frmmapedit.h"
 #include "view/mapviewfixture.h"
 
@@ -76,6 +77,7 @@ private slots:
     void badValuesAreToldAndKeepTheDialogOpen();
     void onlyTheFirstBadFieldIsTold();
     void cancelPutsThePreviousToolBack();
+    void cancelBackToTheSpriteToolDropsTheSelection();
     void okEncodesTheFunctionTheDialogWasOpenedFor();
     void okMakesTheFunctionToolCurrentAgain();
     void okShowsTheNewCodeInTheToolBarAtOnce();
@@ -93,32 +95,33 @@ private:
     void pressOk();
     bool dialogClosed();
 
-    std::unique_ptr<qx::Qxrked> state_;
     std::unique_ptr<ScriptedPrompter> prompter_;
     std::unique_ptr<frmMain> main_;
+    const qx::Qxrked* state_ = nullptr;
+    qx::Qxrked& setUp() { return TestState::of(main_->document()); }
     QPointer<frmParameters> dialog_;
 };
 
 void TestParameters::init() {
-    state_ = std::make_unique<qx::Qxrked>();
     prompter_ = std::make_unique<ScriptedPrompter>();
-    main_ = std::make_unique<frmMain>(*state_, *prompter_);
+    main_ = std::make_unique<frmMain>(*prompter_);
+    state_ = &main_->state();
     main_->resize(800, 600);
     main_->show();
-    state_->CurrentFunctionCode = EarlierCode;
-    state_->doc.DirtyFlags = 8;
+    setUp().CurrentFunctionCode = EarlierCode;
+    setUp().doc.DirtyFlags = 8;
 }
 
 void TestParameters::cleanup() {
+    state_ = nullptr;
     main_.reset();
     prompter_.reset();
-    state_.reset();
 }
 
 // As the function palette opens it: the selection already switched to the function.
 frmParameters& TestParameters::open(int index, int blockCancel, int modeCancel) {
-    state_->ToolMode = qx::tool::Functions;
-    state_->CurrentItem = static_cast<std::uint8_t>(index);
+    setUp().ToolMode = qx::tool::Functions;
+    setUp().CurrentItem = static_cast<std::uint8_t>(index);
     main_->showParameters(blockCancel, modeCancel);
     dialog_ = main_->parametersDialog();
     if (!dialog_)
@@ -417,11 +420,36 @@ void TestParameters::cancelPutsThePreviousToolBack() {
     QVERIFY(dialogClosed());
 }
 
+// The sprite tool leaves no selection behind, also when Cancel is what makes it current.
+void TestParameters::cancelBackToTheSpriteToolDropsTheSelection() {
+    setUpNewMap(main_->document(), 30, 30);
+    main_->InitView();
+    setUp().ToolMode = qx::tool::Icons;
+    frmMapEdit& view = main_->mapEdit();
+    const auto mouse = [&view](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                               Qt::MouseButtons buttons) {
+        const QPointF local = at + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
+        QMouseEvent event(type, local, view.picMap->mapToGlobal(local), button, buttons,
+                          Qt::ControlModifier);
+        QCoreApplication::sendEvent(view.picMap, &event);
+    };
+    mouse(QEvent::MouseButtonPress, viewtest::blockCentre(1, 1), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, viewtest::blockCentre(3, 2), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, viewtest::blockCentre(3, 2), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(view.selection().has_value());
+
+    open(5, 2, qx::tool::Sprites);
+    QVERIFY(view.selection().has_value()); // the palette's click leaves the tool alone
+    QTest::mouseClick(child<QPushButton>(*dialog_, "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(int(state_->ToolMode), int(qx::tool::Sprites));
+    QVERIFY(!view.selection().has_value());
+}
+
 void TestParameters::okEncodesTheFunctionTheDialogWasOpenedFor() {
     open(9, 3, qx::tool::Functions);
     type({"-1", "2", "40"});
     // A click on function 20 while the dialog is open only brings the dialog forward.
-    state_->CurrentItem = 20;
+    setUp().CurrentItem = 20;
     main_->showParameters(9, qx::tool::Functions);
     QCOMPARE(main_->parametersDialog(), dialog_.data());
     QCOMPARE(dialog_->functionIndex(), 9);
@@ -438,8 +466,8 @@ void TestParameters::okMakesTheFunctionToolCurrentAgain() {
     open(11, 14, qx::tool::Icons);
     type({"42"});
     // The user picks a block in the block palette before pressing OK.
-    state_->ToolMode = qx::tool::Icons;
-    state_->CurrentItem = 30;
+    setUp().ToolMode = qx::tool::Icons;
+    setUp().CurrentItem = 30;
     pressOk();
     QCOMPARE(codeText(state_->CurrentFunctionCode), QStringLiteral("112,1,42"));
     QCOMPARE(int(state_->CurrentItem), 11);
@@ -463,7 +491,7 @@ void TestParameters::enterPressesOkAndEscapeCancel() {
     QCOMPARE(codeText(state_->CurrentFunctionCode), QStringLiteral("112,13,7"));
     QVERIFY(dialogClosed());
 
-    state_->CurrentFunctionCode = EarlierCode;
+    setUp().CurrentFunctionCode = EarlierCode;
     open(24, 14, qx::tool::Shapes);
     type({"3"});
     QTest::keyClick(field(0), Qt::Key_Escape);
@@ -500,8 +528,8 @@ void TestParameters::aPathBeingPlacedKeepsTheSpriteTool_data() {
 // its start; no way out of the dialog may take the sprite tool away before the path ends.
 void TestParameters::aPathBeingPlacedKeepsTheSpriteTool() {
     QFETCH(QString, route);
-    state_->doc.makeNewMap(30, 30);
-    state_->doc.DirtyFlags = 0;
+    setUp().doc.makeNewMap(30, 30);
+    setUp().doc.DirtyFlags = 0;
     main_->InitView();
     open(5, 14, qx::tool::Icons);
     type({"3", "4"});
@@ -567,7 +595,7 @@ void TestParameters::aPathBeingPlacedKeepsTheSpriteTool() {
 }
 
 QTEST_MAIN(TestParameters)
-// OK announces the tool it sets through the document, and the layer when it switched the
+// OK reports the tool it sets through the document, and the layer when it switched the
 // tool mode; Cancel says that it put the mode back. Neither is an edit of the map.
 void TestParameters::okAndCancelTellWhatTheyChanged() {
     EditorDocument& document = main_->document();
@@ -583,7 +611,7 @@ void TestParameters::okAndCancelTellWhatTheyChanged() {
     QCOMPARE(mode.count(), 0); // the tool was the function tool already
 
     open(23, 3, qx::tool::Icons);
-    state_->ToolMode = qx::tool::Icons; // the user picked a block meanwhile
+    setUp().ToolMode = qx::tool::Icons; // the user picked a block meanwhile
     mode.clear();
     type({"8"});
     pressOk();

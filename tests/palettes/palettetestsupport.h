@@ -18,7 +18,7 @@
 struct Editor : EditorFixture {
 
     Editor() {
-        state.doc.makeNewMap(20, 20);
+        setUpNewMap(main.document(), 20, 20);
         main.InitView();
         // As the map view does when it loads.
         main.blocks().setEnabled(true);

@@ -3,11 +3,13 @@
 #include "app/positionlabel.h"
 #include "functions/functioncatalogue.h"
 #include "palettes/crisppixmap.h"
-#include "palettes/currenttool.h"
+#include "palettes/palettenames.h"
 #include "palettetestsupport.h"
 #include "render/artwork.h"
+#include "support/currenttool.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -45,6 +47,7 @@ private slots:
     void spriteTool();
     void spriteItemBeyondSheetIsReset();
     void otherModeShowsNothing();
+    void aFullRepaintShowsTheToolItself();
     void longDescriptionTakesTheBarsFreeWidth();
     void narrowWindowShowsTheDescriptionInItsToolTip();
     void crispPixmapRepeatsPixels();
@@ -64,8 +67,8 @@ void tst_currenttool::iconTool() {
     QFETCH(int, icon);
     QFETCH(bool, onSheet);
     Editor editor;
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = std::uint8_t(icon);
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = std::uint8_t(icon);
     editor.main.lblFuncDesc->setText(QStringLiteral("Click on next node for this sprite"));
     ShowCurrentTool(editor.main);
     const Artwork& art = Artwork::instance();
@@ -78,8 +81,8 @@ void tst_currenttool::iconTool() {
 
 void tst_currenttool::shapeToolResetsItemLeftFromIconTool() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Shapes;
-    editor.state.CurrentItem = 20;
+    editor.setUp().ToolMode = qx::tool::Shapes;
+    editor.setUp().CurrentItem = 20;
     editor.main.lblFuncDesc->setText(QStringLiteral("Do nothing"));
     ShowCurrentTool(editor.main);
     QCOMPARE(int(editor.state.CurrentItem), 0);
@@ -87,7 +90,7 @@ void tst_currenttool::shapeToolResetsItemLeftFromIconTool() {
     QCOMPARE(editor.main.imgCurBlock->toolTip(), QStringLiteral("Empty"));
     QCOMPARE(editor.main.lblFuncDesc->text(), QString());
 
-    editor.state.CurrentItem = 7;
+    editor.setUp().CurrentItem = 7;
     ShowCurrentTool(editor.main);
     QCOMPARE(int(editor.state.CurrentItem), 7);
     QCOMPARE(toolPicture(editor.main), cellOf(Artwork::instance().shapes, 7));
@@ -95,13 +98,13 @@ void tst_currenttool::shapeToolResetsItemLeftFromIconTool() {
 
 void tst_currenttool::functionToolResetsItemBeyondPalette() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 100;
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 100;
     ShowCurrentTool(editor.main);
     QCOMPARE(int(editor.state.CurrentItem), 0);
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Do nothing"));
 
-    editor.state.CurrentItem = 26;
+    editor.setUp().CurrentItem = 26;
     ShowCurrentTool(editor.main);
     QCOMPARE(int(editor.state.CurrentItem), 26);
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("End game"));
@@ -109,8 +112,8 @@ void tst_currenttool::functionToolResetsItemBeyondPalette() {
 
 void tst_currenttool::functionToolBeforeAnyFunctionKeepsPicture() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 11;
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 11;
     const QPixmap before = marker();
     editor.main.imgCurBlock->setPixmap(before);
     ShowCurrentTool(editor.main);
@@ -120,9 +123,9 @@ void tst_currenttool::functionToolBeforeAnyFunctionKeepsPicture() {
 
 void tst_currenttool::functionClassZeroWithFlags() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 3;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(5, 9, 9);
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 3;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(5, 9, 9);
     editor.main.imgCurBlock->setPixmap(marker());
     ShowCurrentTool(editor.main);
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Copy icon to another block"));
@@ -160,9 +163,9 @@ void tst_currenttool::functionDescriptions() {
     Editor editor;
     const auto code = qx::MakeFunctionCode(std::uint8_t(b1), std::uint8_t(b2), std::uint8_t(b3));
     const int index = qx::FunctionIndexOf(code);
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = std::uint8_t(index);
-    editor.state.CurrentFunctionCode = code;
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = std::uint8_t(index);
+    editor.setUp().CurrentFunctionCode = code;
     ShowCurrentTool(editor.main);
     QCOMPARE(editor.main.lblFuncDesc->text(), description);
     QCOMPARE(toolPicture(editor.main), cellOf(Artwork::instance().functions, index));
@@ -172,9 +175,9 @@ void tst_currenttool::functionDescriptions() {
 void tst_currenttool::functionNameFollowsItemWhileParametersFollowCode() {
     // As while the parameters dialog is open: the palette has already moved on.
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 12;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(16, 12, 34);
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 12;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(16, 12, 34);
     ShowCurrentTool(editor.main);
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Change player's life to 12, 34"));
     QCOMPARE(toolPicture(editor.main), cellOf(Artwork::instance().functions, 1));
@@ -197,9 +200,9 @@ void tst_currenttool::unknownFunctionPickedUp() {
     QFETCH(int, b3);
     Editor editor;
     const auto code = qx::MakeFunctionCode(std::uint8_t(b1), std::uint8_t(b2), std::uint8_t(b3));
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = qx::FunctionIndexOf(code); // what the pick-up leaves
-    editor.state.CurrentFunctionCode = code;
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = qx::FunctionIndexOf(code); // what the pick-up leaves
+    editor.setUp().CurrentFunctionCode = code;
     ShowCurrentTool(editor.main);
     QCOMPARE(int(editor.state.CurrentItem), int(qx::UnknownFunction));
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Unknown function"));
@@ -209,9 +212,9 @@ void tst_currenttool::unknownFunctionPickedUp() {
 
 void tst_currenttool::unknownItemWithKnownCodeIsReset() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = qx::UnknownFunction;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 13, 7);
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = qx::UnknownFunction;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(112, 13, 7);
     ShowCurrentTool(editor.main);
     QCOMPARE(int(editor.state.CurrentItem), 0);
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("Do nothing number 7"));
@@ -229,9 +232,9 @@ void tst_currenttool::spriteTool() {
     QFETCH(int, editingTemplate);
     QFETCH(QString, description);
     Editor editor;
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 9;
-    editor.state.EditingTemplate = std::int16_t(editingTemplate);
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 9;
+    editor.setUp().EditingTemplate = std::int16_t(editingTemplate);
     ShowCurrentTool(editor.main);
     QCOMPARE(editor.main.lblFuncDesc->text(), description);
     QCOMPARE(toolPicture(editor.main), cellOf(Artwork::instance().sprites, 9));
@@ -240,14 +243,14 @@ void tst_currenttool::spriteTool() {
 
 void tst_currenttool::spriteItemBeyondSheetIsReset() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Sprites;
+    editor.setUp().ToolMode = qx::tool::Sprites;
     for (const int item : {12, 14, 15, 200}) {
-        editor.state.CurrentItem = std::uint8_t(item);
+        editor.setUp().CurrentItem = std::uint8_t(item);
         ShowCurrentTool(editor.main);
         QCOMPARE(int(editor.state.CurrentItem), 0);
         QCOMPARE(toolPicture(editor.main), cellOf(Artwork::instance().sprites, 0));
     }
-    editor.state.CurrentItem = 11;
+    editor.setUp().CurrentItem = 11;
     ShowCurrentTool(editor.main);
     QCOMPARE(int(editor.state.CurrentItem), 11);
 }
@@ -258,9 +261,9 @@ const QString LongestDescription =
     QStringLiteral("Copy/move block away from robot distance 63 stop if solid stop if icon<>0");
 
 void showLongestDescription(Editor& editor) {
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 21;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 11, 255);
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 21;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(112, 11, 255);
     ShowCurrentTool(editor.main);
     QCOMPARE(editor.main.lblFuncDesc->text(), LongestDescription);
 }
@@ -287,8 +290,8 @@ void tst_currenttool::longDescriptionTakesTheBarsFreeWidth() {
 
     // A description that fits puts both labels back in their places, whether it comes from
     // ShowCurrentTool or straight from the map view.
-    editor.state.CurrentItem = 26;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 16, 0);
+    editor.setUp().CurrentItem = 26;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(112, 16, 0);
     ShowCurrentTool(editor.main);
     QCOMPARE(description->geometry(), descriptionPlace);
     QCOMPARE(position->geometry(), positionPlace);
@@ -327,8 +330,8 @@ void tst_currenttool::narrowWindowShowsTheDescriptionInItsToolTip() {
 
 void tst_currenttool::otherModeShowsNothing() {
     Editor editor;
-    editor.state.ToolMode = 4;
-    editor.state.CurrentItem = 200;
+    editor.setUp().ToolMode = 4;
+    editor.setUp().CurrentItem = 200;
     const QPixmap before = marker();
     editor.main.imgCurBlock->setPixmap(before);
     editor.main.lblFuncDesc->setText(QStringLiteral("End game"));
@@ -336,6 +339,21 @@ void tst_currenttool::otherModeShowsNothing() {
     QCOMPARE(editor.main.lblFuncDesc->text(), QString());
     QCOMPARE(editor.main.imgCurBlock->pixmap().cacheKey(), before.cacheKey());
     QCOMPARE(int(editor.state.CurrentItem), 200);
+}
+
+// Every full repaint of the map view shows the current tool, with its item reset for the
+// tool, without telling the document's followers that the tool changed: it did not.
+void tst_currenttool::aFullRepaintShowsTheToolItself() {
+    Editor editor;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 30;
+    QSignalSpy toolChanges(&editor.main.document(), &EditorDocument::toolChanged);
+    editor.main.refreshMapView();
+    QCOMPARE(toolChanges.count(), 0);
+    QCOMPARE(int(editor.state.CurrentItem), 0);
+    QCOMPARE(editor.main.imgCurBlock->toolTip(), palettenames::spriteCell(0));
+    QCOMPARE(editor.main.lblFuncDesc->text(),
+             QStringLiteral("Click to create new sprite template"));
 }
 
 void tst_currenttool::crispPixmapRepeatsPixels() {

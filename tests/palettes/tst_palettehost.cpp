@@ -6,7 +6,6 @@
 #include "app/positionlabel.h"
 #include "document/qxrked.h"
 #include "functions/functioncatalogue.h"
-#include "palettes/currenttool.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
@@ -16,6 +15,7 @@
 #include "palettes/toolindicator.h"
 #include "palettes/workspacehost.h"
 #include "palettetestsupport.h"
+#include "support/currenttool.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -53,14 +53,16 @@ private:
 };
 
 struct HostedPalettes {
-    qx::Qxrked state;
-    EditorDocument document{state};
+    EditorDocument document;
+    const qx::Qxrked& state = document.state();
     RecordingHost host{document};
 
     HostedPalettes() {
-        state.doc.makeNewMap(20, 20);
+        setUpNewMap(document, 20, 20);
         host.blocks().setEnabled(true);
     }
+
+    qx::Qxrked& setUp() { return TestState::of(document); }
 };
 
 void clickCell(PictureCell* cell) {
@@ -110,8 +112,8 @@ void tst_palettehost::picksReachTheHostsToolBar() {
     QFETCH(QString, description);
     HostedPalettes editor;
     // Another tool than the row's, so that the pick changes the mode.
-    editor.state.ToolMode = mode == qx::tool::Functions ? qx::tool::Icons : qx::tool::Functions;
-    editor.state.CurrentItem = 5;
+    editor.setUp().ToolMode = mode == qx::tool::Functions ? qx::tool::Icons : qx::tool::Functions;
+    editor.setUp().CurrentItem = 5;
     frmShapes shapes(editor.document, editor.host);
     frmFunctions functions(editor.document, editor.host);
     frmSprites sprites(editor.document, editor.host);
@@ -154,10 +156,10 @@ void tst_palettehost::functionWithParametersAsksTheHost() {
     QFETCH(int, itemBefore);
     QFETCH(int, function);
     HostedPalettes editor;
-    editor.state.ToolMode = std::uint8_t(modeBefore);
-    editor.state.CurrentItem = std::uint8_t(itemBefore);
+    editor.setUp().ToolMode = std::uint8_t(modeBefore);
+    editor.setUp().CurrentItem = std::uint8_t(itemBefore);
     const auto code = qx::MakeFunctionCode(112, 0, 5);
-    editor.state.CurrentFunctionCode = code;
+    editor.setUp().CurrentFunctionCode = code;
     frmFunctions functions(editor.document, editor.host);
 
     clickCell(functions.imgFunction(function));
@@ -199,8 +201,8 @@ void tst_palettehost::goingPaletteClearsTheHostsToolPicture() {
 // bar follows, and only ShowCurrentTool draws a tool already on show again.
 void tst_palettehost::currentToolIsTheFollowedDocuments() {
     HostedPalettes editor;
-    editor.state.ToolMode = qx::tool::Shapes;
-    editor.state.CurrentItem = 9; // beyond the shapes: reset
+    editor.setUp().ToolMode = qx::tool::Shapes;
+    editor.setUp().CurrentItem = 9; // beyond the shapes: reset
     ShowCurrentTool(editor.host);
     QCOMPARE(int(editor.state.CurrentItem), 0);
     QLabel* picture = editor.host.toolIndicator().imgCurBlock;
@@ -209,7 +211,7 @@ void tst_palettehost::currentToolIsTheFollowedDocuments() {
     picture->setToolTip(QStringLiteral("marker"));
     FollowCurrentTool(editor.host);
     QCOMPARE(picture->toolTip(), QStringLiteral("marker"));
-    editor.state.CurrentItem = 3;
+    editor.setUp().CurrentItem = 3;
     FollowCurrentTool(editor.host);
     QCOMPARE(picture->toolTip(), QStringLiteral("Slope up left"));
     picture->setToolTip(QStringLiteral("marker"));

@@ -122,9 +122,8 @@ void tst_palettes::windows() {
 }
 
 void tst_palettes::blockPaletteStartsDisabled() {
-    qx::Qxrked state;
     ScriptedPrompter prompter;
-    frmMain main(state, prompter);
+    frmMain main(prompter);
     frmBlocks palette(main.document(), main);
     QVERIFY(!palette.isEnabled());
 }
@@ -178,8 +177,8 @@ void tst_palettes::blockReleaseSelectsIcon() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, icon);
     Editor editor;
-    editor.state.ToolMode = qx::tool::Shapes;
-    editor.state.CurrentItem = 7;
+    editor.setUp().ToolMode = qx::tool::Shapes;
+    editor.setUp().CurrentItem = 7;
     RefreshCounter refreshes(editor.main.document());
     release(&editor.main.blocks(), pos, button);
     QCOMPARE(int(editor.state.CurrentItem), icon);
@@ -198,8 +197,8 @@ void tst_palettes::blockReleaseOffTheSheetSelectsNothing_data() {
 void tst_palettes::blockReleaseOffTheSheetSelectsNothing() {
     QFETCH(QPoint, pos);
     Editor editor;
-    editor.state.ToolMode = qx::tool::Shapes;
-    editor.state.CurrentItem = 7;
+    editor.setUp().ToolMode = qx::tool::Shapes;
+    editor.setUp().CurrentItem = 7;
     RefreshCounter refreshes(editor.main.document());
     frmBlocks& palette = editor.main.blocks();
     // Pressed on the sheet, let go outside it.
@@ -242,7 +241,7 @@ void tst_palettes::iconPickInIconToolOnlyUpdatesIndicator() {
 
 void tst_palettes::iconPickFromAnotherToolRefreshesMapView() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
+    editor.setUp().ToolMode = qx::tool::Functions;
     editor.main.lblFuncDesc->setText(QStringLiteral("Reusable block 5 times"));
     RefreshCounter refreshes(editor.main.document());
     release(&editor.main.blocks(), QPoint(70, 20));
@@ -270,7 +269,7 @@ void tst_palettes::spriteReleaseSelectsCell() {
 
 void tst_palettes::spriteReleaseRightOfSheetSelectsNothing() {
     Editor editor;
-    editor.state.CurrentItem = 3;
+    editor.setUp().CurrentItem = 3;
     RefreshCounter refreshes(editor.main.document());
     for (const QPoint pos : {QPoint(100, 5), QPoint(96, 0), QPoint(103, 31)})
         release(&editor.main.sprites(), pos);
@@ -289,8 +288,8 @@ void tst_palettes::spritePaletteLeavesXYAlone() {
 
 void tst_palettes::shapeClickSwitchesFromFunctionTool() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 12;
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 12;
     RefreshCounter refreshes(editor.main.document());
     click(editor.main.shapes().imgShape(3));
     QCOMPARE(int(editor.state.ToolMode), int(qx::tool::Shapes));
@@ -313,8 +312,8 @@ void tst_palettes::shapeClickTakenBackBySlidingOff() {
 void tst_palettes::pickThroughTheMapViewRefresh() {
     // With the map view's own refresh, which brings the indicator up to date as well.
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 13, 7);
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(112, 13, 7);
     click(editor.main.shapes().imgShape(3));
     QCOMPARE(int(editor.state.ToolMode), int(qx::tool::Shapes));
     QCOMPARE(toolPicture(editor.main), premultiplied(Artwork::instance().shapes.cell(3)));
@@ -342,8 +341,8 @@ void tst_palettes::functionWithoutParameters() {
     QFETCH(int, b3);
     QFETCH(QString, description);
     Editor editor;
-    editor.state.CurrentItem = 40;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(16, 1, 2);
+    editor.setUp().CurrentItem = 40;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(16, 1, 2);
     RefreshCounter refreshes(editor.main.document());
     click(editor.main.functions().imgFunction(index));
     QVERIFY(editor.state.CurrentFunctionCode.has_value());
@@ -359,8 +358,8 @@ void tst_palettes::functionWithoutParameters() {
 
 void tst_palettes::functionWithoutParametersInFunctionToolDoesNotRefresh() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 26;
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 26;
     RefreshCounter refreshes(editor.main.document());
     click(editor.main.functions().imgFunction(0));
     QCOMPARE(refreshes.count(), 0);
@@ -370,8 +369,8 @@ void tst_palettes::functionWithoutParametersInFunctionToolDoesNotRefresh() {
 
 void tst_palettes::functionWithParametersOpensDialog() {
     Editor editor;
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = 14;
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = 14;
     editor.main.lblFuncDesc->setText(QStringLiteral("before"));
     RefreshCounter refreshes(editor.main.document());
     click(editor.main.functions().imgFunction(5));
@@ -391,8 +390,8 @@ void tst_palettes::functionWithParametersOpensDialog() {
 
 void tst_palettes::secondFunctionWithParametersWhileDialogOpen() {
     Editor editor;
-    editor.state.CurrentItem = 14;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 0, 5);
+    editor.setUp().CurrentItem = 14;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(112, 0, 5);
     RefreshCounter refreshes(editor.main.document());
     click(editor.main.functions().imgFunction(5));
     click(editor.main.functions().imgFunction(23));
@@ -470,9 +469,8 @@ void tst_palettes::closingPaletteClearsToolPicture() {
 }
 
 void tst_palettes::destroyingPaletteClearsToolPicture() {
-    qx::Qxrked state;
     ScriptedPrompter prompter;
-    frmMain main(state, prompter);
+    frmMain main(prompter);
     {
         frmShapes palette(main.document(), main);
         palette.show();

@@ -56,6 +56,44 @@ TEST(QxmCommands, DumpShowsTheDocumentOfAFreshlyStartedEditor) {
     EXPECT_EQ(*doc, *expected);
 }
 
+TEST(QxmCommands, DumpForGitTextconvAlwaysPrintsSomething) {
+    // git's textconv filter must print something and exit 0 for every file it is given,
+    // or git diff and git log -p stop there.
+    TempDir dir;
+    qx::MapDocument map;
+    map.makeNewMap(20, 12);
+    map.IconMap(3, 4) = 24;
+    writeFile(dir.file("a.qxm"), save(map));
+    writeFile(dir.file("pointer.qxm"),
+              std::string("version https://git-lfs.github.com/spec/v1\noid sha256:0\n"));
+    writeFile(dir.file("empty.qxm"), std::string());
+    qx::test::Bytes noTmap = qx::test::header("0001");
+    writeFile(dir.file("notmap.qxm"), noTmap);
+
+    RunResult run = runQxm({"dump", "--textconv", dir.file("a.qxm")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, runQxm({"dump", dir.file("a.qxm")}).out);
+    struct Case {
+        std::string file, line;
+    };
+    const Case cases[] = {
+        {"pointer.qxm", "(not a Quarrix map: 56 bytes that do not start with QXRK)\n"},
+        {"empty.qxm", "(not a Quarrix map: an empty file)\n"},
+        {"notmap.qxm", "(not a Quarrix map: The file holds no map: it has no TMAP chunk.)\n"},
+        {"missing.qxm", "(not a Quarrix map: Cannot open \"" + dir.file("missing.qxm") +
+                            "\": No such file or directory)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        run = runQxm({"dump", dir.file(c.file), "--textconv"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.line);
+        EXPECT_EQ(run.err, "");
+    }
+    // Without --textconv such a file is still a failure.
+    EXPECT_EQ(runQxm({"dump", dir.file("pointer.qxm")}).status, 2);
+}
+
 TEST(QxmCommands, FailedBuildLeavesTheOutputAlone) {
     TempDir dir;
     const std::string good = documentToJson(qx::test::sampleDocument());

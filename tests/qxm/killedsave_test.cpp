@@ -38,7 +38,7 @@ void buildAndKill(const TempDir& dir, std::chrono::microseconds delay) {
 std::vector<std::string> strayFiles(const TempDir& dir) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.file("")))
-        if (e.path().filename().string().rfind("map.qxm.", 0) == 0)
+        if (e.path().filename().string().find("map.qxm.") <= 1) // hidden or not
             names.push_back(e.path().filename().string());
     return names;
 }

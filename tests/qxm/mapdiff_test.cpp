@@ -85,21 +85,34 @@ TEST(QxmDiff, DescribesEachKindOfChange) {
              d.SpriteTemplates.append({3, 48, 112, true, 0}, {});
              d.SpriteTemplates.append({2, 48, 112, true, 0}, path);
          },
-         {"template 2 added: Ground Maker at 48, 112 with 0 nodes",
-          "template 3 added: Platform at 48, 112 with 2 nodes"}},
+         {"template 2 added: Ground Maker at 3, 7 with 0 nodes",
+          "template 3 added: Platform at 3, 7 with 2 nodes"}},
         {"template removed",
          [](auto& d) { d.SpriteTemplates.remove(1); },
-         {"template 1 removed: Platform at 16, 32 with 2 nodes"}},
+         {"template 1 removed: Platform at 1, 2 with 2 nodes"}},
         {"template moved",
          [](auto& d) { d.SpriteTemplates[0].X = 96; },
-         {"template 0 changed: Blob at 80, 48 -> Blob at 96, 48"}},
+         {"template 0 changed: Blob at 5, 3 -> Blob at 6, 3"}},
         {"template node moved",
          [](auto& d) {
              d.SpriteTemplates.remove(1);
              const qx::PathNode path[] = {{32, 32}, {64, 32}};
              d.SpriteTemplates.append({2, 16, 32, true, 0}, path);
          },
-         {"template 1 node 1: 48, 32 -> 64, 32"}},
+         {"template 1 node 1: 3, 2 -> 4, 2"}},
+        {"template moved within its block: the manager's block and the pixels",
+         [](auto& d) { d.SpriteTemplates[0].X = 88; },
+         {"template 0 changed: Blob at 5, 3 -> Blob at 5, 3 (pixels 88, 48)"}},
+        {"template moved off the map's left edge, as the manager shows it",
+         [](auto& d) { d.SpriteTemplates[0].X = -16; },
+         {"template 0 changed: Blob at 5, 3 -> Blob at-1, 3"}},
+        {"template node moved within its block",
+         [](auto& d) {
+             d.SpriteTemplates.remove(1);
+             const qx::PathNode path[] = {{32, 32}, {52, 36}};
+             d.SpriteTemplates.append({2, 16, 32, true, 0}, path);
+         },
+         {"template 1 node 1: 3, 2 -> 3, 2 (pixels 52, 36)"}},
         {"template path stored differently",
          [](auto& d) { d.SpriteTemplates[0].hasNodeStorage = true; },
          {"template 0 changed: how its path is stored"}},
@@ -107,7 +120,7 @@ TEST(QxmDiff, DescribesEachKindOfChange) {
          [](auto& d) {
              d.ActiveSprites.append({5, 0, 16, false, 0});
          },
-         {"active sprite 0 added: " + qx::spriteKindName(5) + " at 0, 16"}},
+         {"active sprite 0 added: " + qx::spriteKindName(5) + " at 0, 1"}},
         {"robot", [](auto& d) { d.RobotStats[qx::RobotStats::Lives] = 5; }, {"robot Lives 3 -> 5"}},
     };
     for (const Case& c : cases) {
@@ -133,9 +146,12 @@ TEST(QxmDiff, ExitStatusesAndOutput) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
 
-    run = runDiff({dir.file("a.qxm"), dir.file("b.qxm")});
+    run = runDiff({dir.file("a.qxm"), dir.file("b.qxm"), "--per-block"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "12, 5: icon 3 -> 24\nrobot Lives 3 -> 5\n");
+    run = runDiff({dir.file("a.qxm"), dir.file("b.qxm")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "block 12,5: icon 3 -> 24\n1 block changed\nrobot Lives 3 -> 5\n");
 
     for (const auto& args : {std::vector<std::string>{dir.file("a.qxm"), dir.file("not.qxm")},
                              std::vector<std::string>{dir.file("not.qxm"), dir.file("a.qxm")}}) {
@@ -157,4 +173,59 @@ TEST(QxmDiff, EqualDocumentsHaveNoLinesAndUnequalOnesSome) {
     const Lines lines = qxm::mapDifferences(a, b);
     EXPECT_GT(lines.size(), 1000u);
     EXPECT_EQ(lines.back().substr(0, 6), "robot ");
+}
+
+TEST(QxmDiff, GroupsLikeBlockChangesIntoRectangles) {
+    qx::MapDocument a = base(), b = base();
+    for (int x = 3; x <= 9; ++x) { // a row of seven pasted blocks
+        a.IconMap(x, 4) = 12;
+        b.IconMap(x, 4) = 40;
+        b.block(x, 4).AttributeByte = 2 * 2;
+    }
+    for (int y = 7; y <= 9; ++y) // a rectangle of two columns and three rows
+        for (int x = 0; x <= 1; ++x)
+            b.IconMap(x, y) = 9;
+    b.IconMap(1, 10) = 9; // the same change below it, but not a whole row of the rectangle
+    b.IconMap(2, 8) = 8;  // another change beside it
+    const Lines expected = {"blocks 3,4 to 9,4: icon 12 -> 40; shape 0 -> 2",
+                            "block 12,5: icon 3 -> 0",
+                            "blocks 0,7 to 1,9: icon 0 -> 9",
+                            "block 2,8: icon 0 -> 8",
+                            "block 1,10: icon 0 -> 9",
+                            "16 blocks changed"};
+    b.IconMap(12, 5) = 0;
+    EXPECT_EQ(qxm::mapDifferences(a, b, qxm::BlockLines::Grouped), expected);
+    // Per block, the same changes are one line an aspect of each block.
+    EXPECT_EQ(qxm::mapDifferences(a, b).size(), 1u + 7 * 2 + 6 + 2);
+}
+
+TEST(QxmDiff, NoMapIsDevNull) {
+    // git difftool hands /dev/null for the side of an added or deleted map.
+    TempDir dir;
+    writeFile(dir.file("a.qxm"), save(base()));
+    RunResult run = runDiff({"/dev/null", dir.file("a.qxm")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "map added: 20 x 12 blocks\n"
+                       "block 12,5: icon 0 -> 3\n"
+                       "1 block changed\n"
+                       "message 7 changed\n"
+                       "template 0 added: Blob at 5, 3\n"
+                       "template 1 added: Platform at 1, 2 with 2 nodes\n"
+                       "robot Lives 0 -> 3\n");
+    run = runDiff({dir.file("a.qxm"), "/dev/null"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "map removed: 20 x 12 blocks\n"
+                       "block 12,5: icon 3 -> 0\n"
+                       "1 block changed\n"
+                       "message 7 changed\n"
+                       "template 0 removed: Blob at 5, 3\n"
+                       "template 1 removed: Platform at 1, 2 with 2 nodes\n"
+                       "robot Lives 3 -> 0\n");
+    run = runDiff({"/dev/null", "/dev/null"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    // Any other device is still refused.
+    run = runDiff({"/dev/zero", dir.file("a.qxm")});
+    EXPECT_EQ(run.status, 2);
 }

@@ -46,7 +46,7 @@ RunResult runProgram(const TempDir& dir, std::vector<std::string> args) {
 }
 
 QImage scaledRender(const qx::MapDocument& doc, std::uint8_t layer, bool highlight, int scale) {
-    const QImage image = BlockRenderer::renderMap(doc, layer, highlight);
+    const QImage image = BlockRenderer::renderMap(doc, qx::Tool(layer), highlight);
     return image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -160,8 +160,8 @@ TEST(QxmProgram, RenderAtAScaleWritesTheEnlargedPictureByteForByte) {
             args.insert(args.end(), c.options.begin(), c.options.end());
             const RunResult run = runProgram(dir, args);
             ASSERT_EQ(run.status, 0) << run.err;
-            const auto old =
-                qxm::encodePng(BlockRenderer::renderMap(doc, c.layer, c.highlight), scale);
+            const auto old = qxm::encodePng(
+                BlockRenderer::renderMap(doc, qx::Tool(c.layer), c.highlight), scale);
             ASSERT_TRUE(old.ok()) << old.error();
             EXPECT_TRUE(withoutDensity(readFile(dir.file("m.png"))) ==
                         withoutDensity(old->toStdString()))

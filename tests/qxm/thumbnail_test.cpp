@@ -9,7 +9,10 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace qxm::test;
@@ -59,7 +62,7 @@ TEST(QxmThumbnail, FitsTheSizeByWholeFactorsAndIsSharp) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
                      std::to_string(c.size));
         const qx::MapDocument doc = mapOfSize(c.width, c.height);
-        const QImage full = BlockRenderer::renderMap(doc, 0, false);
+        const QImage full = BlockRenderer::renderMap(doc, qx::Tool::Icons, false);
         EXPECT_EQ(qxm::thumbnailFactor(std::max(full.width(), full.height()), c.size), c.factor);
 
         TempDir dir;
@@ -90,7 +93,7 @@ TEST(QxmThumbnail, ShowsEveryBlockOfALargeMap) {
     // At 256 pixels a 255 x 255 map is reduced 16 times: one pixel a block, from its
     // middle, so a block's icon decides its pixel.
     const qx::MapDocument doc = mapOfSize(255, 255);
-    const QImage full = BlockRenderer::renderMap(doc, 0, false);
+    const QImage full = BlockRenderer::renderMap(doc, qx::Tool::Icons, false);
     const QImage image = qxm::mapThumbnail(doc, 256);
     ASSERT_EQ(image.size(), QSize(255, 255));
     for (const QPoint block : {QPoint(0, 0), QPoint(7, 200), QPoint(254, 254), QPoint(130, 3)})
@@ -150,4 +153,34 @@ TEST(QxmThumbnail, TheProgramNeedsNoDisplay) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(dir.file("err"));
     EXPECT_EQ(readPng(dir.file("t.png")).size(), QSize(128, 128));
+}
+
+// A file manager's thumbnail service (Tumbler) creates the output file, holds it open and
+// reads the picture back through that descriptor: the picture must land in that very file,
+// written over whatever it held, and a file: URL naming this host is a local file.
+TEST(QxmThumbnail, WritesIntoTheOutputFileItself) {
+    TempDir dir;
+    writeFile(dir.file("m.qxm"), save(mapOfSize(20, 20)));
+    const std::string output = dir.file("tumbler-scratch.png");
+    writeFile(output, std::string(5000, 'x')); // longer than the picture: cut to its size
+    std::ifstream heldOpen(output, std::ios::binary);
+    ASSERT_TRUE(heldOpen);
+    struct stat before {};
+    ASSERT_EQ(::stat(output.c_str(), &before), 0);
+
+    const RunResult run =
+        runThumbnail({"-s", "128", "file://localhost" + dir.file("m.qxm"), output});
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct stat after {};
+    ASSERT_EQ(::stat(output.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    std::ostringstream read;
+    read << heldOpen.rdbuf();
+    const QImage image = QImage::fromData(QByteArray::fromStdString(read.str()), "PNG");
+    EXPECT_EQ(image.size(), QSize(107, 107));
+    EXPECT_EQ(read.str().size(), readFile(output).size());
+    // Only the map and the picture: no temporary file beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);
 }

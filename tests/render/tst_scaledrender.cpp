@@ -7,6 +7,10 @@
 #include "support/mapbuilder.h"
 
 #include <QtTest>
+#include <cmath>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<qx::PathNode>)
 
 namespace {
 
@@ -31,7 +35,7 @@ QImage nearestNeighbour(const QImage& image, int scale) {
 
 // The full picture's blocks `blocks`, black off the map.
 QImage fullPart(const qx::MapDocument& doc, QRect blocks, std::uint8_t layer, bool highlight) {
-    const QImage full = BlockRenderer::renderMap(doc, layer, highlight);
+    const QImage full = BlockRenderer::renderMap(doc, qx::Tool(layer), highlight);
     QImage part(blocks.size() * Block, QImage::Format_RGB32);
     part.fill(Qt::black);
     for (int y = 0; y < part.height(); ++y)
@@ -45,7 +49,7 @@ QImage fullPart(const qx::MapDocument& doc, QRect blocks, std::uint8_t layer, bo
 QImage cellOf(const qx::MapDocument& doc, int x, int y, std::uint8_t layer) {
     QImage cell(Block, Block, QImage::Format_RGB32);
     cell.fill(Qt::black);
-    BlockRenderer::paintBlock(cell, {0, 0}, doc, x, y, layer, false);
+    BlockRenderer::paintBlock(cell, {0, 0}, doc, x, y, qx::Tool(layer), false);
     return cell;
 }
 
@@ -81,6 +85,8 @@ private slots:
     void reducedBlocksAreTheirCellsReduced_data();
     void reducedBlocksAreTheirCellsReduced();
     void reducedSpritesAreTheFullPictureReduced();
+    void pathsShowAlongTheirLengthAtEveryZoom_data();
+    void pathsShowAlongTheirLengthAtEveryZoom();
     void reductionsMustDivideTheBlock();
 };
 
@@ -106,7 +112,7 @@ void TestScaledRender::enlargedIsTheFullPictureWithSquarePixels() {
     QFETCH(int, scale);
     const qx::MapDocument doc = variedMap();
     const auto mode = static_cast<std::uint8_t>(layer);
-    const QImage image = ScaledRender::renderMap(doc, blocks, mode, highlight, scale);
+    const QImage image = ScaledRender::renderMap(doc, blocks, qx::Tool(mode), highlight, scale);
     QCOMPARE(image.format(), QImage::Format_RGB32);
     QCOMPARE(image, nearestNeighbour(fullPart(doc, blocks, mode, highlight), scale));
 }
@@ -137,11 +143,11 @@ void TestScaledRender::paintedMapIsTheRenderClipped() {
     const qx::MapDocument doc = variedMap();
     const auto mode = static_cast<std::uint8_t>(layer);
     const QRect blocks(2, 1, 20, 18);
-    const QImage whole = ScaledRender::renderMap(doc, blocks, mode, true, scale);
+    const QImage whole = ScaledRender::renderMap(doc, blocks, qx::Tool(mode), true, scale);
     constexpr QRgb Untouched = 0xFF123456;
     QImage painted(target, QImage::Format_RGB32);
     painted.fill(Untouched);
-    ScaledRender::paintMap(painted, topLeft, doc, blocks, mode, true, scale);
+    ScaledRender::paintMap(painted, topLeft, doc, blocks, qx::Tool(mode), true, scale);
     for (int y = 0; y < painted.height(); ++y)
         for (int x = 0; x < painted.width(); ++x) {
             const QPoint inWhole = QPoint(x, y) - topLeft;
@@ -202,7 +208,8 @@ void TestScaledRender::reducedBlocksAreTheirCellsReduced() {
     const qx::MapDocument doc = variedMap();
     const auto mode = static_cast<std::uint8_t>(layer);
     const QRect blocks(-1, 3, 26, 19); // past the map's left, right and bottom edges
-    const QImage image = ScaledRender::renderReduced(doc, blocks, mode, highlight, factor);
+    const QImage image =
+        ScaledRender::renderReduced(doc, blocks, qx::Tool(mode), highlight, factor);
     const int side = Block / factor;
     QCOMPARE(image.size(), blocks.size() * side);
     for (int y = blocks.top(); y <= blocks.bottom(); ++y)
@@ -220,21 +227,121 @@ void TestScaledRender::reducedBlocksAreTheirCellsReduced() {
         }
 }
 
+// The templates' pictures reduce as the full picture does; their paths are drawn at the
+// reduced size instead (pathsShowAlongTheirLengthAtEveryZoom), so they are left out here.
 void TestScaledRender::reducedSpritesAreTheFullPictureReduced() {
-    const qx::MapDocument doc = variedMap();
+    qx::MapDocument doc = variedMap();
+    qx::SpriteList pictures;
+    for (std::size_t i = 0; i < doc.SpriteTemplates.size(); ++i)
+        pictures.append(doc.SpriteTemplates[i]);
+    doc.SpriteTemplates = pictures;
     const QRect blocks(0, 0, 23, 21);
     for (const int factor : {2, 4}) {
-        const QImage image = ScaledRender::renderReduced(doc, blocks, 3, false, factor);
-        QCOMPARE(image, sampled(BlockRenderer::renderMap(doc, 3, false), factor));
+        const QImage image =
+            ScaledRender::renderReduced(doc, blocks, qx::Tool::Sprites, false, factor);
+        QCOMPARE(image, sampled(BlockRenderer::renderMap(doc, qx::Tool::Sprites, false), factor));
+    }
+}
+
+void TestScaledRender::pathsShowAlongTheirLengthAtEveryZoom_data() {
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<std::vector<qx::PathNode>>("nodes");
+    QTest::addColumn<QRect>("blocks");
+    const QRect whole(0, 0, 40, 30);
+    const QRect part(7, 5, 21, 17); // the path runs past its edges
+    const std::vector<qx::PathNode> square{{320, 64}, {320, 288}, {64, 288}, {64, 64}};
+    const std::vector<qx::PathNode> slopes{{400, 96}, {112, 432}, {600, 400}, {48, 460}};
+    // As a map file may hold them: starts and nodes off the blocks' grid.
+    const std::vector<qx::PathNode> offGrid{{301, 77}, {303, 333}, {27, 331}, {555, 3}};
+    for (const auto& [name, blocks] : {std::pair("whole", whole), std::pair("part", part)}) {
+        QTest::addRow("horizontal and vertical, %s", name) << QPoint(64, 64) << square << blocks;
+        QTest::addRow("diagonal and steep, %s", name) << QPoint(16, 16) << slopes << blocks;
+        QTest::addRow("off the block grid, %s", name) << QPoint(13, 75) << offGrid << blocks;
+    }
+}
+
+// A path segment shows a line of lit pixels wherever it crosses the picture, at every
+// zoom: a reduction that only sampled the full picture would miss the lines between
+// its samples.
+void TestScaledRender::pathsShowAlongTheirLengthAtEveryZoom() {
+    QFETCH(QPoint, start);
+    QFETCH(std::vector<qx::PathNode>, nodes);
+    QFETCH(QRect, blocks);
+    // Blocks of an icon without a white pixel, so that every white pixel is the path's.
+    int plainIcon = 0;
+    const auto hasWhite = [](const QImage& cell) {
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                if (cell.pixel(x, y) == BlockRenderer::PathColour)
+                    return true;
+        return false;
+    };
+    qx::MapDocument doc;
+    doc.resizeLayers(40, 30);
+    while (hasWhite(cellOf(doc, 0, 0, 3)))
+        for (qx::Block& block : doc.blocks)
+            block.icon = static_cast<std::uint8_t>(++plainIcon);
+    doc.SpriteTemplates.append(
+        {2, static_cast<std::int16_t>(start.x()), static_cast<std::int16_t>(start.y()), true, 0},
+        nodes);
+    const QPoint centre(Block / 2, Block / 2);
+    std::vector<QPoint> points{start + centre};
+    for (const qx::PathNode& node : nodes)
+        points.push_back(QPoint(node.X, node.Y) + centre);
+    for (const int percent : {25, 50, 100, 200, 400}) {
+        const int scale = std::max(percent / 100, 1);
+        const int factor = std::max(100 / percent, 1);
+        const QImage image =
+            percent < 100
+                ? ScaledRender::renderReduced(doc, blocks, qx::Tool::Sprites, true, factor)
+                : ScaledRender::renderMap(doc, blocks, qx::Tool::Sprites, true, scale);
+        // From 100 % up the paths are the full picture's, enlarged: as they were drawn
+        // before the reduced views drew their own.
+        if (percent >= 100)
+            QCOMPARE(image, nearestNeighbour(fullPart(doc, blocks, 3, true), scale));
+        // Map pixel p lies in picture pixel (p - origin) * scale / factor.
+        const QPoint origin = blocks.topLeft() * Block;
+        const auto pictureOf = [&](QPoint p) {
+            const QPoint offset = p - origin;
+            return QPoint(static_cast<int>(std::floor(offset.x() * scale / double(factor))),
+                          static_cast<int>(std::floor(offset.y() * scale / double(factor))));
+        };
+        const auto litNear = [&](QPoint at) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (const QPoint p = at + QPoint(dx, dy);
+                        image.rect().contains(p) && image.pixel(p) == BlockRenderer::PathColour)
+                        return true;
+            return false;
+        };
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const QPoint from = points[i - 1];
+            const QPoint to = points[i];
+            const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+            for (int step = 0; step <= steps; ++step) {
+                const QPointF exact = QPointF(from) + QPointF(to - from) * step / double(steps);
+                const QPoint at = pictureOf(exact.toPoint());
+                // Points at the picture's edge may have their lit neighbour outside it.
+                if (!image.rect().adjusted(1, 1, -1, -1).contains(at))
+                    continue;
+                if (!litNear(at))
+                    QFAIL(qPrintable(QStringLiteral("%1 %: segment %2, map pixel (%3, %4) unlit")
+                                         .arg(percent)
+                                         .arg(i)
+                                         .arg(exact.toPoint().x())
+                                         .arg(exact.toPoint().y())));
+            }
+        }
     }
 }
 
 void TestScaledRender::reductionsMustDivideTheBlock() {
     const qx::MapDocument doc = variedMap();
     for (const int factor : {0, 3, 5, 32})
-        QVERIFY(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), 0, true, factor).isNull());
-    QCOMPARE(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), 0, true, 1),
-             BlockRenderer::renderMap(doc, 0, true).copy(0, 0, 64, 64));
+        QVERIFY(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), qx::Tool::Icons, true, factor)
+                    .isNull());
+    QCOMPARE(ScaledRender::renderReduced(doc, QRect(0, 0, 4, 4), qx::Tool::Icons, true, 1),
+             BlockRenderer::renderMap(doc, qx::Tool::Icons, true).copy(0, 0, 64, 64));
 }
 
 QTEST_MAIN(TestScaledRender)

@@ -1,13 +1,21 @@
 #include "app/frmmain.h"
 #include "document/dirtyflags.h"
+#include "document/mapfile.h"
+#include "document/mapcheck.h"
 #include "sprites/frmspriteedit.h"
 #include "support/editorfixture.h"
+#include "support/keyboardfocus.h"
 #include "support/spritewithpath.h"
+#include "view/frmmapedit.h"
+#include "view/mappicture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <initializer_list>
 #include <optional>
@@ -68,7 +76,7 @@ bool noneSelected(const LineListView* list) {
 // window the dialog reaches them through.
 struct Editor : EditorFixture {
 
-    qx::MapDocument& doc() { return state.doc; }
+    qx::MapDocument& doc() { return setUp().doc; }
 };
 
 void click(QPushButton* button) {
@@ -96,6 +104,92 @@ enum class Action { Activate, Deactivate, Delete, Swap };
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+
+namespace {
+
+// An editor with a map in its view and the sprite tool, on which the templates are made
+// as the designer makes them: by clicks in the map view, answering its questions.
+struct MapEditor : EditorFixture {
+    QTemporaryDir folder;
+
+    MapEditor() {
+        setUp().doc.makeNewMap(30, 20);
+        main.InitView();
+        setUp().ToolMode = qx::tool::Sprites;
+    }
+
+    // A left click on block (c, r) of the map view, which shows the map from its corner.
+    void click(int c, int r) {
+        MapPicture* picture = main.mapEdit().picMap;
+        const QPointF at(c * 16 + 8 + MapPicture::BorderWidth,
+                         r * 16 + 8 + MapPicture::BorderWidth);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, picture->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(picture, &event);
+        }
+    }
+    // Sprite palette item `item` placed on block (c, r).
+    void create(int item, int c, int r) {
+        setUp().CurrentItem = static_cast<std::uint8_t>(item);
+        prompter.answers.push_back(MessageAnswer::Ok);
+        click(c, r);
+    }
+    // A place of the open path on block (c, r), the last one or not.
+    void place(int c, int r, bool last) {
+        prompter.answers.push_back(last ? MessageAnswer::Yes : MessageAnswer::No);
+        click(c, r);
+    }
+
+    // What qxm check finds in the map as Save writes it now.
+    QStringList savedFindings() {
+        const QString path = folder.filePath(QStringLiteral("saved.qxm"));
+        prompter.files.push_back(path);
+        main.Save();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("the map was not saved: ") + prompter.lastMessage()};
+        const QByteArray bytes = file.readAll();
+        const auto read =
+            qx::readMapFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())),
+                            qx::MapDocument{});
+        if (!read)
+            return {QString::fromStdString(read.error())};
+        QStringList findings;
+        for (const qx::Finding& finding : qx::checkMap(*read))
+            findings << QString::fromStdString(finding.line());
+        return findings;
+    }
+};
+
+// The maps the manager is opened on: templates made with the sprite tool, some steps of
+// them undone in the map before.
+void makeTemplates(MapEditor& e, const QString& setup) {
+    EditorDocument& document = e.main.document();
+    const bool blobFirst = setup != QLatin1String("Blob after a Platform");
+    if (blobFirst)
+        e.create(0, 1, 1);
+    if (setup == QLatin1String("Plasma of two places after a Blob")) {
+        e.create(9, 3, 3);
+        e.place(5, 3, false);
+        e.place(5, 6, true);
+        return;
+    }
+    e.create(1, 3, 3);
+    e.place(5, 3, true);
+    if (!blobFirst)
+        e.create(0, 1, 1);
+    if (setup == QLatin1String("Platform undone in the map"))
+        for (int i = 0; i < 2; ++i)
+            document.undo();
+    if (setup == QLatin1String("all undone in the map"))
+        for (int i = 0; i < 3; ++i)
+            document.undo();
+}
+
+} // namespace
 
 namespace {} // namespace
 
@@ -125,6 +219,8 @@ private slots:
     void eachActionIsOneStepUndoneAndRedoneInTheDialog_data();
     void eachActionIsOneStepUndoneAndRedoneInTheDialog();
     void undoOutsideTheDialogShowsInItsLists();
+    void undoAndRedoStopAtAStepThatOpensAPath_data();
+    void undoAndRedoStopAtAStepThatOpensAPath();
     void listsScrollSidewaysAsFarAsTheirWidestLine();
     void actionsKeepTheScrollPosition();
 };
@@ -654,6 +750,119 @@ void SpriteEditTest::undoOutsideTheDialogShowsInItsLists() {
     e.main.document().redo();
     QCOMPARE(lines(dialog.lstSpriteTemplates).size(), 2);
     QCOMPARE(e.doc().DirtyFlags, qx::dirty::Sprites);
+}
+
+void SpriteEditTest::undoAndRedoStopAtAStepThatOpensAPath_data() {
+    QTest::addColumn<QString>("setup");
+    // What the designer does in the manager, in turn: undo, redo, redo by Ctrl+Shift+Z,
+    // or a button on a template or an active sprite ("swap 0 1", "delete 1", ...).
+    QTest::addColumn<QStringList>("actions");
+    // The actions that the manager refuses, by their place in the list.
+    QTest::addColumn<QList<int>>("refused");
+
+    const QString blobPlatform = QStringLiteral("Platform after a Blob");
+    const QString blobPlasma = QStringLiteral("Plasma of two places after a Blob");
+    const QString platformBlob = QStringLiteral("Blob after a Platform");
+    const QString platformUndone = QStringLiteral("Platform undone in the map");
+    const QString allUndone = QStringLiteral("all undone in the map");
+    for (const char* action : {"swap 0 1", "delete 0", "delete 1", "activate 1"}) {
+        QTest::addRow("%s: undo, %s", qPrintable(blobPlatform), action)
+            << blobPlatform << QStringList{"undo", action} << QList<int>{0};
+        QTest::addRow("%s: undo twice, %s", qPrintable(blobPlasma), action)
+            << blobPlasma << QStringList{"undo", "undo", action} << QList<int>{0, 1};
+    }
+    QTest::newRow("Blob after a Platform: the Blob undone, then no further")
+        << platformBlob << QStringList{"undo", "undo", "delete 0"} << QList<int>{1};
+    QTest::newRow("Platform after a Blob: a delete undone and redone, then no further")
+        << blobPlatform
+        << QStringList{"delete 0", "undo", "undo", "redo", "undo", "swap 0 1", "undo", "undo"}
+        << QList<int>{2, 7};
+    QTest::newRow("Platform after a Blob: an activation undone, then no further")
+        << blobPlatform << QStringList{"activate 1", "undo", "undo", "redo", "deactivate 0"}
+        << QList<int>{2};
+    QTest::newRow("Platform undone in the map: redo, delete")
+        << platformUndone << QStringList{"redo", "delete 0"} << QList<int>{0};
+    QTest::newRow("Platform undone in the map: Ctrl+Shift+Z, delete")
+        << platformUndone << QStringList{"redo-shift", "delete 0"} << QList<int>{0};
+    QTest::newRow("all undone in the map: the Blob redone, then no further")
+        << allUndone << QStringList{"redo", "redo", "delete 0"} << QList<int>{1};
+    // The Delete drops the steps that were undone: nothing is left to redo.
+    QTest::newRow("all undone in the map: the Blob redone and deleted")
+        << allUndone << QStringList{"redo", "delete 0", "redo", "undo", "undo", "redo", "redo"}
+        << QList<int>{};
+}
+
+// A path is open only in the map view, never while the manager can change the template
+// list under it: inside the manager undo and redo stop at a step that would open a path,
+// and say so. Afterwards the map saves as one that qxm check finds nothing in, also after
+// the next click on the map.
+void SpriteEditTest::undoAndRedoStopAtAStepThatOpensAPath() {
+    QFETCH(QString, setup);
+    QFETCH(QStringList, actions);
+    QFETCH(QList<int>, refused);
+    MapEditor e;
+    makeTemplates(e, setup);
+    QVERIFY(!e.state.placingPath());
+    frmSpriteEdit dialog(e.main.document(), e.prompter, &e.main);
+    QVERIFY(showActive(dialog));
+    e.prompter.messages.clear();
+
+    QStringList opened;
+    QList<int> refusals;
+    for (int i = 0; i < actions.size(); ++i) {
+        const QStringList words = actions[i].split(u' ');
+        const std::size_t told = e.prompter.messages.size();
+        const qx::MapDocument before = e.state.doc;
+        if (words[0] == QLatin1String("undo"))
+            QTest::keyClick(dialog.lstSpriteTemplates, Qt::Key_Z, Qt::ControlModifier);
+        else if (words[0] == QLatin1String("redo"))
+            QTest::keyClick(dialog.lstSpriteTemplates, Qt::Key_Y, Qt::ControlModifier);
+        else if (words[0] == QLatin1String("redo-shift"))
+            QTest::keyClick(dialog.lstSpriteTemplates, Qt::Key_Z,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        else {
+            LineListView* list = words[0] == QLatin1String("deactivate")
+                                     ? dialog.lstSprites
+                                     : dialog.lstSpriteTemplates;
+            list->setCurrentRow(words[1].toInt());
+            if (words.size() > 2)
+                e.prompter.inputs.push_back(words[2]);
+            QPushButton* button = words[0] == QLatin1String("swap")       ? dialog.cmdSwap
+                                  : words[0] == QLatin1String("delete")   ? dialog.cmdDelete
+                                  : words[0] == QLatin1String("activate") ? dialog.cmdCreate
+                                                                          : dialog.cmdDeactivate;
+            click(button);
+        }
+        if (e.state.placingPath())
+            opened << actions[i];
+        if (e.prompter.messages.size() > told) {
+            refusals << i;
+            // A refusal changes nothing.
+            QVERIFY2(e.state.doc == before, qPrintable(actions[i]));
+        }
+    }
+    QVERIFY(dialog.isVisible());
+    dialog.close();
+    // The next click of the sprite tool: a place for the path if one is open, else a Blob.
+    e.prompter.answers = {MessageAnswer::Yes};
+    e.setUp().CurrentItem = 0;
+    e.click(9, 9);
+    QVERIFY(!e.state.placingPath());
+
+    QCOMPARE(e.savedFindings().join(QStringLiteral("; ")), QString());
+    QCOMPARE(opened.join(QStringLiteral(", ")), QString());
+    QCOMPARE(refusals, refused);
+    for (int i : refused) {
+        const bool undo = actions[i] == QLatin1String("undo");
+        const AskedMessage& m = e.prompter.messages[static_cast<std::size_t>(refused.indexOf(i))];
+        QCOMPARE(m.text, undo ? QStringLiteral("The next step to undo opens a sprite path again. "
+                                               "Close the Sprite Templates window and undo it "
+                                               "in the map, where the path can be finished.")
+                              : QStringLiteral("The next step to redo opens a sprite path. Close "
+                                               "the Sprite Templates window and redo it in the "
+                                               "map, where the path can be finished."));
+        QCOMPARE(m.icon, MessageIcon::Warning);
+    }
 }
 
 namespace {

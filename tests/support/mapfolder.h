@@ -1,9 +1,11 @@
 #pragma once
 
-// A temporary folder of map files for random use of the editor: a map written at the
-// start, the maps the editor saves, and damaged copies of them (cut short, bytes flipped,
-// chunk lengths changed) for Open to meet. It hands out the paths the file dialogs
-// answer, all of them inside the folder.
+// A temporary folder of map files for random use of the editor. Open meets a map written at
+// the start, the files Save was offered (written or not), damaged copies of them (cut
+// short, bytes changed, a chunk length changed, text put in, a newer version), a missing
+// file, the folder itself and a text file; Save meets those maps, new names, the folder
+// and a folder that does not exist. Every path the file dialogs answer lies inside the
+// folder.
 
 #include "document/mapfile.h"
 #include "support/oddtext.h"

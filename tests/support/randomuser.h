@@ -49,7 +49,7 @@ public:
         {
             ModalDriver driver(random_, log);
             log.prepend(act());
-            settle();
+            deliverPendingEvents();
         }
         for (const QString& question : prompter_.asked)
             log << QStringLiteral("  asked: ") + question;
@@ -170,7 +170,7 @@ private:
 
     // Lets queued work (deferred deletes, repaints) happen as it would between two of the
     // user's actions.
-    static void settle() {
+    static void deliverPendingEvents() {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -488,7 +488,7 @@ private:
     }
 
     frmMain& main_;
-    qx::Qxrked& state_;
+    const qx::Qxrked& state_;
     RandomPrompter& prompter_;
     MapFolder& folder_;
     std::mt19937 random_;

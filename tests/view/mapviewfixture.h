@@ -25,8 +25,7 @@ namespace viewtest {
 struct Editor : EditorFixture {
 
     explicit Editor(int mapWidth = 100, int mapHeight = 100, QSize frameSize = {312, 216}) {
-        state.doc.makeNewMap(static_cast<std::uint8_t>(mapWidth),
-                             static_cast<std::uint8_t>(mapHeight));
+        setUpNewMap(main.document(), mapWidth, mapHeight);
         main.InitView();
         if (frameSize != QSize(312, 216))
             resizeFrame(frameSize);

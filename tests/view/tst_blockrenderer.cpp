@@ -30,7 +30,7 @@ qx::MapDocument oneBlock(qx::Block block) {
 
 QImage paintOne(const qx::Block& block, std::uint8_t toolMode, bool highlight) {
     QImage image = canvas(16, 16);
-    BlockRenderer::paintBlock(image, {0, 0}, oneBlock(block), 0, 0, toolMode, highlight);
+    BlockRenderer::paintBlock(image, {0, 0}, oneBlock(block), 0, 0, qx::Tool(toolMode), highlight);
     return image;
 }
 
@@ -282,22 +282,23 @@ void TestBlockRenderer::renderMapDrawsEveryBlock() {
     fillRandomly(doc, random);
     const auto mode = static_cast<std::uint8_t>(toolMode);
 
-    const QImage map = BlockRenderer::renderMap(doc, mode, true);
+    const QImage map = BlockRenderer::renderMap(doc, qx::Tool(mode), true);
 
     QImage expected(7 * 16, 5 * 16, QImage::Format_RGB32);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
-            BlockRenderer::paintBlock(expected, {16 * x, 16 * y}, doc, x, y, mode, true);
+            BlockRenderer::paintBlock(expected, {16 * x, 16 * y}, doc, x, y, qx::Tool(mode), true);
     if (mode == 3)
         BlockRenderer::drawSprites(expected, {0, 0}, doc.SpriteTemplates);
     QCOMPARE(map, expected);
-    QVERIFY(BlockRenderer::renderMap(qx::MapDocument{}, mode, true).isNull());
+    QVERIFY(BlockRenderer::renderMap(qx::MapDocument{}, qx::Tool(mode), true).isNull());
 }
 
 void TestBlockRenderer::otherTargetFormatsAreDrawnOpaque() {
     QImage target(16, 16, QImage::Format_RGB888);
     target.fill(Qt::black);
-    BlockRenderer::paintBlock(target, {0, 0}, oneBlock({24, 16, 0, 0, 0}), 0, 0, 0, true);
+    BlockRenderer::paintBlock(target, {0, 0}, oneBlock({24, 16, 0, 0, 0}), 0, 0, qx::Tool::Icons,
+                              true);
 
     QCOMPARE(target.convertToFormat(QImage::Format_RGB32), withMark(iconCell(24)));
 }
@@ -340,9 +341,9 @@ void TestBlockRenderer::paintBlocksMatchesPaintBlock() {
     for (int y = blocks.top(); y <= blocks.bottom(); ++y)
         for (int x = blocks.left(); x <= blocks.right(); ++x)
             BlockRenderer::paintBlock(expected, topLeft + (QPoint(x, y) - blocks.topLeft()) * 16,
-                                      doc, x, y, mode, highlight);
+                                      doc, x, y, qx::Tool(mode), highlight);
     QImage actual = canvas(target.width(), target.height());
-    BlockRenderer::paintBlocks(actual, topLeft, doc, blocks, mode, highlight);
+    BlockRenderer::paintBlocks(actual, topLeft, doc, blocks, qx::Tool(mode), highlight);
     QCOMPARE(actual, expected);
 }
 

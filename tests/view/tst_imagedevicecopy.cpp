@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
+#include <atomic>
+#include <vector>
 
 namespace {
 
@@ -31,10 +33,13 @@ public:
         resize(image_.size());
     }
     bool lastDirect = false;
+    bool clipped = false; // a clip of the whole widget: the same pixels, through the painter
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        if (clipped)
+            painter.setClipRect(rect());
         ImageDeviceCopy copy(painter);
         lastDirect = copy.direct();
         copy.copy(QPoint(0, 0), image_, image_.rect());
@@ -44,7 +49,31 @@ private:
     QImage image_;
 };
 
+// What a caller may have done to the painter, before the copy object was made or between
+// it and the copy.
+enum class PainterChange {
+    None,
+    HalfOpacity,
+    MultiplyComposition,
+    SourceComposition,
+    ClipAfterwards,
+    ScaleAfterwards,
+    PainterOnAnotherImage,
+};
+
+// A picture with see-through pixels: drawn over the target, not copied.
+QImage translucent(QSize size) {
+    QImage image = patterned(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if ((x + y) % 3 == 0)
+                image.setPixel(x, y, qPremultiply(qRgba(200, 40, 90, 100)));
+    return image;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(PainterChange)
 
 class tst_ImageDeviceCopy : public QObject {
     Q_OBJECT
@@ -52,8 +81,12 @@ class tst_ImageDeviceCopy : public QObject {
 private slots:
     void copiesAsThePainterDrawsIntoAnImage_data();
     void copiesAsThePainterDrawsIntoAnImage();
+    void copiesSeveralPartsAsThePainterDrawsEach();
+    void followsThePainterStateAtEachCopy_data();
+    void followsThePainterStateAtEachCopy();
     void leavesPixelsOutsideTheRenderedRegionAlone();
     void leavesASiblingAboveAloneOnScreen();
+    void showsTheSamePixelsEitherWayOnScreen();
 };
 
 void tst_ImageDeviceCopy::copiesAsThePainterDrawsIntoAnImage_data() {
@@ -108,6 +141,137 @@ void tst_ImageDeviceCopy::copiesAsThePainterDrawsIntoAnImage() {
     QCOMPARE(target, reference);
 }
 
+void tst_ImageDeviceCopy::followsThePainterStateAtEachCopy_data() {
+    QTest::addColumn<PainterChange>("change");
+    QTest::addColumn<int>("sourceKind"); // 0 opaque, 1 see-through, 2 two pixels a pixel
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("plain") << PainterChange::None << 0 << true;
+    QTest::newRow("opaque picture, Source composition")
+        << PainterChange::SourceComposition << 0 << true;
+    QTest::newRow("half opacity") << PainterChange::HalfOpacity << 0 << false;
+    QTest::newRow("multiply composition") << PainterChange::MultiplyComposition << 0 << false;
+    QTest::newRow("clip set after the copy object") << PainterChange::ClipAfterwards << 0 << false;
+    QTest::newRow("scale set after the copy object")
+        << PainterChange::ScaleAfterwards << 0 << false;
+    QTest::newRow("painter begun on another image")
+        << PainterChange::PainterOnAnotherImage << 0 << true;
+    QTest::newRow("see-through picture") << PainterChange::None << 1 << false;
+    QTest::newRow("see-through picture, Source composition")
+        << PainterChange::SourceComposition << 1 << false;
+    QTest::newRow("picture of two pixels a pixel") << PainterChange::None << 2 << false;
+}
+
+// The four pieces of a turned picture in one copy, large enough to be cut into bands
+// across the pieces, with a row edit: each pixel as the painter draws its piece, and the
+// edit's source positions those of the rows copied.
+void tst_ImageDeviceCopy::copiesSeveralPartsAsThePainterDrawsEach() {
+    const QImage source = patterned(QSize(3000, 1700));
+    const QPoint turn(1100, 600);
+    const QSize size = source.size();
+    const std::vector<ImageDeviceCopy::Part> parts{
+        {{0, 0}, QRect(turn, size - QSize(turn.x(), turn.y()))},
+        {{size.width() - turn.x(), 0}, QRect(0, turn.y(), turn.x(), size.height() - turn.y())},
+        {{0, size.height() - turn.y()}, QRect(turn.x(), 0, size.width() - turn.x(), turn.y())},
+        {{size.width() - turn.x(), size.height() - turn.y()},
+         QRect(QPoint(0, 0), QSize(turn.x(), turn.y()))},
+    };
+    QImage reference(size + QSize(20, 10), QImage::Format_RGB32);
+    reference.fill(Untouched);
+    QImage target = reference;
+    {
+        QPainter painter(&reference);
+        painter.translate(5, 3);
+        for (const ImageDeviceCopy::Part& part : parts)
+            painter.drawImage(part.to, source, part.sourceRect);
+    }
+    // The edit inverts the first pixel of every row: its source pixel, inverted.
+    std::atomic<int> editedRows = 0;
+    {
+        QPainter painter(&target);
+        painter.translate(5, 3);
+        QVERIFY(ImageDeviceCopy(painter).copy(parts, source,
+                                              [&](QRgb* out, const QRgb* in, QPoint from, int) {
+                                                  if (*in != source.pixel(from) || *out != *in)
+                                                      return;
+                                                  ++editedRows;
+                                                  *out = ~*in | 0xFF000000;
+                                              }));
+    }
+    QCOMPARE(editedRows.load(), 2 * size.height());
+    for (const ImageDeviceCopy::Part& part : parts)
+        for (int y = 0; y < part.sourceRect.height(); ++y) {
+            const QPoint at = part.to + QPoint(5, 3 + y);
+            reference.setPixel(at, ~reference.pixel(at) | 0xFF000000);
+        }
+    QCOMPARE(target, reference);
+}
+
+// Whatever the painter's state at the moment of the copy, the pixels are those the
+// painter itself draws; only a plain opaque copy goes straight into the image.
+void tst_ImageDeviceCopy::followsThePainterStateAtEachCopy() {
+    QFETCH(PainterChange, change);
+    QFETCH(int, sourceKind);
+    QFETCH(bool, direct);
+    const QSize size(300, 200);
+    QImage source = sourceKind == 1 ? translucent(size) : patterned(size);
+    if (sourceKind == 2)
+        source.setDevicePixelRatio(2.0);
+    QImage background = patterned(size + QSize(20, 20)).mirrored(true, false);
+    const QPoint to(9, 4);
+    const QRect sourceRect(3, 2, 280, 190);
+    const auto before = [&](QPainter& painter) {
+        switch (change) {
+        case PainterChange::HalfOpacity:
+            painter.setOpacity(0.5);
+            break;
+        case PainterChange::MultiplyComposition:
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            break;
+        case PainterChange::SourceComposition:
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            break;
+        default:
+            break;
+        }
+    };
+    const auto after = [&](QPainter& painter, QImage& other) {
+        switch (change) {
+        case PainterChange::ClipAfterwards:
+            painter.setClipRect(QRect(20, 30, 100, 60));
+            break;
+        case PainterChange::ScaleAfterwards:
+            painter.scale(2, 2);
+            break;
+        case PainterChange::PainterOnAnotherImage:
+            painter.end();
+            painter.begin(&other);
+            break;
+        default:
+            break;
+        }
+    };
+    // The painter's own drawing, and the copy's, into two pairs of the same images.
+    QImage reference = background;
+    QImage referenceOther = background;
+    {
+        QPainter painter(&reference);
+        before(painter);
+        after(painter, referenceOther);
+        painter.drawImage(to, source, sourceRect);
+    }
+    QImage target = background;
+    QImage targetOther = background;
+    {
+        QPainter painter(&target);
+        before(painter);
+        ImageDeviceCopy copy(painter);
+        after(painter, targetOther);
+        QCOMPARE(copy.copy(to, source, sourceRect), direct);
+    }
+    QCOMPARE(target, reference);
+    QCOMPARE(targetOther, referenceOther);
+}
+
 // QWidget::render limits the painting to a region through the painter's system clip and
 // moves it by the device transform: the direct copy keeps inside it, at the same place.
 void tst_ImageDeviceCopy::leavesPixelsOutsideTheRenderedRegionAlone() {
@@ -159,6 +323,31 @@ void tst_ImageDeviceCopy::leavesASiblingAboveAloneOnScreen() {
             if (shown.pixel(at) != expected)
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
         }
+}
+
+// On screen the direct copy and the painter's drawing give the same window: the widget
+// painted once each way (a clip on the painter sends the copy through the painter).
+void tst_ImageDeviceCopy::showsTheSamePixelsEitherWayOnScreen() {
+    QWidget window;
+    window.resize(420, 310);
+    const QImage source = patterned(QSize(400, 300));
+    auto* widget = new WholeImageWidget(source, &window);
+    widget->move(7, 5);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = [&](bool throughPainter) {
+        widget->clipped = throughPainter;
+        widget->repaint();
+        [&] { QCOMPARE(widget->lastDirect, !throughPainter); }();
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage direct = shown(false);
+    const QImage painted = shown(true);
+    QCOMPARE(direct, painted);
+    QCOMPARE(direct.copy(QRect(widget->pos(), source.size())), source);
 }
 
 QTEST_MAIN(tst_ImageDeviceCopy)

@@ -178,7 +178,7 @@ void TestMapEditing::leftDragOutsideThePicture() {
     QFETCH(int, edited);
     Editor editor(100, 100);
     editor.scrollTo(scroll, 0);
-    editor.state.CurrentItem = 24;
+    editor.setUp().CurrentItem = 24;
     frmMapEdit& view = editor.view();
 
     press(view, {40, 24}, Qt::LeftButton);
@@ -201,9 +201,9 @@ void TestMapEditing::iconToolThroughTheMouse() {
     QFETCH(bool, foreground);
     QFETCH(int, attribute);
     Editor editor(30, 30);
-    editor.state.doc.block(3, 2).AttributeByte = 53;
-    editor.state.CurrentItem = 24;
-    editor.state.options.foreground = foreground;
+    editor.setUp().doc.block(3, 2).AttributeByte = 53;
+    editor.setUp().CurrentItem = 24;
+    editor.setUp().options.foreground = foreground;
 
     click(editor.view(), 3, 2);
 
@@ -215,9 +215,9 @@ void TestMapEditing::iconToolThroughTheMouse() {
 
 void TestMapEditing::shapeToolResetsAnItemOutOfRange() {
     Editor editor(30, 30);
-    editor.state.ToolMode = qx::tool::Shapes;
-    editor.state.CurrentItem = 9;
-    editor.state.doc.block(1, 1).AttributeByte = 14 + 64;
+    editor.setUp().ToolMode = qx::tool::Shapes;
+    editor.setUp().CurrentItem = 9;
+    editor.setUp().doc.block(1, 1).AttributeByte = 14 + 64;
 
     click(editor.view(), 1, 1);
 
@@ -229,7 +229,7 @@ void TestMapEditing::shapeToolResetsAnItemOutOfRange() {
 
 void TestMapEditing::functionToolAndItsPickUp() {
     Editor editor(30, 30);
-    qx::Qxrked& state = editor.state;
+    qx::Qxrked& state = editor.setUp();
     state.ToolMode = qx::tool::Functions;
     state.CurrentFunctionCode = qx::MakeFunctionCode(112, 3, 9);
     state.options.iconRemain = true;
@@ -268,7 +268,7 @@ void TestMapEditing::functionToolAndItsPickUp() {
 
 void TestMapEditing::functionToolWithoutACodeDoesNothing() {
     Editor editor(30, 30);
-    editor.state.ToolMode = qx::tool::Functions;
+    editor.setUp().ToolMode = qx::tool::Functions;
     editor.view().refresh();
     const qx::MapDocument before = editor.state.doc;
     const QImage shown = editor.image();
@@ -283,8 +283,8 @@ void TestMapEditing::functionToolWithoutACodeDoesNothing() {
 
 void TestMapEditing::bothButtonsPlaceThenPickUp() {
     Editor editor(30, 30);
-    editor.state.doc.IconMap(2, 2) = 7;
-    editor.state.CurrentItem = 24;
+    editor.setUp().doc.IconMap(2, 2) = 7;
+    editor.setUp().CurrentItem = 24;
 
     press(editor.view(), blockCentre(2, 2), Qt::LeftButton);
     press(editor.view(), blockCentre(2, 2), Qt::RightButton, Qt::LeftButton);
@@ -304,14 +304,14 @@ void TestMapEditing::rightDrag() {
     QFETCH(int, toolMode);
     QFETCH(int, item);
     Editor editor(30, 30);
-    qx::MapDocument& doc = editor.state.doc;
+    qx::MapDocument& doc = editor.setUp().doc;
     doc.IconMap(1, 1) = 11;
     doc.block(1, 1).AttributeByte = 4;
     doc.IconMap(2, 1) = 22;
     doc.block(2, 1).AttributeByte = 6;
     doc.IconMap(3, 1) = 33;
     doc.block(3, 1).AttributeByte = 8;
-    editor.state.ToolMode = static_cast<std::uint8_t>(toolMode);
+    editor.setUp().ToolMode = static_cast<std::uint8_t>(toolMode);
     const qx::MapDocument before = doc;
 
     press(editor.view(), blockCentre(1, 1), Qt::RightButton);
@@ -326,8 +326,8 @@ void TestMapEditing::rightDrag() {
 
 void TestMapEditing::pressOnTheBorderPicksTheBlockBeside() {
     Editor editor(17, 9);
-    editor.state.doc.IconMap(0, 0) = 5;
-    editor.state.doc.IconMap(16, 8) = 6;
+    editor.setUp().doc.IconMap(0, 0) = 5;
+    editor.setUp().doc.IconMap(16, 8) = 6;
 
     press(editor.view(), {-2, -2}, Qt::RightButton);
     QCOMPARE(int{editor.state.CurrentItem}, 5);
@@ -346,9 +346,9 @@ void TestMapEditing::fastDragLeavesNoGaps_data() {
 void TestMapEditing::fastDragLeavesNoGaps() {
     QFETCH(int, toolMode);
     Editor editor(30, 30);
-    editor.state.ToolMode = static_cast<std::uint8_t>(toolMode);
-    editor.state.CurrentItem = 5;
-    editor.state.CurrentFunctionCode = qx::MakeFunctionCode(112, 3, 9);
+    editor.setUp().ToolMode = static_cast<std::uint8_t>(toolMode);
+    editor.setUp().CurrentItem = 5;
+    editor.setUp().CurrentFunctionCode = qx::MakeFunctionCode(112, 3, 9);
     editor.view().refresh();
     const qx::MapDocument before = editor.state.doc;
 
@@ -383,8 +383,8 @@ void TestMapEditing::fastDragLeavesNoGaps() {
 
 void TestMapEditing::blobNeedsOnlyAStart() {
     Editor editor(30, 30);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 0;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 0;
 
     click(editor.view(), 3, 7);
 
@@ -411,8 +411,8 @@ void TestMapEditing::blobNeedsOnlyAStart() {
 
 void TestMapEditing::platformPathWithTwoNodes() {
     Editor editor(30, 20);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 1;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 1;
     editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::Yes};
     frmMapEdit& view = editor.view();
 
@@ -456,8 +456,8 @@ void TestMapEditing::platformPathWithTwoNodes() {
 
 void TestMapEditing::equalNodesAreAccepted() {
     Editor editor(30, 20);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 9;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 9;
     editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::Yes};
 
     click(editor.view(), 2, 2);
@@ -474,8 +474,8 @@ void TestMapEditing::equalNodesAreAccepted() {
 // view does not show; the path's line across the view is drawn all the same.
 void TestMapEditing::nodePlacedPastTheViewDrawsItsPath() {
     Editor editor(100, 100);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 1;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 1;
     editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
     frmMapEdit& view = editor.view();
     editor.fullRepaint();
@@ -494,8 +494,8 @@ void TestMapEditing::nodePlacedPastTheViewDrawsItsPath() {
 
 void TestMapEditing::rightClickWhilePathIsOpen() {
     Editor editor(30, 20);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 2;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 2;
     click(editor.view(), 3, 3);
     const qx::MapDocument before = editor.state.doc;
     ModalWatcher watcher([](QWidget*) {});
@@ -513,8 +513,8 @@ void TestMapEditing::rightClickWhilePathIsOpen() {
 
 void TestMapEditing::rightClickOpensTheManagerOnTheLastTemplate() {
     Editor editor(30, 20);
-    editor.state.ToolMode = qx::tool::Sprites;
-    qx::SpriteList& templates = editor.state.doc.SpriteTemplates;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    qx::SpriteList& templates = editor.setUp().doc.SpriteTemplates;
     templates = qx::test::spriteList({{{1, 0, 0, false, 0}, {}},
                                       {{4, 32, 48, false, 0}, {}},
                                       {{5, 48, 48, false, 0}, {}},
@@ -544,7 +544,7 @@ void TestMapEditing::rightClickOpensTheManagerOnTheLastTemplate() {
 // window opens the manager.
 void TestMapEditing::theViewAsksForTheManagerAndTheMainWindowOpensIt() {
     Editor editor(30, 20);
-    editor.state.ToolMode = qx::tool::Sprites;
+    editor.setUp().ToolMode = qx::tool::Sprites;
     frmMapEdit& view = editor.view();
     QSignalSpy asked(&view, &frmMapEdit::templateManagerRequested);
     QObject::disconnect(&view, &frmMapEdit::templateManagerRequested, &editor.main, nullptr);
@@ -561,8 +561,8 @@ void TestMapEditing::theViewAsksForTheManagerAndTheMainWindowOpensIt() {
 
 void TestMapEditing::viewCannotCloseWhilePathIsOpen() {
     Editor editor(30, 20);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 1;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 1;
     editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
     click(editor.view(), 3, 3);
     const std::size_t asked = editor.prompter.messages.size();
@@ -585,9 +585,9 @@ void TestMapEditing::viewCannotCloseWhilePathIsOpen() {
 
 void TestMapEditing::template32768IsRefused() {
     Editor editor(30, 20);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 1; // a path kind, whose number the editor keeps in 16 bits
-    qx::SpriteList& templates = editor.state.doc.SpriteTemplates;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 1; // a path kind, whose number the editor keeps in 16 bits
+    qx::SpriteList& templates = editor.setUp().doc.SpriteTemplates;
     templates.resize(qx::SpriteList::MaxRecords);
     editor.view().refresh();
     const qx::MapDocument before = editor.state.doc;
@@ -630,13 +630,13 @@ void TestMapEditing::template32768IsRefused() {
 
 void TestMapEditing::pathEndsAtItsNode32767() {
     Editor editor(30, 20);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.CurrentItem = 1;
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().CurrentItem = 1;
     editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No};
     click(editor.view(), 3, 7);
     click(editor.view(), 4, 7);
     // The path being placed has grown to one node short of what a path can hold.
-    qx::SpriteList& templates = editor.state.doc.SpriteTemplates;
+    qx::SpriteList& templates = editor.setUp().doc.SpriteTemplates;
     const qx::test::SpriteWithPath started = qx::test::spriteAt(templates, 0);
     std::vector<qx::PathNode> path(qx::SpriteList::MaxNodes - 1, started.path.front());
     templates.clear();
@@ -670,7 +670,7 @@ void TestMapEditing::dragAcrossAScroll_data() {
 void TestMapEditing::dragAcrossAScroll() {
     QFETCH(QString, scroll);
     Editor editor(100, 100, {400, 300});
-    editor.state.CurrentItem = 5;
+    editor.setUp().CurrentItem = 5;
     editor.scrollTo(10, 10);
     frmMapEdit& view = editor.view();
     const qx::MapDocument before = editor.state.doc;
@@ -711,7 +711,7 @@ void TestMapEditing::dragAcrossANewMap_data() {
 void TestMapEditing::dragAcrossANewMap() {
     QFETCH(bool, open);
     Editor editor(100, 100, {400, 300});
-    editor.state.CurrentItem = 5;
+    editor.setUp().CurrentItem = 5;
     editor.scrollTo(60, 60);
     frmMapEdit& view = editor.view();
     QTemporaryDir dir;
@@ -770,9 +770,9 @@ void TestMapEditing::toolBarFollowsEveryRepaint() {
     // chosen in the palette does; a repaint of the view, as when a window that covered
     // it goes away, shows the new tool.
     const qx::FunctionCode code = qx::MakeFunctionCode(112, 3, 9);
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 13;
-    editor.state.CurrentFunctionCode = code;
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 13;
+    editor.setUp().CurrentFunctionCode = code;
     view.picMap->repaint(QRect(0, 0, 20, 20));
     QCOMPARE(editor.main.lblFuncDesc->text(),
              QString::fromStdString(qx::functionDescription(13, code)));
@@ -783,8 +783,8 @@ void TestMapEditing::toolBarFollowsEveryRepaint() {
     QCOMPARE(editor.main.lblFuncDesc->text(), QStringLiteral("left alone"));
 
     // An item too large for the tool is reset by the repaint, as by the editor's own.
-    editor.state.ToolMode = qx::tool::Shapes;
-    editor.state.CurrentItem = 9;
+    editor.setUp().ToolMode = qx::tool::Shapes;
+    editor.setUp().CurrentItem = 9;
     view.picMap->repaint();
     QCOMPARE(int{editor.state.CurrentItem}, 0);
     QCOMPARE(editor.main.imgCurBlock->toolTip(), QStringLiteral("Empty"));

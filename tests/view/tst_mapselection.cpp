@@ -77,7 +77,7 @@ qx::Block patterned(int x, int y) {
 void paintPattern(Editor& editor, QRect blocks) {
     for (int y = blocks.top(); y <= blocks.bottom(); ++y)
         for (int x = blocks.left(); x <= blocks.right(); ++x)
-            editor.state.doc.block(x, y) = patterned(x - blocks.left(), y - blocks.top());
+            editor.setUp().doc.block(x, y) = patterned(x - blocks.left(), y - blocks.top());
     editor.view().refresh();
 }
 
@@ -92,7 +92,7 @@ bool holdsPattern(const qx::MapDocument& doc, QRect blocks) {
 bool allCleared(const qx::Qxrked& state, QRect blocks) {
     for (int y = blocks.top(); y <= blocks.bottom(); ++y)
         for (int x = blocks.left(); x <= blocks.right(); ++x)
-            if (state.doc.block(x, y) != qx::clearedBlock(state))
+            if (state.doc.block(x, y) != qx::clearedBlock(state, state.doc.block(x, y)))
                 return false;
     return true;
 }
@@ -155,7 +155,7 @@ void TestMapSelection::selectCopyPasteUndoRedo() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
+    editor.setUp().ToolMode = qx::tool::Icons;
     const QRect source(1, 1, 3, 2);
     paintPattern(editor, source);
 
@@ -200,7 +200,7 @@ void TestMapSelection::selectCopyPasteUndoRedo() {
 void TestMapSelection::ctrlClickOutsideAndEscapeClearTheSelection() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
-    toolselection::selectItem(editor.main.document(), qx::tool::Shapes, 2);
+    toolselection::selectItem(editor.main.document(), qx::Tool::Shapes, 2);
     dragWith(view, {2, 2}, {4, 4}, Qt::ControlModifier);
     QVERIFY(view.selection().has_value());
     clickWith(view, {3, 3}, Qt::ControlModifier);
@@ -218,7 +218,7 @@ void TestMapSelection::cutCopiesThenClears() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Functions;
+    editor.setUp().ToolMode = qx::tool::Functions;
     const QRect source(2, 3, 4, 3);
     paintPattern(editor, source);
     dragWith(view, {2, 3}, {5, 5}, Qt::ControlModifier);
@@ -237,7 +237,7 @@ void TestMapSelection::deleteClearsWithoutCopying() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
+    editor.setUp().ToolMode = qx::tool::Icons;
     QGuiApplication::clipboard()->setText(QStringLiteral("not blocks"));
     const QRect source(0, 0, 2, 2);
     paintPattern(editor, source);
@@ -256,8 +256,8 @@ void TestMapSelection::deleteClearsWithoutCopying() {
 void TestMapSelection::pasteReachesASecondEditorThroughTheClipboard() {
     Editor first(40, 30);
     Editor second(20, 20);
-    first.state.ToolMode = qx::tool::Icons;
-    second.state.ToolMode = qx::tool::Icons;
+    first.setUp().ToolMode = qx::tool::Icons;
+    second.setUp().ToolMode = qx::tool::Icons;
     const QRect source(4, 4, 3, 3);
     paintPattern(first, source);
     dragWith(first.view(), {4, 4}, {6, 6}, Qt::ControlModifier);
@@ -272,7 +272,7 @@ void TestMapSelection::pasteReachesASecondEditorThroughTheClipboard() {
 void TestMapSelection::pasteIsClippedAtTheMapsEdge() {
     Editor editor(12, 8);
     frmMapEdit& view = editor.view();
-    editor.state.ToolMode = qx::tool::Icons;
+    editor.setUp().ToolMode = qx::tool::Icons;
     const QRect source(0, 0, 4, 4);
     paintPattern(editor, source);
     dragWith(view, {0, 0}, {3, 3}, Qt::ControlModifier);
@@ -289,8 +289,8 @@ void TestMapSelection::shiftDragFillsTheRectangle() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = 24;
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = 24;
     dragWith(view, {6, 5}, {2, 2}, Qt::ShiftModifier);
     QCOMPARE(blocksWithIcon(editor.state.doc, 24), 5 * 4);
     for (int y = 2; y <= 5; ++y)
@@ -308,12 +308,12 @@ void TestMapSelection::ctrlShiftClickFloodFills() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
+    editor.setUp().ToolMode = qx::tool::Icons;
     // A wall across the map splits it in two.
     for (int y = 0; y < 30; ++y)
-        editor.state.doc.block(10, y).icon = 5;
+        editor.setUp().doc.block(10, y).icon = 5;
     view.refresh();
-    editor.state.CurrentItem = 24;
+    editor.setUp().CurrentItem = 24;
     clickWith(view, {3, 3}, ControlShift);
     QCOMPARE(blocksWithIcon(editor.state.doc, 24), 10 * 30);
     QCOMPARE(int{editor.state.doc.IconMap(11, 0)}, 0);
@@ -328,7 +328,7 @@ void TestMapSelection::modifiersShowWhatTheyWillDo() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
     // The function tool, whose description is a text of its own.
-    toolselection::selectItem(editor.main.document(), qx::tool::Functions, 1);
+    toolselection::selectItem(editor.main.document(), qx::Tool::Functions, 1);
     QLabel* description = editor.main.lblFuncDesc;
     const QString normal = description->text();
     const struct {
@@ -365,13 +365,13 @@ void TestMapSelection::nothingChangesWhileAPathIsOpen() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
+    editor.setUp().ToolMode = qx::tool::Icons;
     const QRect source(1, 1, 3, 3);
     paintPattern(editor, source);
     dragWith(view, {1, 1}, {3, 3}, Qt::ControlModifier);
     key(view, Qt::Key_C, Qt::ControlModifier);
 
-    toolselection::selectItem(editor.main.document(), qx::tool::Sprites,
+    toolselection::selectItem(editor.main.document(), qx::Tool::Sprites,
                               1); // a Platform: it takes a path
     editor.prompter.answers = {MessageAnswer::Ok};
     click(view, 8, 8);
@@ -426,7 +426,7 @@ void TestMapSelection::selectionKeysWorkAfterAPaletteClick() {
         frmMapEdit& view = editor.view();
         editor.main.resize(900, 700);
         QVERIFY(showActive(editor.main));
-        editor.state.ToolMode = qx::tool::Icons;
+        editor.setUp().ToolMode = qx::tool::Icons;
         paintPattern(editor, source);
         QGuiApplication::clipboard()->setText(QStringLiteral("not blocks"));
         dragWith(view, {1, 1}, {3, 2}, Qt::ControlModifier);
@@ -457,13 +457,13 @@ void TestMapSelection::aFocusedTextBoxKeepsItsEditingKeys() {
     editor.main.resize(900, 700);
     QVERIFY(showActive(editor.main));
     const QRect source(1, 1, 3, 2);
-    editor.state.ToolMode = qx::tool::Icons;
+    editor.setUp().ToolMode = qx::tool::Icons;
     paintPattern(editor, source);
     dragWith(view, {1, 1}, {3, 2}, Qt::ControlModifier);
     key(view, Qt::Key_C, Qt::ControlModifier);
-    editor.state.CurrentFunctionCode = qx::FunctionCode{48, 1, 2};
-    editor.state.ToolMode = qx::tool::Functions;
-    editor.state.CurrentItem = 23;
+    editor.setUp().CurrentFunctionCode = qx::FunctionCode{48, 1, 2};
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 23;
     editor.main.showParameters(23, qx::tool::Functions);
     QVERIFY(editor.main.parametersDialog());
     auto* field =
@@ -496,7 +496,7 @@ void TestMapSelection::aFocusedTextBoxKeepsItsEditingKeys() {
 void TestMapSelection::anUnreadableClipboardSaysWhy() {
     Editor editor(40, 30);
     frmMapEdit& view = editor.view();
-    editor.state.ToolMode = qx::tool::Icons;
+    editor.setUp().ToolMode = qx::tool::Icons;
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(qx::BlockRegion::MimeType), QByteArray("QXBR broken", 11));
     QGuiApplication::clipboard()->setMimeData(data);
@@ -517,11 +517,11 @@ void TestMapSelection::modifierHintsFollowTheWholeWindow() {
     frmMapEdit& view = editor.view();
     editor.main.resize(900, 700);
     QVERIFY(showActive(editor.main));
-    toolselection::selectItem(editor.main.document(), qx::tool::Functions, 1);
+    toolselection::selectItem(editor.main.document(), qx::Tool::Functions, 1);
     QLabel* description = editor.main.lblFuncDesc;
     const QString normal = description->text();
     QVERIFY(clickBlockPalette(editor));
-    toolselection::selectItem(editor.main.document(), qx::tool::Functions, 1);
+    toolselection::selectItem(editor.main.document(), qx::Tool::Functions, 1);
     QCOMPARE(description->text(), normal);
     QWindow* window = editor.main.windowHandle();
     const QPoint overView = view.picMap->mapTo(&editor.main, blockCentre(2, 2).toPoint());

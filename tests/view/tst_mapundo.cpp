@@ -78,8 +78,8 @@ void TestMapUndo::dragOf40BlocksIsOneStep() {
     QVERIFY(editor.state.ViewWidth >= 41);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = 24;
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = 24;
     const qx::MapDocument before = editor.state.doc;
 
     press(view, blockCentre(0, 3), Qt::LeftButton);
@@ -111,8 +111,8 @@ void TestMapUndo::undoDuringADragEndsTheStroke() {
     Editor editor(30, 20);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = 24;
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = 24;
 
     press(view, blockCentre(1, 1), Qt::LeftButton);
     move(view, blockCentre(5, 1), Qt::LeftButton);
@@ -132,7 +132,7 @@ void TestMapUndo::pathIsTakenBackNodeByNodeThenTheTemplate() {
     Editor editor(30, 20);
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    toolselection::selectItem(editor.main.document(), qx::tool::Sprites, 1); // a Platform
+    toolselection::selectItem(editor.main.document(), qx::Tool::Sprites, 1); // a Platform
     editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::No,
                                MessageAnswer::Yes};
     click(view, 3, 7);
@@ -186,11 +186,11 @@ void TestMapUndo::pathIsTakenBackNodeByNodeThenTheTemplate() {
 void TestMapUndo::redoOfAPathTakesUpTheSpriteToolAndTheView() {
     Editor editor(30, 20);
     frmMapEdit& view = editor.view();
-    toolselection::selectItem(editor.main.document(), qx::tool::Sprites, 1);
+    toolselection::selectItem(editor.main.document(), qx::Tool::Sprites, 1);
     editor.prompter.answers = {MessageAnswer::Ok};
     click(view, 3, 7);
     editor.main.document().undo();
-    toolselection::selectItem(editor.main.document(), qx::tool::Icons, 24);
+    toolselection::selectItem(editor.main.document(), qx::Tool::Icons, 24);
     editor.frame()->close();
     QVERIFY(editor.frame()->isHidden());
 
@@ -212,8 +212,8 @@ void TestMapUndo::redoOfAPathTakesUpTheSpriteToolAndTheView() {
 // new template, and the editor, locked for the old path, is unlocked.
 void TestMapUndo::aStalePathEndsAndUnlocks() {
     Editor editor(30, 20);
-    toolselection::selectItem(editor.main.document(), qx::tool::Sprites, 0);
-    editor.state.EditingTemplate = 4;
+    toolselection::selectItem(editor.main.document(), qx::Tool::Sprites, 0);
+    editor.setUp().EditingTemplate = 4;
     editor.main.EnableStuff(false);
     click(editor.view(), 3, 7);
     QCOMPARE(editor.state.doc.SpriteTemplates.size(), std::size_t{1});
@@ -226,8 +226,8 @@ void TestMapUndo::undoToTheSavePointLeavesNothingToAsk() {
     int quits = 0;
     editor.main.setQuitHandler([&quits] { ++quits; });
     frmMapEdit& view = editor.view();
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = 24;
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = 24;
     QTemporaryDir dir;
     click(view, 1, 1);
     editor.prompter.files.push_back(dir.filePath(QStringLiteral("saved.qxm")));
@@ -256,8 +256,8 @@ void TestMapUndo::undoToTheSavePointLeavesNothingToAsk() {
 void TestMapUndo::failedSaveLeavesTheHistoryAlone() {
     Editor editor(30, 20);
     frmMapEdit& view = editor.view();
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = 24;
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = 24;
     click(view, 1, 1);
     click(view, 2, 1);
     QTemporaryDir dir;
@@ -282,8 +282,8 @@ void TestMapUndo::textFieldKeepsItsOwnUndo() {
     auto* field = new QLineEdit;
     editor.main.workspace()->addSubWindow(field)->show();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = 24;
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = 24;
     click(view, 1, 1);
 
     field->setFocus();
@@ -306,8 +306,8 @@ void TestMapUndo::strokeUndoneInTheSpriteLayerShowsTheTemplatesOverIt() {
     Editor editor(40, 30, QSize(800, 400));
     frmMapEdit& view = editor.view();
     QVERIFY(showActive(editor.main));
-    editor.state.ToolMode = qx::tool::Icons;
-    editor.state.CurrentItem = 24;
+    editor.setUp().ToolMode = qx::tool::Icons;
+    editor.setUp().CurrentItem = 24;
     press(view, blockCentre(1, 2), Qt::LeftButton);
     move(view, blockCentre(12, 2), Qt::LeftButton);
     release(view, blockCentre(12, 2), Qt::LeftButton);
@@ -315,8 +315,8 @@ void TestMapUndo::strokeUndoneInTheSpriteLayerShowsTheTemplatesOverIt() {
     // A platform whose path runs along the painted row.
     qx::SpriteRecord platform{2, 16, 32, true, 0};
     const qx::PathNode path[] = {{192, 32}, {192, 96}};
-    editor.state.doc.SpriteTemplates.append(platform, path);
-    editor.state.ToolMode = qx::tool::Sprites;
+    editor.setUp().doc.SpriteTemplates.append(platform, path);
+    editor.setUp().ToolMode = qx::tool::Sprites;
     view.refresh();
     QVERIFY(viewIsCurrent(editor));
 

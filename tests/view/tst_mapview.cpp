@@ -68,12 +68,12 @@ private slots:
 };
 
 void TestMapView::loadPreparesTheTools() {
-    qx::Qxrked state;
-    state.EditingTemplate = 3;
     ScriptedPrompter prompter;
-    frmMain main(state, prompter);
+    frmMain main(prompter);
+    const qx::Qxrked& state = main.state();
+    TestState::of(main.document()).EditingTemplate = 3;
     main.blocks().setEnabled(false);
-    state.doc.makeNewMap(30, 30);
+    setUpNewMap(main.document(), 30, 30);
 
     main.InitView();
 
@@ -118,11 +118,10 @@ void TestMapView::layout() {
     QFETCH(int, hPage);
     QFETCH(int, vMaximum);
     QFETCH(int, vPage);
-    qx::Qxrked state;
     ScriptedPrompter prompter;
-    frmMain main(state, prompter);
-    state.doc.makeNewMap(static_cast<std::uint8_t>(map.width()),
-                         static_cast<std::uint8_t>(map.height()));
+    frmMain main(prompter);
+    const qx::Qxrked& state = main.state();
+    setUpNewMap(main.document(), map.width(), map.height());
     frmMapEdit view(main.document(), prompter, main);
 
     view.resize(window);
@@ -190,7 +189,7 @@ void TestMapView::lowOrNarrowWindowKeepsTheLayout() {
 void TestMapView::smallerMaximumLowersTheScrollValue() {
     Editor editor(100, 100, {400, 300});
     std::mt19937 random(3);
-    fillRandomly(editor.state.doc, random);
+    fillRandomly(editor.setUp().doc, random);
     editor.view().refresh();
     editor.scrollTo(78, 10);
 
@@ -219,7 +218,7 @@ void TestMapView::minimizedViewTakesTheNewMapsRanges() {
     editor.frame()->showMinimized();
     editor.scrollTo(80, 80);
 
-    editor.state.doc.makeNewMap(30, 20);
+    editor.setUp().doc.makeNewMap(30, 20);
     editor.main.InitView();
 
     QVERIFY(editor.frame()->isMinimized());
@@ -234,7 +233,7 @@ void TestMapView::minimizedViewTakesTheNewMapsRanges() {
 void TestMapView::scrollingMovesPixelsAndPaintsTheStrip() {
     Editor editor(100, 100, {400, 300});
     std::mt19937 random(5);
-    fillRandomly(editor.state.doc, random);
+    fillRandomly(editor.setUp().doc, random);
     editor.view().HScroll->setValue(10);
     QCOMPARE(int{editor.state.ViewWidth}, 22);
     editor.fillImage(Magenta);
@@ -259,7 +258,7 @@ void TestMapView::scrollingMovesPixelsAndPaintsTheStrip() {
 void TestMapView::jumpPaintsTheWholeView() {
     Editor editor(100, 100, {400, 300});
     std::mt19937 random(9);
-    fillRandomly(editor.state.doc, random);
+    fillRandomly(editor.setUp().doc, random);
     editor.view().refresh();
     editor.fillImage(Magenta);
 
@@ -283,9 +282,9 @@ void TestMapView::scrollingEqualsAFullRepaint() {
     QFETCH(bool, highlight);
     Editor editor(70, 60, {400, 300});
     std::mt19937 random(100 + toolMode * 2 + highlight);
-    fillRandomly(editor.state.doc, random);
-    editor.state.ToolMode = static_cast<std::uint8_t>(toolMode);
-    editor.state.options.highlightForeground = highlight;
+    fillRandomly(editor.setUp().doc, random);
+    editor.setUp().ToolMode = static_cast<std::uint8_t>(toolMode);
+    editor.setUp().options.highlightForeground = highlight;
     frmMapEdit& view = editor.view();
     editor.view().refresh();
     const int hMax = view.HScroll->maximum();
@@ -314,7 +313,7 @@ void TestMapView::scrollingEqualsAFullRepaint() {
         scrollInOneStep(view, to.x(), to.y());
 
         const QImage scrolled = editor.image();
-        // What the picture paints puts the turned image's pieces back in their places.
+        // What the picture paints puts the pieces of the offset ring back in their places.
         // Painted into an image of its own, one pixel a pixel whatever the screen.
         if (step % 10 == 0) {
             MapPicture& picture = *view.picMap;
@@ -338,12 +337,12 @@ void TestMapView::fullRepaintMatchesTheMapRenderer() {
     QFETCH(int, toolMode);
     Editor editor(17, 9);
     std::mt19937 random(toolMode);
-    fillRandomly(editor.state.doc, random);
-    editor.state.ToolMode = static_cast<std::uint8_t>(toolMode);
+    fillRandomly(editor.setUp().doc, random);
+    editor.setUp().ToolMode = static_cast<std::uint8_t>(toolMode);
 
     const QImage shown = editor.fullRepaint();
 
-    QCOMPARE(shown, BlockRenderer::renderMap(editor.state.doc, editor.state.ToolMode, true));
+    QCOMPARE(shown, BlockRenderer::renderMap(editor.state.doc, qx::toolOf(editor.state), true));
 }
 
 void TestMapView::blocksOutsideTheViewDrawNothing() {
@@ -373,8 +372,8 @@ void TestMapView::templateInTheSpriteLayer_data() {
 void TestMapView::templateInTheSpriteLayer() {
     QFETCH(QPoint, scroll);
     Editor editor(40, 30);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.doc.SpriteTemplates =
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().doc.SpriteTemplates =
         qx::test::spriteList({{{2, 48, 112, true, 0}, {{96, 112}, {96, 32}}}});
     editor.scrollTo(scroll.x(), scroll.y());
 
@@ -406,12 +405,12 @@ void TestMapView::otherToolsDrawNoSprites_data() {
 void TestMapView::otherToolsDrawNoSprites() {
     QFETCH(int, toolMode);
     Editor editor(40, 30);
-    editor.state.ToolMode = static_cast<std::uint8_t>(toolMode);
-    editor.state.doc.SpriteTemplates =
+    editor.setUp().ToolMode = static_cast<std::uint8_t>(toolMode);
+    editor.setUp().doc.SpriteTemplates =
         qx::test::spriteList({{{2, 48, 112, true, 0}, {{96, 112}, {96, 32}}}});
 
     const QImage shown = editor.fullRepaint();
-    editor.state.doc.SpriteTemplates.clear();
+    editor.setUp().doc.SpriteTemplates.clear();
 
     QCOMPARE(shown, editor.fullRepaint());
 }
@@ -437,12 +436,12 @@ void TestMapView::wheelScrolls() {
     QFETCH(QPoint, expected);
     Editor editor(100, 100, {400, 300});
     std::mt19937 random(11);
-    fillRandomly(editor.state.doc, random);
-    editor.state.ToolMode = qx::tool::Sprites;
+    fillRandomly(editor.setUp().doc, random);
+    editor.setUp().ToolMode = qx::tool::Sprites;
     editor.view().refresh();
     editor.scrollTo(10, 10);
     // Scrolling stays possible while a path is placed.
-    editor.state.EditingTemplate = 0;
+    editor.setUp().EditingTemplate = 0;
 
     for (const QPoint& delta : notches)
         wheel(editor.view(), delta, Qt::KeyboardModifiers(modifiers));
@@ -474,11 +473,11 @@ void TestMapView::keysScroll() {
     QFETCH(QPoint, expected);
     Editor editor(100, 100, {400, 300});
     std::mt19937 random(13);
-    fillRandomly(editor.state.doc, random);
-    editor.state.ToolMode = qx::tool::Sprites;
+    fillRandomly(editor.setUp().doc, random);
+    editor.setUp().ToolMode = qx::tool::Sprites;
     editor.view().refresh();
     editor.scrollTo(10, 10);
-    editor.state.EditingTemplate = 0;
+    editor.setUp().EditingTemplate = 0;
 
     QTest::keyClick(editor.view().picMap, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 

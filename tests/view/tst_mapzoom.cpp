@@ -33,8 +33,8 @@ ViewZoom zoomOf(int percent) {
 // A map of every kind of block and templates across it, drawn in `layer`.
 void randomMap(Editor& editor, unsigned seed, int layer) {
     std::mt19937 random(seed);
-    fillRandomly(editor.state.doc, random);
-    editor.state.ToolMode = static_cast<std::uint8_t>(layer);
+    fillRandomly(editor.setUp().doc, random);
+    editor.setUp().ToolMode = static_cast<std::uint8_t>(layer);
     editor.view().refresh();
 }
 
@@ -145,14 +145,14 @@ void TestMapZoom::enlargedPictureIsTheEnlargedMap() {
     QFETCH(int, layer);
     QFETCH(bool, highlight);
     Editor editor(40, 30, {700, 500});
-    editor.state.options.highlightForeground = highlight;
+    editor.setUp().options.highlightForeground = highlight;
     randomMap(editor, 7u + static_cast<unsigned>(layer), layer);
     frmMapEdit& view = editor.view();
     view.setZoom(zoomOf(percent));
     const int scale = percent / 100;
     const qx::MapDocument& doc = editor.state.doc;
     const QImage whole = ScaledRender::renderMap(doc, QRect(0, 0, doc.MapWidth, doc.MapHeight),
-                                                 editor.state.ToolMode, highlight, scale);
+                                                 qx::toolOf(editor.state), highlight, scale);
     const QSize area = editor.image().size();
     QCOMPARE(area, QSize(int{editor.state.ViewWidth}, int{editor.state.ViewHeight}) * 16 * scale);
 
@@ -223,7 +223,7 @@ void TestMapZoom::reducedPictureIsEachCellReduced() {
     view.setZoom(zoomOf(percent));
     const qx::MapDocument& doc = editor.state.doc;
     const QImage whole = ScaledRender::renderReduced(doc, QRect(0, 0, doc.MapWidth, doc.MapHeight),
-                                                     editor.state.ToolMode, true, factor);
+                                                     qx::toolOf(editor.state), true, factor);
     const QSize area = editor.image().size();
     QCOMPARE(area, QSize(int{editor.state.ViewWidth}, int{editor.state.ViewHeight}) * side);
     QCOMPARE(editor.image(), shownPart(whole, view, area));
@@ -244,7 +244,7 @@ void TestMapZoom::reducedPictureIsEachCellReduced() {
                 continue;
             QImage cell(Block, Block, QImage::Format_RGB32);
             cell.fill(Qt::black);
-            BlockRenderer::paintBlock(cell, {0, 0}, doc, b.x(), b.y(), editor.state.ToolMode,
+            BlockRenderer::paintBlock(cell, {0, 0}, doc, b.x(), b.y(), qx::toolOf(editor.state),
                                       false);
             for (int y = 0; y < side; ++y)
                 for (int x = 0; x < side; ++x)
@@ -414,7 +414,7 @@ void TestMapZoom::zoomIsNoEditAndSurvivesNew() {
     QCOMPARE(editor.state.doc.DirtyFlags, dirty);
     QVERIFY(!editor.main.document().canUndo());
 
-    editor.state.doc.makeNewMap(80, 70);
+    editor.setUp().doc.makeNewMap(80, 70);
     editor.main.InitView();
     QCOMPARE(view.zoom().percent(), 300);
     QVERIFY(view.gridShown());
@@ -437,8 +437,8 @@ void TestMapZoom::dragWritesTheSameBlocksAtEveryZoom() {
     const std::vector<QPoint> path{{40, 20}, {44, 27}, {120, 90}, {130, 40}, {-20, 30}};
     const auto paint = [&](int zoomPercent) {
         auto editor = std::make_unique<Editor>(255, 200, QSize(900, 700));
-        editor->state.ToolMode = qx::tool::Icons;
-        editor->state.CurrentItem = 24;
+        editor->setUp().ToolMode = qx::tool::Icons;
+        editor->setUp().CurrentItem = 24;
         frmMapEdit& view = editor->view();
         view.setZoom(zoomOf(zoomPercent));
         editor->scrollTo(5, 3);
@@ -479,11 +479,11 @@ void TestMapZoom::pointerLabelAndPickUpUseMapPixels() {
     Editor editor(255, 255, {700, 500});
     for (int x = 0; x < 255; ++x)
         for (int y = 0; y < 255; ++y)
-            editor.state.doc.IconMap(x, y) = static_cast<std::uint8_t>((x + 3 * y) % 160);
+            editor.setUp().doc.IconMap(x, y) = static_cast<std::uint8_t>((x + 3 * y) % 160);
     frmMapEdit& view = editor.view();
     view.setZoom(zoomOf(percent));
     editor.scrollTo(10, 2);
-    editor.state.ToolMode = qx::tool::Icons;
+    editor.setUp().ToolMode = qx::tool::Icons;
 
     move(view, screen, Qt::NoButton);
     QCOMPARE(editor.main.lblXY->text(), label);
@@ -508,8 +508,8 @@ void TestMapZoom::spriteAndNodesLandOnTheSameMapPixels() {
     const std::vector<QPoint> clicks{{3 * 16 + 5, 7 * 16 + 9}, {10 * 16, 7 * 16 + 15}, {163, 40}};
     const auto place = [&](int zoomPercent) {
         auto editor = std::make_unique<Editor>(200, 150, QSize(900, 700));
-        editor->state.ToolMode = qx::tool::Sprites;
-        editor->state.CurrentItem = 1;
+        editor->setUp().ToolMode = qx::tool::Sprites;
+        editor->setUp().CurrentItem = 1;
         editor->prompter.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::Yes};
         frmMapEdit& view = editor->view();
         view.setZoom(zoomOf(zoomPercent));
@@ -525,8 +525,10 @@ void TestMapZoom::spriteAndNodesLandOnTheSameMapPixels() {
         const QRect blocks(scrollOf(view),
                            QSize(int{editor->state.ViewWidth}, int{editor->state.ViewHeight}));
         const QImage expected =
-            zoom.scale() > 1 ? ScaledRender::renderMap(doc, blocks, 3, true, zoom.scale())
-                             : ScaledRender::renderReduced(doc, blocks, 3, true, zoom.reduction());
+            zoom.scale() > 1
+                ? ScaledRender::renderMap(doc, blocks, qx::Tool::Sprites, true, zoom.scale())
+                : ScaledRender::renderReduced(doc, blocks, qx::Tool::Sprites, true,
+                                              zoom.reduction());
         if (editor->image() != expected)
             qWarning("the picture at %d %% differs from the render", zoomPercent);
         return std::pair(qx::test::spriteAt(doc.SpriteTemplates, 0), editor->image() == expected);

@@ -82,7 +82,7 @@ QImage unindexedView(Editor& editor) {
     QImage image = background(view.picMap->image().size());
     BlockRenderer::paintBlocks(
         image, {0, 0}, editor.state.doc,
-        QRect(scroll, QSize(editor.state.ViewWidth, editor.state.ViewHeight)), qx::tool::Sprites,
+        QRect(scroll, QSize(editor.state.ViewWidth, editor.state.ViewHeight)), qx::Tool::Sprites,
         editor.state.options.highlightForeground);
     BlockRenderer::drawSprites(image, -16 * scroll, editor.state.doc.SpriteTemplates);
     return image;
@@ -430,10 +430,10 @@ void TestSpriteIndex::viewDrawsWhatTheUnindexedDrawingDraws() {
     QFETCH(bool, highlight);
     Editor editor(120, 90, {600, 420});
     std::mt19937 random(highlight ? 41 : 43);
-    fillRandomly(editor.state.doc, random);
-    editor.state.doc.SpriteTemplates = manyTemplates(random, 900, 120, 90);
-    editor.state.ToolMode = qx::tool::Sprites;
-    editor.state.options.highlightForeground = highlight;
+    fillRandomly(editor.setUp().doc, random);
+    editor.setUp().doc.SpriteTemplates = manyTemplates(random, 900, 120, 90);
+    editor.setUp().ToolMode = qx::tool::Sprites;
+    editor.setUp().options.highlightForeground = highlight;
     frmMapEdit& view = editor.view();
     view.refresh();
     QCOMPARE(editor.image(), unindexedView(editor));
@@ -460,7 +460,7 @@ void TestSpriteIndex::viewDrawsWhatTheUnindexedDrawingDraws() {
             edited.reset();
         } else {
             if (editor.state.EditingTemplate == -1)
-                editor.state.CurrentItem = static_cast<std::uint8_t>(item(random));
+                editor.setUp().CurrentItem = static_cast<std::uint8_t>(item(random));
             editor.prompter.answers.push_back(a == 9 ? MessageAnswer::Yes : MessageAnswer::No);
             const QPoint block(vx(random), vy(random));
             click(view, block.x(), block.y());
@@ -471,9 +471,9 @@ void TestSpriteIndex::viewDrawsWhatTheUnindexedDrawingDraws() {
             const QPoint at = 16 * *edited;
             const QPoint map = *edited + QPoint(view.HScroll->value(), view.VScroll->value());
             // The edited block: its picture, the templates, and its mark over them.
-            editor.state.options.highlightForeground = false;
+            editor.setUp().options.highlightForeground = false;
             QImage mark = blockAt(unindexedView(editor), edited->x(), edited->y());
-            editor.state.options.highlightForeground = highlight;
+            editor.setUp().options.highlightForeground = highlight;
             if (highlight && editor.state.doc.block(map.x(), map.y()).foreground())
                 mark = withMark(mark);
             for (int y = 0; y < 16; ++y)

@@ -74,6 +74,7 @@ private slots:
     void showsEachEndAsTheStyleDoes_data();
     void showsEachEndAsTheStyleDoes();
     void drawsTheGrooveOnlyWhenItsLookChanges();
+    void keepsTheLooksOfItsLastSizes();
     void stepsRepaintTheSliderOnly_data();
     void stepsRepaintTheSliderOnly();
 };
@@ -156,6 +157,35 @@ void TestViewScrollBar::drawsTheGrooveOnlyWhenItsLookChanges() {
     bar.resize(500, 17);
     picture(bar);
     QCOMPARE(style.grooves, first + 1);
+}
+
+// A zoom changes the bar's length and range, and zooming back brings both back: the
+// pictures of the last few looks are kept, and show as the style draws the bar.
+void TestViewScrollBar::keepsTheLooksOfItsLastSizes() {
+    EndMarkingStyle style;
+    ViewScrollBar bar(Qt::Horizontal);
+    QScrollBar plain(Qt::Horizontal);
+    if (bar.devicePixelRatioF() != std::floor(bar.devicePixelRatioF()))
+        QSKIP("at a fractional pixel ratio the style draws the whole bar");
+    bar.setStyle(&style);
+    plain.setStyle(&style);
+    struct Look {
+        int width;
+        int maximum;
+    };
+    const Look looks[] = {{400, 80}, {380, 150}, {390, 40}, {400, 80}, {380, 150}, {390, 40}};
+    int grooves = 0;
+    for (int i = 0; i < 6; ++i) {
+        configure(bar, QSize(looks[i].width, 17), looks[i].maximum, 20);
+        configure(plain, QSize(looks[i].width, 17), looks[i].maximum, 20);
+        bar.setValue(looks[i].maximum / 2);
+        plain.setValue(looks[i].maximum / 2);
+        QVERIFY2(picture(bar) == picture(plain), qPrintable(QStringLiteral("look %1").arg(i)));
+        if (i == 2)
+            grooves = style.grooves;
+    }
+    // Only the plain bar's grooves after the third look: the composed bar found its own.
+    QCOMPARE(style.grooves - grooves, 3);
 }
 
 void TestViewScrollBar::stepsRepaintTheSliderOnly_data() {

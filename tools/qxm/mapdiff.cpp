@@ -1,7 +1,10 @@
 #include "mapdiff.h"
 
+#include "blockrectangles.h"
+#include "blockwords.h"
+#include "spritewords.h"
 #include "document/blockcode.h"
-#include "functionlist.h"
+#include "document/functionwords.h"
 #include "functions/functioncatalogue.h"
 #include "sprites/spritekinds.h"
 
@@ -13,80 +16,41 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr std::uint8_t EventFlagBits = 0x0F;
-
 std::string pair(int x, int y) {
     return std::to_string(x) + ", " + std::to_string(y);
 }
 
 // "A -> B" for a value that changed.
-template <typename T> std::string change(const T& from, const T& to) {
+std::string change(const std::string& from, const std::string& to) {
     return from + " -> " + to;
 }
 
-std::string onOff(bool on) {
-    return on ? "on" : "off";
-}
-
-// The trigger options in the words of `qxm functions`, "none" when none is set.
-std::string optionsText(const qx::Block& b) {
-    const std::string options = triggerOptions(b);
-    return options.empty() ? "none" : options;
-}
-
-std::string functionText(const qx::Block& b) {
-    const qx::FunctionCode code{b.FunctionByte, b.Param1, b.Param2};
-    return qx::functionDescription(qx::FunctionIndexOf(code), code);
-}
-
-std::string functionBytes(const qx::Block& b) {
-    return std::to_string(b.FunctionByte & ~EventFlagBits) + ", " + std::to_string(b.Param1) +
-           ", " + std::to_string(b.Param2);
-}
-
-void compareBlock(const qx::Block& a, const qx::Block& b, const std::string& at, Lines& out) {
-    if (a.icon != b.icon)
-        out.push_back(at + "icon " + change(std::to_string(a.icon), std::to_string(b.icon)));
-    if (a.shape() != b.shape())
-        out.push_back(at + "shape " + change(std::to_string(a.shape()), std::to_string(b.shape())));
-    if (a.foreground() != b.foreground())
-        out.push_back(at + "foreground " + change(onOff(a.foreground()), onOff(b.foreground())));
-    const bool sameFunction =
-        (a.FunctionByte & ~EventFlagBits) == (b.FunctionByte & ~EventFlagBits) &&
-        a.Param1 == b.Param1 && a.Param2 == b.Param2;
-    if (!sameFunction) {
-        const std::string from = functionText(a), to = functionText(b);
-        // Bytes the description does not show (a "Do nothing" with parameters) by number.
-        out.push_back(at + (from != to
-                                ? "function " + change(from, to)
-                                : "function code " + change(functionBytes(a), functionBytes(b))));
-    }
-    if (optionsText(a) != optionsText(b))
-        out.push_back(at + "options " + change(optionsText(a), optionsText(b)));
-    const auto otherBits = [](const qx::Block& k) {
-        return k.AttributeByte &
-               ~(qx::attribute::ShapeMask | qx::attribute::Foreground | qx::attribute::ActOnDown);
-    };
-    if (otherBits(a) != otherBits(b))
-        out.push_back(at + "attribute byte " +
-                      change(std::to_string(a.AttributeByte), std::to_string(b.AttributeByte)));
-}
-
-void compareBlocks(const qx::MapDocument& a, const qx::MapDocument& b, Lines& out) {
+void compareBlocks(const qx::MapDocument& a, const qx::MapDocument& b, BlockLines form,
+                   Lines& out) {
     const int width = std::min(a.MapWidth, b.MapWidth), height = std::min(a.MapHeight, b.MapHeight);
+    std::vector<BlockNote> notes;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (a.block(x, y) != b.block(x, y))
-                compareBlock(a.block(x, y), b.block(x, y), pair(x, y) + ": ", out);
+        for (int x = 0; x < width; ++x) {
+            if (a.block(x, y) == b.block(x, y))
+                continue;
+            const auto aspects = blockAspects(a.block(x, y), b.block(x, y));
+            if (form == BlockLines::Grouped) {
+                notes.push_back({x, y, joined(aspects, changeText)});
+                continue;
+            }
+            for (const auto& aspect : aspects)
+                out.push_back(pair(x, y) + ": " + changeText(aspect));
+        }
+    if (notes.empty())
+        return;
+    for (auto& line : groupedLines(notes))
+        out.push_back(std::move(line));
+    out.push_back(std::to_string(notes.size()) + (notes.size() == 1 ? " block" : " blocks") +
+                  " changed");
 }
 
 std::string spriteText(const qx::SpriteList& list, std::size_t i) {
-    const qx::SpriteRecord& r = list[i];
-    const std::size_t nodes = list.nodes(i).size();
-    std::string text = qx::spriteKindName(r.Kind) + " at " + pair(r.X, r.Y);
-    if (nodes > 0 || qx::kindTakesPath(r.Kind))
-        text += " with " + std::to_string(nodes) + (nodes == 1 ? " node" : " nodes");
-    return text;
+    return qxm::spriteText(list[i], list.nodes(i).size());
 }
 
 void compareSprites(const qx::SpriteList& a, const qx::SpriteList& b, const std::string& name,
@@ -111,7 +75,8 @@ void compareSprites(const qx::SpriteList& a, const qx::SpriteList& b, const std:
         for (std::size_t n = 0; n < pathA.size(); ++n)
             if (pathA[n] != pathB[n]) {
                 out.push_back(which + " node " + std::to_string(n) + ": " +
-                              change(pair(pathA[n].X, pathA[n].Y), pair(pathB[n].X, pathB[n].Y)));
+                              change(nodePosition(pathA[n].X, pathA[n].Y),
+                                     nodePosition(pathB[n].X, pathB[n].Y)));
                 described = true;
             }
         // What the file keeps of an empty path that no designer sees.
@@ -122,13 +87,14 @@ void compareSprites(const qx::SpriteList& a, const qx::SpriteList& b, const std:
 
 } // namespace
 
-std::vector<std::string> mapDifferences(const qx::MapDocument& a, const qx::MapDocument& b) {
+std::vector<std::string> mapDifferences(const qx::MapDocument& a, const qx::MapDocument& b,
+                                        BlockLines blockLines) {
     Lines out;
     if (a.MapWidth != b.MapWidth || a.MapHeight != b.MapHeight)
         out.push_back("size " +
                       change(std::to_string(a.MapWidth) + " x " + std::to_string(a.MapHeight),
                              std::to_string(b.MapWidth) + " x " + std::to_string(b.MapHeight)));
-    compareBlocks(a, b, out);
+    compareBlocks(a, b, blockLines, out);
     for (int i = 0; i < qx::MessageCount; ++i)
         if (a.MessageTable[i] != b.MessageTable[i])
             out.push_back("message " + std::to_string(i) + " changed");

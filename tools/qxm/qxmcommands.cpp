@@ -1,10 +1,10 @@
 #include "qxmcommands.h"
 
 #include "document/atomicfile.h"
+#include "document/functionwords.h"
+#include "document/mapcheck.h"
 #include "document/memoryfailure.h"
 #include "documentjson.h"
-#include "functionlist.h"
-#include "mapcheck.h"
 #include "mapinfo.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ std::string fullPath(const std::string& path) {
 // --- dump ---
 
 constexpr std::string_view DumpHelp =
-    R"(Usage: qxm dump FILE [-o OUT]
+    R"(Usage: qxm dump FILE [-o OUT] [--textconv]
 
 Writes the map file FILE as JSON: the document that opening FILE in a freshly
 started editor gives. Each map row, message, sprite and robot field is one
@@ -39,10 +39,32 @@ line, so a change of one block is a one-line diff. "qxm build" turns the JSON
 back into the same bytes. docs/qxm.md describes the form.
 
   -o, --output OUT   write the JSON to OUT instead of standard output
+  --textconv         for git's textconv filter: a file that is not a readable
+                     map gives one line, (not a Quarrix map: REASON), and
+                     exit status 0, so that git diff and git log -p go on
 )";
 
+const OptionDefinition TextconvOption{"--textconv", "", false};
+
+// Why the file at `path` is no map, for a line in place of its JSON.
+std::string notAMapLine(const std::string& path, const std::string& error) {
+    std::string reason = error.starts_with(path + ": ") ? error.substr(path.size() + 2) : error;
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    if (!failed && size == 0)
+        reason = "an empty file";
+    else if (!failed && reason == qx::mapfile::NotAMap)
+        reason = std::to_string(size) + " bytes that do not start with QXRK";
+    return "(not a Quarrix map: " + reason + ")\n";
+}
+
 int runDump(const CommandLine& line, Console& console) {
-    auto map = loadMap(line.operands()[0], console.err);
+    const std::string& path = line.operands()[0];
+    auto map = loadMap(path, console.err);
+    if (!map && line.has("--textconv")) {
+        auto written = writeOutput(line.value("-o"), notAMapLine(path, map.error()), console);
+        return written ? exitcode::Ok : fail(console, written.error());
+    }
     if (!map)
         return fail(console, map.error());
     auto written = writeOutput(line.value("-o"), documentToJson(map->doc), console);
@@ -118,6 +140,12 @@ finding a line, each starting with the block ("block X,Y") or the record
   - copy/move functions with distance 0 (the block would copy onto itself);
   - "Display message" naming an empty message;
   - "Create sprite" naming a template that does not exist;
+  - blocks that a function acts on outside the map: a teleport's destination,
+    the block a "Copy icon" writes or reads, the nearby block and the block
+    above that get an icon, a "Define dimensions" block of icons that leaves
+    the map, and a copy/move without stop flags that runs off the map;
+  - teleports into a block that is solid by its shape, where the robot lands
+    inside a wall;
   - sprite kinds outside 1 to 12;
   - sprite and node positions outside the map or not multiples of 16;
   - path kinds (Platform, Ground Maker, Plasma) without path nodes, and the
@@ -207,6 +235,19 @@ qx::Expected<LoadedMap> loadMap(const std::string& path, std::ostream& err) {
     });
 }
 
+qx::Expected<std::optional<LoadedMap>> loadMapOrNothing(const std::string& path, NoMap noMap,
+                                                        std::ostream& err) {
+    std::error_code error;
+    if (path == "/dev/null" ||
+        (noMap == NoMap::DevNullOrEmpty && std::filesystem::is_regular_file(path, error) &&
+         std::filesystem::file_size(path, error) == 0))
+        return std::optional<LoadedMap>{};
+    auto map = loadMap(path, err);
+    if (!map)
+        return qx::Failure{map.error()};
+    return std::optional<LoadedMap>{std::move(*map)};
+}
+
 qx::Expected<qx::Saved> writeOutput(const std::optional<std::string>& path, std::string_view bytes,
                                     Console& console) {
     if (!path || path->empty() || *path == "-") {
@@ -226,7 +267,7 @@ int fail(Console& console, const std::string& text) {
 
 std::vector<Subcommand> coreSubcommands() {
     return {
-        {"dump", "write a map file as JSON", DumpHelp, {OutputOption}, 1, runDump},
+        {"dump", "write a map file as JSON", DumpHelp, {OutputOption, TextconvOption}, 1, runDump},
         {"build", "write a map file from its JSON", BuildHelp, {OutputOption}, 1, runBuild},
         {"check", "list what the game or the editor would trip over", CheckHelp, {}, 1, runCheck},
         {"functions", "list the blocks' functions", FunctionsHelp, {}, 1, runFunctions},

@@ -25,6 +25,15 @@ struct LoadedMap {
 // Failures carry the editor's texts, after the file name: "a.qxm: Not a Quarrix Map".
 qx::Expected<LoadedMap> loadMap(const std::string& path, std::ostream& err);
 
+// What may stand for no map where a command takes one: "/dev/null", which git hands over
+// for the missing side of an added or deleted file, and, with DevNullOrEmpty, an empty
+// file, which git hands a merge driver as the base of a file both branches added.
+enum class NoMap { DevNull, DevNullOrEmpty };
+
+// The map at `path` as loadMap reads it, or nothing when `path` stands for no map.
+qx::Expected<std::optional<LoadedMap>> loadMapOrNothing(const std::string& path, NoMap noMap,
+                                                        std::ostream& err);
+
 // Writes `bytes` to standard output when `path` is empty or "-", else replaces the file
 // atomically, the way the editor saves.
 qx::Expected<qx::Saved> writeOutput(const std::optional<std::string>& path, std::string_view bytes,

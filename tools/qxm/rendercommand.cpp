@@ -33,17 +33,17 @@ Draws the whole map of the map file FILE as the editor's map view draws it,
 constexpr int MaxScale = 8;
 constexpr int MaxSide = 16384;
 
-std::optional<std::uint8_t> layerOf(const std::string& name) {
+std::optional<qx::Tool> layerOf(const std::string& name) {
     constexpr std::array<std::string_view, 4> Layers = {"icons", "shapes", "functions", "sprites"};
     for (std::size_t i = 0; i < Layers.size(); ++i)
         if (name == Layers[i])
-            return static_cast<std::uint8_t>(i);
+            return static_cast<qx::Tool>(i);
     return std::nullopt;
 }
 
 struct RenderRequest {
     std::string output;
-    std::uint8_t layer = 0;
+    qx::Tool layer = qx::Tool::Icons;
     bool highlight = true;
     int scale = 1;
 };

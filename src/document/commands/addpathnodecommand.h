@@ -15,6 +15,9 @@ public:
 
     void apply(Qxrked& state) override;
     void revert(Qxrked& state) override;
+    std::string_view name() const override {
+        return completesPath_ ? "Place last node" : "Place node";
+    }
     std::uint16_t dirtyBits() const override;
     DocumentChange change() const override;
     std::size_t cost() const override { return sizeof(*this); }

@@ -14,6 +14,7 @@ public:
 
     void apply(Qxrked& state) override;
     void revert(Qxrked& state) override;
+    std::string_view name() const override { return "Add templates"; }
     std::uint16_t dirtyBits() const override;
     DocumentChange change() const override;
     std::size_t cost() const override;

@@ -4,8 +4,9 @@
 
 namespace qx {
 
-CompositeCommand::CompositeCommand(std::vector<std::unique_ptr<EditCommand>> parts)
-    : parts_(std::move(parts)) {}
+CompositeCommand::CompositeCommand(std::vector<std::unique_ptr<EditCommand>> parts,
+                                   std::string_view name)
+    : parts_(std::move(parts)), name_(name) {}
 
 void CompositeCommand::apply(Qxrked& state) {
     for (const auto& part : parts_)

@@ -12,10 +12,12 @@ namespace qx {
 // templates; a cut clears blocks and removes templates.
 class CompositeCommand : public EditCommand {
 public:
-    explicit CompositeCommand(std::vector<std::unique_ptr<EditCommand>> parts);
+    // `name` is the whole step's ("Paste"), a text of the program's own.
+    CompositeCommand(std::vector<std::unique_ptr<EditCommand>> parts, std::string_view name);
 
     void apply(Qxrked& state) override;
     void revert(Qxrked& state) override;
+    std::string_view name() const override { return name_; }
     std::uint16_t dirtyBits() const override;
     DocumentChange change() const override;
     std::size_t cost() const override;
@@ -24,6 +26,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<EditCommand>> parts_;
+    std::string_view name_;
 };
 
 } // namespace qx

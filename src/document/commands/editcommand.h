@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace qx {
 
@@ -55,7 +56,7 @@ struct DocumentChange {
 };
 
 // One undoable step. A command is made with the state it will give the document and
-// holds, once applied, the state it replaced; undoing and redoing trade the two again, so
+// holds, once applied, the state it replaced; undoing and redoing exchange the two again, so
 // a command keeps one copy of the bytes it changes, never two.
 //
 // `apply` runs first, on the document the command was made for; after that `revert` and
@@ -67,6 +68,10 @@ public:
 
     virtual void apply(Qxrked& state) = 0;
     virtual void revert(Qxrked& state) = 0;
+
+    // The step's short name as a list of the undo steps shows it: "Paint icons", "Fill
+    // area", "Place node". A text of the program's own, which lasts as long as it runs.
+    virtual std::string_view name() const = 0;
 
     // The DirtyFlags bits of the parts this command changes.
     virtual std::uint16_t dirtyBits() const = 0;

@@ -1,12 +1,16 @@
 #include "document/commands/paintblockscommand.h"
 
+#include "document/dirtyflags.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace qx {
 
-PaintBlocksCommand::PaintBlocksCommand(std::vector<Item> blocks, std::uint16_t dirtyBits)
-    : items_(std::move(blocks)), dirtyBits_(dirtyBits) {
+PaintBlocksCommand::PaintBlocksCommand(std::vector<Item> blocks, std::uint16_t dirtyBits,
+                                       std::string_view name)
+    : items_(std::move(blocks)), dirtyBits_(dirtyBits),
+      name_(name.empty() ? paintName(dirtyBits) : name) {
     if (items_.empty())
         return;
     // Kept in locals: the items are bytes, which the compiler must take to alias the
@@ -26,7 +30,20 @@ PaintBlocksCommand::PaintBlocksCommand(int x, int y, Block block, std::uint16_t 
     : PaintBlocksCommand({Item{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), block}},
                          dirtyBits) {}
 
-void PaintBlocksCommand::trade(Qxrked& state) {
+std::string_view PaintBlocksCommand::paintName(std::uint16_t dirtyBits) {
+    switch (dirtyBits) {
+    case dirty::IconMap:
+        return "Paint icons";
+    case dirty::BlockShapes:
+        return "Paint shapes";
+    case dirty::Functions:
+        return "Paint functions";
+    default:
+        return "Paint blocks";
+    }
+}
+
+void PaintBlocksCommand::exchange(Qxrked& state) {
     MapDocument& doc = state.doc;
     // The map's size in locals, for the same reason as the bounds in the constructor.
     const int width = doc.MapWidth;
@@ -67,7 +84,8 @@ void PaintBlocksCommand::markPainted(const Item& item) {
 
 bool PaintBlocksCommand::mergeWith(EditCommand& next) {
     auto* other = dynamic_cast<PaintBlocksCommand*>(&next);
-    if (other == nullptr || other->dirtyBits_ != dirtyBits_)
+    // A stroke takes only the blocks of the same tool's stroke, never a fill.
+    if (other == nullptr || other->dirtyBits_ != dirtyBits_ || other->name_ != name_)
         return false;
     if (paintedBits_.empty())
         for (const Item& item : items_)

@@ -4,6 +4,7 @@
 #include "document/commands/editcommand.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace qx {
@@ -24,12 +25,20 @@ public:
     static_assert(sizeof(Item) == 7);
 
     // Writes `blocks` (at most one item a block, each inside the map) and sets `dirtyBits`.
-    PaintBlocksCommand(std::vector<Item> blocks, std::uint16_t dirtyBits);
-    // One block.
+    // `name` is the step's, a text of the program's own; without one it is the paint
+    // tool's of `dirtyBits` (see paintName).
+    PaintBlocksCommand(std::vector<Item> blocks, std::uint16_t dirtyBits,
+                       std::string_view name = {});
+    // One block, painted by the tool of `dirtyBits`.
     PaintBlocksCommand(int x, int y, Block block, std::uint16_t dirtyBits);
 
-    void apply(Qxrked& state) override { trade(state); }
-    void revert(Qxrked& state) override { trade(state); }
+    // "Paint icons", "Paint shapes" or "Paint functions" for the bit of a paint tool,
+    // "Paint blocks" for any other bits.
+    static std::string_view paintName(std::uint16_t dirtyBits);
+
+    void apply(Qxrked& state) override { exchange(state); }
+    void revert(Qxrked& state) override { exchange(state); }
+    std::string_view name() const override { return name_; }
     std::uint16_t dirtyBits() const override { return dirtyBits_; }
     DocumentChange change() const override;
     std::size_t cost() const override;
@@ -39,12 +48,13 @@ public:
     std::size_t blockCount() const { return items_.size(); }
 
 private:
-    void trade(Qxrked& state);
+    void exchange(Qxrked& state);
     void markPainted(const Item& item);
     bool painted(const Item& item) const;
 
     std::vector<Item> items_;
     std::uint16_t dirtyBits_;
+    std::string_view name_;
     BlockRect bounds_;
     // While the stroke is open: one bit a block of the map, set for the blocks it holds.
     std::vector<std::uint64_t> paintedBits_;

@@ -18,6 +18,9 @@ public:
 
     void apply(Qxrked& state) override;
     void revert(Qxrked& state) override;
+    std::string_view name() const override {
+        return list_ == List::Templates ? "Delete template" : "Deactivate sprite";
+    }
     std::uint16_t dirtyBits() const override;
     DocumentChange change() const override;
     std::size_t cost() const override;

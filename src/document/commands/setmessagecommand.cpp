@@ -4,10 +4,12 @@
 
 namespace qx {
 
-void SetMessageCommand::trade(Qxrked& state) {
-    std::string other(state.doc.MessageTable[message_]);
-    state.doc.MessageTable.set(message_, text_);
-    text_ = std::move(other);
+std::string SetMessageCommand::get(const Qxrked& state) const {
+    return std::string(state.doc.MessageTable[message_]);
+}
+
+void SetMessageCommand::set(Qxrked& state, const std::string& text) const {
+    state.doc.MessageTable.set(message_, text);
 }
 
 std::uint16_t SetMessageCommand::dirtyBits() const {

@@ -1,30 +1,31 @@
 #pragma once
 
-#include "document/commands/editcommand.h"
+#include "document/commands/changevaluecommand.h"
 
 #include <string>
 #include <utility>
 
 namespace qx {
 
-// A new text for one message. The keystrokes of one visit to a message merge into one
-// step that keeps the text the message had before the visit.
-class SetMessageCommand : public EditCommand {
+// A new text for one message. The keystrokes typed into a message until the message
+// editor moves to another one or closes merge into one undo step, which keeps the text
+// the message had before the first of them.
+class SetMessageCommand : public ChangeValueCommand<std::string> {
 public:
-    SetMessageCommand(int message, std::string text) : message_(message), text_(std::move(text)) {}
+    SetMessageCommand(int message, std::string text)
+        : ChangeValueCommand(std::move(text)), message_(message) {}
 
-    void apply(Qxrked& state) override { trade(state); }
-    void revert(Qxrked& state) override { trade(state); }
+    std::string_view name() const override { return "Edit message"; }
     std::uint16_t dirtyBits() const override;
     DocumentChange change() const override;
-    std::size_t cost() const override { return sizeof(*this) + text_.capacity(); }
+    std::size_t cost() const override { return sizeof(*this) + heldValue().capacity(); }
     bool mergeWith(EditCommand& next) override;
 
 private:
-    void trade(Qxrked& state);
+    std::string get(const Qxrked& state) const override;
+    void set(Qxrked& state, const std::string& text) const override;
 
     int message_;
-    std::string text_; // the text this command will set, then the one it replaced
 };
 
 } // namespace qx

@@ -1,5 +1,6 @@
 #include "view/tools/areafilltool.h"
 
+#include "app/editordocument.h"
 #include "document/floodfill.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool AreaFillTool::takesPress(const Pointer& pointer) const {
 
 // The seed is the block under the pointer; outside the map nothing is filled.
 bool AreaFillTool::press(const Pointer& pointer) {
-    pushStep(qx::floodFill(editingState(), pointer.block));
+    pushStep(document().floodFill(pointer.block));
     return false;
 }
 

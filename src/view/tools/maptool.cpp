@@ -38,10 +38,6 @@ const qx::Qxrked& MapTool::state() const {
     return context_.document().state();
 }
 
-qx::Qxrked& MapTool::editingState() const {
-    return context_.document().editingState();
-}
-
 qx::Tool MapTool::tool() const {
     return qx::toolOf(state());
 }

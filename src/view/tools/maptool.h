@@ -68,8 +68,6 @@ protected:
     MapToolContext& context() const { return context_; }
     EditorDocument& document() const;
     const qx::Qxrked& state() const;
-    // The editing state that no step of the history holds (the tool's item, the options).
-    qx::Qxrked& editingState() const;
     qx::Tool tool() const;
     // Selecting, filling and pasting: with the icon, shape and function tools, while no
     // sprite path is being placed.

@@ -60,7 +60,7 @@ void PaintStrokeTool::paint(qx::BlockPosition p) {
     // A block of another map (the drag began before the map was replaced) is not written.
     if (!state().doc.contains(p.x, p.y))
         return;
-    qx::settleToolItem(editingState());
+    document().resetItemBeyondShapes();
     // Nothing is written, and nothing needs drawing, with the function tool before a
     // function has been chosen. A block that keeps its bytes is still written: the tool
     // sets its part's bit all the same. The document's blocksChanged draws it.

@@ -20,10 +20,13 @@ bool PasteStampTool::takesPress(const Pointer& pointer) const {
 
 // Placed whatever modifiers are held; the rest of the drag does nothing.
 bool PasteStampTool::press(const Pointer& pointer) {
-    pushStep(qx::pasteRegion(state(), *stamp_, pointer.block));
+    qx::PasteStep paste = qx::pasteRegion(state(), *stamp_, pointer.block);
+    pushStep(std::move(paste.command));
     stamp_.reset();
     context().updateOverlays();
     context().showModifierHint(context().pointerModifiers());
+    if (paste.templatesLeftOut > 0)
+        context().prompter().tell(QString::fromStdString(paste.notice()), MessageIcon::Warning);
     return false;
 }
 
@@ -76,7 +79,7 @@ void PasteStampTool::drawPicture() const {
     const qx::MapDocument picture = stamp_->asDocument();
     const QRect blocks(0, 0, stamp_->width(), stamp_->height());
     const bool highlight = state().options.highlightForeground;
-    const std::uint8_t layer = state().ToolMode;
+    const qx::Tool layer = tool();
     pictureZoom_ = context().zoom();
     if (pictureZoom_.isUnit()) {
         picture_ = QImage(blocks.size() * BlockRenderer::BlockSize, QImage::Format_RGB32);

@@ -1,5 +1,6 @@
 #include "view/tools/pickuptool.h"
 
+#include "app/editordocument.h"
 #include "view/tools/maptoolcontext.h"
 
 bool PickUpTool::takesPress(const Pointer& pointer) const {
@@ -10,7 +11,7 @@ bool PickUpTool::takesPress(const Pointer& pointer) const {
 
 bool PickUpTool::press(const Pointer& pointer) {
     // A press on the border just outside the drawing area picks from the block beside it.
-    qx::pickUp(editingState(), inMap(pointer.block));
+    document().pickUp(inMap(pointer.block));
     if (tool() == qx::Tool::Functions)
         context().optionsPickedUp();
     return true;
@@ -21,6 +22,6 @@ bool PickUpTool::press(const Pointer& pointer) {
 bool PickUpTool::move(const Pointer& pointer) {
     const qx::BlockPosition b = pointer.block;
     if (tool() == qx::Tool::Icons && state().doc.contains(b.x, b.y))
-        editingState().CurrentItem = state().doc.IconMap(b.x, b.y);
+        document().setCurrentItem(state().doc.IconMap(b.x, b.y));
     return false;
 }

@@ -1,5 +1,6 @@
 #include "view/tools/rectanglefilltool.h"
 
+#include "app/editordocument.h"
 #include "document/rectanglefill.h"
 #include "view/tools/maptoolcontext.h"
 
@@ -25,7 +26,7 @@ void RectangleFillTool::release(const Pointer& pointer) {
     const qx::BlockRect rect = *rectangle_;
     rectangle_.reset();
     context().updateOverlays();
-    pushStep(qx::rectangleFill(editingState(), rect));
+    pushStep(document().rectangleFill(rect));
 }
 
 // A drag that ends before its release fills nothing.

@@ -1,20 +1,27 @@
 #include "document/commands/activatetemplatecommand.h"
 #include "document/commands/addpathnodecommand.h"
 #include "document/commands/addtemplatecommand.h"
+#include "document/commands/addtemplatescommand.h"
 #include "document/commands/paintblockscommand.h"
 #include "document/commands/removespritecommand.h"
+#include "document/commands/removetemplatescommand.h"
 #include "document/commands/setmessagecommand.h"
 #include "document/commands/setrobotstatscommand.h"
 #include "document/commands/swaptemplatescommand.h"
 #include "document/dirtyflags.h"
 #include "document/edithistory.h"
+#include "document/floodfill.h"
 #include "document/mapfile.h"
+#include "document/rectanglefill.h"
+#include "document/regionedits.h"
 #include "support/spritewithpath.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace qx;
 using qx::test::spriteRecord;
@@ -235,4 +242,102 @@ TEST(MessageEdits, OfOneVisitMergeUntilSealed) {
     history.undo(s);
     EXPECT_EQ(s.doc.MessageTable[3], "the third message");
     EXPECT_EQ(s.doc.MessageTable[4], "");
+}
+
+// Every command names its step as a list of the undo steps shows it.
+TEST(EachCommand, HasItsShortName) {
+    struct Case {
+        std::function<std::unique_ptr<EditCommand>(Qxrked&)> make;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {[](Qxrked&) {
+             return std::make_unique<PaintBlocksCommand>(0, 0, Block{}, dirty::IconMap);
+         },
+         "Paint icons"},
+        {[](Qxrked&) {
+             return std::make_unique<PaintBlocksCommand>(0, 0, Block{}, dirty::BlockShapes);
+         },
+         "Paint shapes"},
+        {[](Qxrked&) {
+             return std::make_unique<PaintBlocksCommand>(0, 0, Block{}, dirty::Functions);
+         },
+         "Paint functions"},
+        {[](Qxrked& s) {
+             return rectangleFill(s, {0, 0, 3, 3});
+         },
+         "Fill rectangle"},
+        {[](Qxrked& s) {
+             return floodFill(s, {0, 0});
+         },
+         "Fill area"},
+        {[](Qxrked& s) {
+             return pasteRegion(s, BlockRegion::copy(s.doc, {0, 0, 8, 8}), {9, 9}).command;
+         },
+         "Paste"},
+        {[](Qxrked& s) {
+             return clearRegion(s, {0, 0, 8, 8});
+         },
+         "Clear blocks"},
+        {[](Qxrked&) {
+             return std::make_unique<AddTemplateCommand>(spriteRecord(3, 80, 96), true);
+         },
+         "Place template"},
+        {[](Qxrked&) {
+             return std::make_unique<AddPathNodeCommand>(2, PathNode{16, 32}, false);
+         },
+         "Place node"},
+        {[](Qxrked&) {
+             return std::make_unique<AddPathNodeCommand>(1, PathNode{0, 0}, true);
+         },
+         "Place last node"},
+        {[](Qxrked& s) { return std::make_unique<AddTemplatesCommand>(s.doc.SpriteTemplates); },
+         "Add templates"},
+        {[](Qxrked&) {
+             return std::make_unique<RemoveTemplatesCommand>(std::vector<std::size_t>{0});
+         },
+         "Remove templates"},
+        {[](Qxrked&) {
+             return std::make_unique<RemoveSpriteCommand>(RemoveSpriteCommand::List::Templates, 1);
+         },
+         "Delete template"},
+        {[](Qxrked&) {
+             return std::make_unique<RemoveSpriteCommand>(RemoveSpriteCommand::List::ActiveSprites,
+                                                          0);
+         },
+         "Deactivate sprite"},
+        {[](Qxrked&) { return std::make_unique<ActivateTemplateCommand>(1); }, "Activate template"},
+        {[](Qxrked&) { return std::make_unique<SwapTemplatesCommand>(0, 1); }, "Swap templates"},
+        {[](Qxrked&) { return std::make_unique<SetMessageCommand>(3, "changed"); }, "Edit message"},
+        {[](Qxrked&) { return std::make_unique<SetRobotStatsCommand>(RobotStats{}); },
+         "Set robot statistics"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qxrked s = variedState();
+        s.CurrentItem = 24;
+        const std::unique_ptr<EditCommand> command = c.make(s);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->name(), c.name);
+        // The name stays what it was through the step's life.
+        EditHistory history;
+        history.push(s, c.make(s));
+        history.undo(s);
+        history.redo(s);
+        EXPECT_EQ(history.listSteps().names, std::vector<std::string_view>{c.name});
+    }
+}
+
+// A fill is no stroke: a paint of the same tool pushed after it, while it is still open,
+// is a step of its own.
+TEST(PaintStroke, TakesNoFillIn) {
+    Qxrked s = variedState();
+    s.CurrentItem = 24;
+    EditHistory history;
+    history.push(s, rectangleFill(s, {0, 0, 3, 3}));
+    history.push(s,
+                 std::make_unique<PaintBlocksCommand>(9, 9, Block{24, 2, 0, 0, 0}, dirty::IconMap));
+    history.push(s, rectangleFill(s, {5, 5, 6, 6}));
+    EXPECT_EQ(history.listSteps().names,
+              (std::vector<std::string_view>{"Fill rectangle", "Paint icons", "Fill rectangle"}));
 }

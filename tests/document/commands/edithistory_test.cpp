@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 using namespace qx;
 
@@ -186,4 +189,87 @@ TEST_F(History, FlagsStayRightThroughPushesAfterUndosSavesAndMerges) {
     history.undo(s);
     history.undo(s);
     EXPECT_EQ(s.doc.DirtyFlags, 0);
+}
+
+namespace {
+
+using Names = std::vector<std::string_view>;
+
+void expectListing(const EditHistory& history, const Names& names, std::size_t position,
+                   std::optional<std::size_t> saved) {
+    const EditHistory::StepListing listing = history.listSteps();
+    EXPECT_EQ(listing.names, names);
+    EXPECT_EQ(listing.position, position);
+    EXPECT_EQ(listing.savedPosition, saved);
+}
+
+} // namespace
+
+// The listing follows the steps through pushes, merges, undo, redo and saves, and loses
+// the saved position once that state can no longer be reached.
+TEST_F(History, ListsTheStepsOldestFirstWithThePositionAndTheSave) {
+    expectListing(history, {}, 0, 0);
+    paint(0);
+    history.push(
+        s, std::make_unique<PaintBlocksCommand>(1, 0, Block{9, 0, 0, 0, 0}, dirty::BlockShapes));
+    history.push(
+        s, std::make_unique<PaintBlocksCommand>(2, 0, Block{9, 0, 0, 0, 0}, dirty::BlockShapes));
+    history.seal();
+    message("a");
+    expectListing(history, {"Paint icons", "Paint shapes", "Edit message"}, 3, 0);
+
+    history.undo(s);
+    history.markClean();
+    expectListing(history, {"Paint icons", "Paint shapes", "Edit message"}, 2, 2);
+    history.redo(s);
+    expectListing(history, {"Paint icons", "Paint shapes", "Edit message"}, 3, 2);
+    history.undo(s);
+    history.undo(s);
+    robot(); // drops the undone steps, and the saved state among them
+    expectListing(history, {"Paint icons", "Set robot statistics"}, 2, std::nullopt);
+
+    history.markClean();
+    expectListing(history, {"Paint icons", "Set robot statistics"}, 2, 2);
+    history.markDirty(dirty::RobotStatistics);
+    expectListing(history, {"Paint icons", "Set robot statistics"}, 2, std::nullopt);
+    history.markClean(dirty::Sprites);
+    expectListing(history, {"Paint icons", "Set robot statistics"}, 2, std::nullopt);
+    history.clear();
+    expectListing(history, {}, 0, 0);
+}
+
+// While the steps dropped for the bound are those before the save, the saved state is
+// still the oldest one reachable; once a step after it is dropped, it is gone.
+TEST(HistoryBound, TheListingLosesTheSaveOnceItsStateIsDropped) {
+    Qxrked s;
+    s.doc.makeNewMap(255, 255);
+    EditHistory history(std::size_t{2} << 20); // room for four steps of the whole map
+    auto fillMap = [&](int icon) {
+        std::vector<PaintBlocksCommand::Item> items;
+        for (int y = 0; y < 255; ++y)
+            for (int x = 0; x < 255; ++x)
+                items.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                 Block{static_cast<std::uint8_t>(icon), 0, 0, 0, 0}});
+        history.push(s, std::make_unique<PaintBlocksCommand>(std::move(items), dirty::IconMap,
+                                                             "Fill rectangle"));
+        history.seal();
+    };
+    fillMap(1);
+    history.markClean();
+    std::size_t dropped = 0;
+    for (int icon = 2; dropped < 2; ++icon) {
+        const std::size_t before = history.stepCount();
+        fillMap(icon);
+        dropped += before + 1 - history.stepCount();
+        const EditHistory::StepListing listing = history.listSteps();
+        EXPECT_EQ(listing.names, Names(history.stepCount(), "Fill rectangle"));
+        EXPECT_EQ(listing.position, history.stepCount());
+        EXPECT_EQ(listing.dropped, dropped);
+        if (dropped == 0)
+            EXPECT_EQ(listing.savedPosition, std::optional<std::size_t>(1));
+        else if (dropped == 1)
+            EXPECT_EQ(listing.savedPosition, std::optional<std::size_t>(0));
+        else
+            EXPECT_EQ(listing.savedPosition, std::nullopt);
+    }
 }
