@@ -3,7 +3,7 @@
 // Answers every question the editor asks during a benchmark at once, as a user who
 // always takes the default would, so that no dialog waits for a screen.
 
-#include "app/prompter.h"
+#include "editor/prompter.h"
 
 class BenchPrompter : public Prompter {
 public:

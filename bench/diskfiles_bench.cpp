@@ -2,10 +2,10 @@
 // the same bytes: what the file code adds to what the disk and the kernel cost anyway.
 // Each figure and its limit are timed in turn in every iteration.
 
-#include "document/atomicfile.h"
-#include "document/filedescriptor.h"
+#include "base/atomicfile.h"
+#include "base/filedescriptor.h"
+#include "document/json/documentjson.h"
 #include "document/mapfile.h"
-#include "documentjson.h"
 #include "largestmap.h"
 #include "pairedtiming.h"
 #include "spreadtemplates.h"

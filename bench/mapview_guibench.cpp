@@ -5,9 +5,9 @@
 // Every figure includes delivering the paint events the change causes, so it is what the
 // designer waits for; the "DrawingOnly" variants leave the screen out.
 
-#include "app/editordocument.h"
 #include "bencheditor.h"
 #include "celllimits.h"
+#include "editor/editordocument.h"
 #include "guibenchmain.h"
 #include "paintmeter.h"
 #include "pairedtiming.h"

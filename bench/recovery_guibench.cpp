@@ -4,8 +4,8 @@
 // write done in place, with the disk's flushes, which is why it runs on a thread of its own.
 
 #include "app/recoverykeeper.h"
+#include "base/atomicfile.h"
 #include "bencheditor.h"
-#include "document/atomicfile.h"
 #include "document/dirtyflags.h"
 #include "document/mapfile.h"
 #include "guibenchmain.h"

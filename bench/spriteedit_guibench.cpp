@@ -3,13 +3,13 @@
 // deleting one should cost the designer the same either way. Each figure and its limit are
 // timed in turn within every iteration, and each includes the paint events it causes.
 
-#include "app/editordocument.h"
 #include "app/frmmain.h"
 #include "benchprompter.h"
+#include "dialogs/frmspriteedit.h"
 #include "document/qxrked.h"
+#include "editor/editordocument.h"
 #include "guibenchmain.h"
 #include "pairedtiming.h"
-#include "sprites/frmspriteedit.h"
 #include "support/teststate.h"
 
 #include <QAbstractItemView>

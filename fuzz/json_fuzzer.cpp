@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the JSON reader of `qxm build`. Whatever document it accepts
 // must save, dump back to JSON and read again to the same document.
 
+#include "document/json/documentjson.h"
 #include "document/mapfile.h"
-#include "documentjson.h"
 
 #include <cstdint>
 #include <cstdlib>

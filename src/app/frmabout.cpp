@@ -1,8 +1,8 @@
 #include "app/frmabout.h"
 
-#include "app/buttonkeys.h"
-#include "app/prompter.h"
 #include "document/qxrked.h"
+#include "editor/buttonkeys.h"
+#include "editor/prompter.h"
 #include "render/artwork.h"
 
 #include <QFontDatabase>

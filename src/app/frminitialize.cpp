@@ -1,10 +1,10 @@
 #include "app/frminitialize.h"
 
-#include "app/buttonkeys.h"
-#include "app/centerform.h"
-#include "app/prompter.h"
-#include "app/twips.h"
-#include "document/typednumber.h"
+#include "base/typednumber.h"
+#include "editor/buttonkeys.h"
+#include "editor/centerform.h"
+#include "editor/prompter.h"
+#include "editor/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

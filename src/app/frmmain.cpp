@@ -1,19 +1,20 @@
 #include "app/frmmain.h"
 
-#include "app/busypointer.h"
 #include "app/frmabout.h"
 #include "app/frminitialize.h"
 #include "app/helpviewer.h"
-#include "app/positionlabel.h"
-#include "app/prompter.h"
-#include "app/twips.h"
-#include "app/undoshortcuts.h"
+#include "base/atomicfile.h"
+#include "base/memoryfailure.h"
 #include "dialogs/frmmessages.h"
+#include "dialogs/frmparameters.h"
 #include "dialogs/frmrobot.h"
-#include "document/atomicfile.h"
+#include "dialogs/frmspriteedit.h"
 #include "document/mapfile.h"
-#include "document/memoryfailure.h"
-#include "functions/frmparameters.h"
+#include "editor/busypointer.h"
+#include "editor/positionlabel.h"
+#include "editor/prompter.h"
+#include "editor/twips.h"
+#include "editor/undoshortcuts.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
@@ -21,7 +22,6 @@
 #include "palettes/historywindow.h"
 #include "palettes/toolindicator.h"
 #include "render/artwork.h"
-#include "sprites/frmspriteedit.h"
 #include "view/frmmapedit.h"
 #include "view/zoomshortcuts.h"
 
@@ -317,6 +317,22 @@ void frmMain::openTemplateManager(int column, int row) {
     dialog.exec();
     // The manager may have deleted or renumbered templates.
     refreshMapView();
+}
+
+void frmMain::showCurrentTool() {
+    toolIndicator_->showCurrentTool();
+}
+
+void frmMain::followCurrentTool() {
+    toolIndicator_->followCurrentTool();
+}
+
+void frmMain::showPosition(const QString& position) {
+    toolIndicator_->setPosition(position);
+}
+
+void frmMain::showHint(const QString& hint) {
+    toolIndicator_->showHint(hint);
 }
 
 frmBlocks& frmMain::blocks() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/editordocument.h"
 #include "document/qxrked.h"
-#include "palettes/workspacehost.h"
+#include "editor/editordocument.h"
+#include "editor/workspacehost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -50,6 +50,10 @@ public:
     // Tool bar; its indicator shows the pointer's block in lblXY (setPosition).
     void ShowCurrentTool();
     ToolIndicator& toolIndicator() override { return *toolIndicator_; }
+    void showCurrentTool() override;
+    void followCurrentTool() override;
+    void showPosition(const QString& position) override;
+    void showHint(const QString& hint) override;
 
     // The editor's windows, each created on first use.
     frmMapEdit& mapEdit();

@@ -1,8 +1,8 @@
 #include "app/frmmain.h"
-#include "app/qtprompter.h"
 #include "app/recoverykeeper.h"
 #include "app/recoveryoffer.h"
 #include "app/startupfile.h"
+#include "editor/qtprompter.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "app/recoverykeeper.h"
 
-#include "app/editordocument.h"
-#include "app/prompter.h"
 #include "document/mapfile.h"
+#include "editor/editordocument.h"
+#include "editor/prompter.h"
 
 #include <QDateTime>
 #include <QDir>

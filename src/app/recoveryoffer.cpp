@@ -1,12 +1,12 @@
 #include "app/recoveryoffer.h"
 
 #include "app/frmmain.h"
-#include "app/prompter.h"
 #include "app/recoverykeeper.h"
 #include "app/recoverystore.h"
-#include "document/atomicfile.h"
+#include "base/atomicfile.h"
 #include "document/dirtyflags.h"
 #include "document/mapfile.h"
+#include "editor/prompter.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/recoverystore.h"
 
-#include "document/atomicfile.h"
-#include "document/processstatus.h"
+#include "base/atomicfile.h"
+#include "base/processstatus.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/recoverywriter.h"
 
-#include "document/atomicfile.h"
+#include "base/atomicfile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "dialogs/charsettext.h"
 
-#include "document/charset.h"
+#include "base/charset.h"
 
 #include <array>
 

@@ -1,17 +1,17 @@
 #include "dialogs/frmmessages.h"
 
-#include "app/busypointer.h"
-#include "app/buttonkeys.h"
-#include "app/editordocument.h"
-#include "app/twips.h"
-#include "app/undoshortcuts.h"
+#include "base/onelinetext.h"
 #include "dialogs/charsettext.h"
 #include "dialogs/charsetvalidator.h"
 #include "dialogs/linetextbox.h"
 #include "dialogs/visibletextdelegate.h"
 #include "document/commands/setmessagecommand.h"
 #include "document/mapdocument.h"
-#include "document/onelinetext.h"
+#include "editor/busypointer.h"
+#include "editor/buttonkeys.h"
+#include "editor/editordocument.h"
+#include "editor/twips.h"
+#include "editor/undoshortcuts.h"
 
 #include <QFont>
 #include <QKeyEvent>

@@ -1,14 +1,14 @@
 #include "dialogs/frmrobot.h"
 
-#include "app/buttonkeys.h"
-#include "app/centerform.h"
-#include "app/editordocument.h"
-#include "app/prompter.h"
-#include "app/twips.h"
+#include "base/numbertext.h"
+#include "base/typednumber.h"
 #include "document/commands/setrobotstatscommand.h"
 #include "document/dirtyflags.h"
-#include "document/numbertext.h"
-#include "document/typednumber.h"
+#include "editor/buttonkeys.h"
+#include "editor/centerform.h"
+#include "editor/editordocument.h"
+#include "editor/prompter.h"
+#include "editor/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

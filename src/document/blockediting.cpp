@@ -2,7 +2,7 @@
 
 #include "document/defaultshapes.h"
 #include "document/dirtyflags.h"
-#include "functions/functioncatalogue.h"
+#include "document/functioncatalogue.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/blockgeometry.h"
 #include "document/commands/editcommand.h"
 #include "document/qxrked.h"
 
@@ -7,12 +8,6 @@
 #include <optional>
 
 namespace qx {
-
-struct BlockPosition {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const BlockPosition&, const BlockPosition&) = default;
-};
 
 // Moves a block position into the map: first below the right and bottom edges, then
 // above 0.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/expected.h"
 #include "document/blockcode.h"
 #include "document/blockediting.h"
 #include "document/commands/editcommand.h"
-#include "document/expected.h"
 #include "document/mapdocument.h"
-#include "sprites/spritelist.h"
+#include "document/spritelist.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "document/functionreference.h"
 
-#include "functions/functioncode.h"
+#include "document/functioncode.h"
 
 namespace qx {
 

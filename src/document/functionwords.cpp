@@ -1,9 +1,9 @@
 #include "document/functionwords.h"
 
+#include "base/numbertext.h"
 #include "document/blockcode.h"
-#include "document/numbertext.h"
-#include "functions/functioncatalogue.h"
-#include "sprites/spritekinds.h"
+#include "document/functioncatalogue.h"
+#include "document/spritekinds.h"
 
 namespace qx {
 

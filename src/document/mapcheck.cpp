@@ -1,10 +1,10 @@
 #include "document/mapcheck.h"
 
 #include "document/defaultshapes.h"
+#include "document/functioncatalogue.h"
 #include "document/functionreference.h"
 #include "document/mapfile.h"
-#include "functions/functioncatalogue.h"
-#include "sprites/spritekinds.h"
+#include "document/spritekinds.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 #include "document/blockcode.h"
 #include "document/messagetable.h"
 #include "document/robotstats.h"
-#include "sprites/spritelist.h"
+#include "document/spritelist.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/bytesource.h"
-#include "document/expected.h"
+#include "base/bytesource.h"
+#include "base/expected.h"
 #include "document/mapdocument.h"
 
 #include <cstdint>

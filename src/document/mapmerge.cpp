@@ -1,6 +1,6 @@
 #include "document/mapmerge.h"
 
-#include "functions/functioncatalogue.h"
+#include "document/functioncatalogue.h"
 
 namespace qx {
 

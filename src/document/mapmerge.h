@@ -2,7 +2,7 @@
 
 #include "document/mapdocument.h"
 #include "document/mergeside.h"
-#include "sprites/spritelistmerge.h"
+#include "document/spritelistmerge.h"
 
 #include <cstddef>
 #include <cstdint>

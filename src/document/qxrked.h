@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/editoptions.h"
+#include "document/functioncode.h"
 #include "document/mapdocument.h"
-#include "functions/functioncode.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "document/recoveryrecord.h"
 
-#include "document/crc32.h"
+#include "base/crc32.h"
 
 #include <charconv>
 #include <iomanip>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/expected.h"
+#include "base/expected.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,8 @@
 #include "document/commands/compositecommand.h"
 #include "document/commands/paintblockscommand.h"
 #include "document/commands/removetemplatescommand.h"
+#include "document/functioncatalogue.h"
 #include "document/functionreference.h"
-#include "functions/functioncatalogue.h"
 
 #include <algorithm>
 #include <array>

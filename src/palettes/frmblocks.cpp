@@ -1,13 +1,13 @@
 #include "palettes/frmblocks.h"
 
-#include "document/numbertext.h"
+#include "base/numbertext.h"
 #include "document/qxrked.h"
+#include "editor/workspacehost.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
 #include "palettes/sheetcell.h"
 #include "palettes/toolindicator.h"
 #include "palettes/toolselection.h"
-#include "palettes/workspacehost.h"
 #include "render/artwork.h"
 
 #include <QHelpEvent>

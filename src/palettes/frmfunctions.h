@@ -1,6 +1,6 @@
 #pragma once
 
-#include "functions/functioncatalogue.h"
+#include "document/functioncatalogue.h"
 #include "palettes/palettewindow.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "palettes/historywindow.h"
 
-#include "app/editordocument.h"
+#include "editor/editordocument.h"
 
 #include <QListWidget>
 #include <QMdiArea>

@@ -1,7 +1,7 @@
 #include "palettes/palettenames.h"
 
-#include "functions/functioncatalogue.h"
-#include "sprites/spritekinds.h"
+#include "document/functioncatalogue.h"
+#include "document/spritekinds.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "palettes/palettewindow.h"
 
-#include "app/twips.h"
+#include "editor/twips.h"
+#include "editor/workspacehost.h"
 #include "palettes/toolindicator.h"
-#include "palettes/workspacehost.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "palettes/toolselection.h"
 
-#include "app/editordocument.h"
-#include "functions/functioncatalogue.h"
-#include "palettes/workspacehost.h"
+#include "document/functioncatalogue.h"
+#include "editor/editordocument.h"
+#include "editor/workspacehost.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "render/blockrenderer.h"
 
-#include "functions/functioncatalogue.h"
+#include "document/functioncatalogue.h"
 #include "render/artwork.h"
 #include "render/linewalk.h"
 #include "render/parallelbands.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sprites/spritelist.h"
+#include "document/spritelist.h"
 
 #include <QImage>
 #include <QPoint>

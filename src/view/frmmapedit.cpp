@@ -1,12 +1,11 @@
 #include "view/frmmapedit.h"
 
-#include "app/editordocument.h"
-#include "app/prompter.h"
+#include "base/numbertext.h"
+#include "base/typednumber.h"
 #include "document/defaultshapes.h"
-#include "document/numbertext.h"
-#include "document/typednumber.h"
-#include "palettes/toolindicator.h"
-#include "palettes/workspacehost.h"
+#include "editor/editordocument.h"
+#include "editor/prompter.h"
+#include "editor/workspacehost.h"
 #include "render/blockrenderer.h"
 #include "view/mapdrawing.h"
 #include "view/mappicture.h"
@@ -211,7 +210,7 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 // ---- Drawing ---------------------------------------------------------------------------
 
 void frmMapEdit::refresh() {
-    host_.toolIndicator().showCurrentTool();
+    host_.showCurrentTool();
     drawing_->drawAll(scroll());
 }
 
@@ -251,8 +250,7 @@ void frmMapEdit::recordPointer(QPointF position) {
     PointerX = mapPixel(wholePixel(position.x()));
     PointerY = mapPixel(wholePixel(position.y()));
     const qx::BlockPosition b = pointerBlock();
-    host_.toolIndicator().setPosition(
-        QString::fromStdString(qx::numberText(b.x) + ", " + qx::numberText(b.y)));
+    host_.showPosition(QString::fromStdString(qx::numberText(b.x) + ", " + qx::numberText(b.y)));
 }
 
 // The block under the pointer, in or out of the map; divisions truncate toward zero.
@@ -332,7 +330,7 @@ void frmMapEdit::updateOverlays() {
 }
 
 void frmMapEdit::showModifierHint(Qt::KeyboardModifiers modifiers) {
-    host_.toolIndicator().showHint(tools_->hint(modifiers));
+    host_.showHint(tools_->hint(modifiers));
 }
 
 void frmMapEdit::optionsPickedUp() {
@@ -379,7 +377,7 @@ bool frmMapEdit::eventFilter(QObject* watched, QEvent* event) {
     // Every repaint of the picture, also of a part that another window uncovered, brings
     // the tool bar's indicator up to date; when it already is, the tool bar is left alone.
     if (watched == picMap && event->type() == QEvent::Paint)
-        host_.toolIndicator().followCurrentTool();
+        host_.followCurrentTool();
     if (watched == watchedFrame_) {
         if (event->type() == QEvent::Close && refuseClose()) {
             event->ignore();

@@ -1,6 +1,6 @@
 #include "view/mappicture.h"
 
-#include "view/imagedevicecopy.h"
+#include "render/imagedevicecopy.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

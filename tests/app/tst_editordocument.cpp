@@ -1,8 +1,8 @@
-#include "app/editordocument.h"
 #include "document/commands/addpathnodecommand.h"
 #include "document/commands/addtemplatecommand.h"
 #include "document/commands/paintblockscommand.h"
 #include "document/dirtyflags.h"
+#include "editor/editordocument.h"
 #include "support/teststate.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "app/helpfile.h"
 #include "app/helpviewer.h"
-#include "functions/functioncatalogue.h"
-#include "sprites/spritekinds.h"
+#include "document/functioncatalogue.h"
+#include "document/spritekinds.h"
 
 #include <QCoreApplication>
 #include <QDir>

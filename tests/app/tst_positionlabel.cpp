@@ -1,4 +1,4 @@
-#include "app/positionlabel.h"
+#include "editor/positionlabel.h"
 
 #include <QtTest>
 

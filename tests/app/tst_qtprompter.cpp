@@ -1,6 +1,6 @@
-#include "app/qtprompter.h"
 #include "document/dirtyflags.h"
 #include "document/qxrked.h"
+#include "editor/qtprompter.h"
 
 #include <QApplication>
 #include <QDir>

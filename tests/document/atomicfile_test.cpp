@@ -1,8 +1,8 @@
 // Saving never destroys the file it replaces: whatever fails, the old bytes stay and no
 // temporary file is left behind.
 
-#include "document/atomicfile.h"
-#include "document/processstatus.h"
+#include "base/atomicfile.h"
+#include "base/processstatus.h"
 #include "support/addressspace.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "document/charset.h"
+#include "base/charset.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,4 +1,4 @@
-#include "document/crc32.h"
+#include "base/crc32.h"
 
 #include <gtest/gtest.h>
 #include <string_view>

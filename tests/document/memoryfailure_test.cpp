@@ -1,7 +1,7 @@
 // A legal map larger than the memory there is fails its reading with a message: whatever
 // allocation gives up, at the size of the file or of what is built from it.
 
-#include "document/memoryfailure.h"
+#include "base/memoryfailure.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "document/onelinetext.h"
+#include "base/onelinetext.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "document/processstatus.h"
+#include "base/processstatus.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,5 +1,5 @@
-#include "document/numbertext.h"
-#include "document/typednumber.h"
+#include "base/numbertext.h"
+#include "base/typednumber.h"
 #include "support/germanlocale.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "functions/functioncatalogue.h"
+#include "document/functioncatalogue.h"
 
 #include <gtest/gtest.h>
 

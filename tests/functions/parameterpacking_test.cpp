@@ -1,4 +1,4 @@
-#include "functions/parameterpacking.h"
+#include "document/parameterpacking.h"
 
 #include <gtest/gtest.h>
 #include <string>

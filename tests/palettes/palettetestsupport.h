@@ -4,9 +4,9 @@
 // watch on the map view refreshes that a change of tool asks for, and mouse events sent
 // straight to a widget.
 
-#include "app/editordocument.h"
 #include "app/frmmain.h"
 #include "document/qxrked.h"
+#include "editor/editordocument.h"
 #include "palettes/frmblocks.h"
 #include "palettes/toolselection.h"
 #include "support/editorfixture.h"

@@ -1,7 +1,7 @@
 // The tool bar's indicator: the picture and description of the current tool.
 
-#include "app/positionlabel.h"
-#include "functions/functioncatalogue.h"
+#include "document/functioncatalogue.h"
+#include "editor/positionlabel.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
 #include "palettetestsupport.h"

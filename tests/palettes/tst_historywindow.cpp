@@ -1,7 +1,7 @@
-#include "app/editordocument.h"
 #include "document/commands/removetemplatescommand.h"
 #include "document/dirtyflags.h"
 #include "document/edithistory.h"
+#include "editor/editordocument.h"
 #include "palettes/frmsprites.h"
 #include "palettes/historywindow.h"
 #include "palettes/toolselection.h"

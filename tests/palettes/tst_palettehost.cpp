@@ -2,10 +2,11 @@
 // host that only records what it is asked shows what a palette asks of its host, and
 // that every pick reaches the tool bar through the document.
 
-#include "app/editordocument.h"
-#include "app/positionlabel.h"
+#include "document/functioncatalogue.h"
 #include "document/qxrked.h"
-#include "functions/functioncatalogue.h"
+#include "editor/editordocument.h"
+#include "editor/positionlabel.h"
+#include "editor/workspacehost.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
@@ -13,7 +14,6 @@
 #include "palettes/palettenames.h"
 #include "palettes/picturecell.h"
 #include "palettes/toolindicator.h"
-#include "palettes/workspacehost.h"
 #include "palettetestsupport.h"
 #include "support/currenttool.h"
 
@@ -34,6 +34,10 @@ public:
     }
 
     ToolIndicator& toolIndicator() override { return indicator_; }
+    void showCurrentTool() override { indicator_.showCurrentTool(); }
+    void followCurrentTool() override { indicator_.followCurrentTool(); }
+    void showPosition(const QString& position) override { indicator_.setPosition(position); }
+    void showHint(const QString& hint) override { indicator_.showHint(hint); }
     void syncOptionChecks() override {}
     frmBlocks& blocks() {
         if (!blocks_)

@@ -1,8 +1,8 @@
 // The four palette windows: their frames, what a pick does to the current tool, and what
 // they tell the user while the pointer rests on them.
 
-#include "app/positionlabel.h"
-#include "functions/frmparameters.h"
+#include "dialogs/frmparameters.h"
+#include "editor/positionlabel.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"

@@ -1,4 +1,4 @@
-#include "documentjson.h"
+#include "document/json/documentjson.h"
 #include "qxmtestsupport.h"
 #include "support/addressspace.h"
 #include "support/mapbuilder.h"

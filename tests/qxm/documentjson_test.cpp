@@ -1,5 +1,5 @@
-#include "document/charset.h"
-#include "documentjson.h"
+#include "base/charset.h"
+#include "document/json/documentjson.h"
 #include "qxmtestsupport.h"
 #include "support/mapbuilder.h"
 

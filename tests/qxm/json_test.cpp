@@ -1,5 +1,6 @@
-#include "json/jsonreader.h"
-#include "json/jsonwriter.h"
+#include "document/json/jsonreader.h"
+#include "document/json/jsonwriter.h"
+
 #include <gtest/gtest.h>
 
 using qxm::json::JsonValue;

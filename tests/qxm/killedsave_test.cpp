@@ -2,7 +2,7 @@
 // its old bytes or the new ones, whole. qxm build saves through the editor's own atomic
 // writer, so killing it and making its system calls fail tests that writer for real.
 
-#include "documentjson.h"
+#include "document/json/documentjson.h"
 #include "qxmtestsupport.h"
 
 #include <chrono>

@@ -2,9 +2,9 @@
 // cannot be read.
 
 #include "diffcommand.h"
+#include "document/spritekinds.h"
 #include "mapdiff.h"
 #include "qxmtestsupport.h"
-#include "sprites/spritekinds.h"
 #include "subcommandrun.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The template manager's lines measured from their parts: each width must be the sum of
 // the advances of the line's characters, for every kind name, sign and length of number.
 
-#include "sprites/spritelinewidths.h"
+#include "document/spritelinewidths.h"
 
 #include <algorithm>
 #include <cmath>

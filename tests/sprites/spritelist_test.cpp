@@ -1,4 +1,4 @@
-#include "sprites/spritelist.h"
+#include "document/spritelist.h"
 #include "support/spritewithpath.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
-#include "sprites/spritekinds.h"
-#include "sprites/spritelists.h"
+#include "document/spritekinds.h"
+#include "document/spritelists.h"
 #include "support/spritewithpath.h"
 
 #include <gtest/gtest.h>

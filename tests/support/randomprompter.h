@@ -5,7 +5,7 @@
 // Cancel for the file dialogs. It draws from the generator of the step being run, so a
 // step answers the same way whenever it is run in the same state.
 
-#include "app/prompter.h"
+#include "editor/prompter.h"
 #include "support/mapfolder.h"
 #include "support/oddtext.h"
 

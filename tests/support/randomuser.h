@@ -9,8 +9,8 @@
 
 #include "app/frmmain.h"
 #include "app/helpviewer.h"
+#include "dialogs/frmparameters.h"
 #include "document/mapfile.h"
-#include "functions/frmparameters.h"
 #include "palettes/palettewindow.h"
 #include "support/mapfolder.h"
 #include "support/modaldriver.h"

@@ -2,7 +2,7 @@
 
 // A Prompter for widget tests: records every question and answers from a script.
 
-#include "app/prompter.h"
+#include "editor/prompter.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 // Sprite lists as tests write them down: each record with its path beside it.
 
-#include "sprites/spritelist.h"
+#include "document/spritelist.h"
 
 #include <cstddef>
 #include <cstdint>

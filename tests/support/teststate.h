@@ -7,8 +7,8 @@
 // reported and nothing is kept in the history; windows show the change at their next
 // repaint, as they would show any map they find.
 
-#include "app/editordocument.h"
 #include "document/qxrked.h"
+#include "editor/editordocument.h"
 
 #include <cstdint>
 #include <utility>

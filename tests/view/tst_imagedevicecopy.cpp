@@ -2,7 +2,7 @@
 // device when the painter only moves them, through the painter otherwise, and never
 // outside the region Qt lets the widget paint.
 
-#include "view/imagedevicecopy.h"
+#include "render/imagedevicecopy.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -1,5 +1,5 @@
-#include "app/editordocument.h"
 #include "document/dirtyflags.h"
+#include "editor/editordocument.h"
 #include "palettes/frmblocks.h"
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"

@@ -2,8 +2,8 @@
 // reduced by whole factors, the layout counts blocks of the zoom's size, pointer
 // positions reach the tools as map pixels, and the grid lies over the picture only.
 
-#include "app/positionlabel.h"
 #include "document/mapfile.h"
+#include "editor/positionlabel.h"
 #include "render/blockrenderer.h"
 #include "render/scaledrender.h"
 #include "support/spritewithpath.h"

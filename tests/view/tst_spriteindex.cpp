@@ -1,6 +1,5 @@
 #include "render/blockrenderer.h"
 #include "render/spriteindex.h"
-#include "sprites/spritelist.h"
 #include "view/mapviewfixture.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "blockwords.h"
 
+#include "document/functioncatalogue.h"
 #include "document/functionwords.h"
-#include "functions/functioncatalogue.h"
 
 namespace qxm {
 

@@ -2,11 +2,11 @@
 
 #include "blockrectangles.h"
 #include "blockwords.h"
-#include "spritewords.h"
 #include "document/blockcode.h"
+#include "document/functioncatalogue.h"
 #include "document/functionwords.h"
-#include "functions/functioncatalogue.h"
-#include "sprites/spritekinds.h"
+#include "document/spritekinds.h"
+#include "spritewords.h"
 
 #include <algorithm>
 

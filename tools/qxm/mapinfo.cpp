@@ -1,6 +1,6 @@
 #include "mapinfo.h"
 
-#include "functions/functioncatalogue.h"
+#include "document/functioncatalogue.h"
 
 #include <algorithm>
 #include <array>

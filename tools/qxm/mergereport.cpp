@@ -1,9 +1,9 @@
 #include "mergereport.h"
 
+#include "base/numbertext.h"
 #include "blockrectangles.h"
 #include "blockwords.h"
-#include "document/numbertext.h"
-#include "sprites/spritekinds.h"
+#include "document/spritekinds.h"
 #include "spritewords.h"
 
 namespace qxm {

@@ -1,10 +1,10 @@
 #include "qxmcommands.h"
 
-#include "document/atomicfile.h"
+#include "base/atomicfile.h"
+#include "base/memoryfailure.h"
 #include "document/functionwords.h"
+#include "document/json/documentjson.h"
 #include "document/mapcheck.h"
-#include "document/memoryfailure.h"
-#include "documentjson.h"
 #include "mapinfo.h"
 
 #include <algorithm>

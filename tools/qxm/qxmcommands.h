@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/atomicfile.h"
-#include "document/expected.h"
+#include "base/atomicfile.h"
+#include "base/expected.h"
 #include "document/mapdocument.h"
 #include "document/mapfile.h"
 #include "subcommand.h"

@@ -1,6 +1,6 @@
 #include "rendercommand.h"
 
-#include "document/atomicfile.h"
+#include "base/atomicfile.h"
 #include "pngencoding.h"
 #include "qxmcommands.h"
 #include "render/blockrenderer.h"

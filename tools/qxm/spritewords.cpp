@@ -1,7 +1,7 @@
 #include "spritewords.h"
 
-#include "document/numbertext.h"
-#include "sprites/spritekinds.h"
+#include "base/numbertext.h"
+#include "document/spritekinds.h"
 
 namespace qxm {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sprites/spriterecord.h"
+#include "document/spriterecord.h"
 
 #include <cstddef>
 #include <string>

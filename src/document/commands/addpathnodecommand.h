@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/commands/editcommand.h"
-#include "sprites/spriterecord.h"
+#include "document/spriterecord.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/commands/editcommand.h"
-#include "sprites/spritelist.h"
+#include "document/spritelist.h"
 
 namespace qx {
 

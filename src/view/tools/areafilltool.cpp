@@ -1,7 +1,7 @@
 #include "view/tools/areafilltool.h"
 
-#include "app/editordocument.h"
 #include "document/floodfill.h"
+#include "editor/editordocument.h"
 
 namespace {
 

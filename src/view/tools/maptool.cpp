@@ -1,6 +1,6 @@
 #include "view/tools/maptool.h"
 
-#include "app/editordocument.h"
+#include "editor/editordocument.h"
 #include "view/tools/maptoolcontext.h"
 
 #include <QKeyEvent>

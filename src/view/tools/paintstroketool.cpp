@@ -1,7 +1,7 @@
 #include "view/tools/paintstroketool.h"
 
-#include "app/editordocument.h"
 #include "document/commands/paintblockscommand.h"
+#include "editor/editordocument.h"
 #include "render/linewalk.h"
 #include "view/tools/maptoolcontext.h"
 

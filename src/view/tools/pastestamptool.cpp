@@ -1,7 +1,7 @@
 #include "view/tools/pastestamptool.h"
 
-#include "app/prompter.h"
 #include "document/regionedits.h"
+#include "editor/prompter.h"
 #include "render/blockrenderer.h"
 #include "render/scaledrender.h"
 #include "view/tools/maptoolcontext.h"

@@ -1,6 +1,6 @@
 #include "view/tools/pickuptool.h"
 
-#include "app/editordocument.h"
+#include "editor/editordocument.h"
 #include "view/tools/maptoolcontext.h"
 
 bool PickUpTool::takesPress(const Pointer& pointer) const {

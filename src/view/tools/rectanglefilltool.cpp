@@ -1,7 +1,7 @@
 #include "view/tools/rectanglefilltool.h"
 
-#include "app/editordocument.h"
 #include "document/rectanglefill.h"
+#include "editor/editordocument.h"
 #include "view/tools/maptoolcontext.h"
 
 bool RectangleFillTool::takesPress(const Pointer& pointer) const {

@@ -1,7 +1,7 @@
 #include "view/tools/selectiontool.h"
 
+#include "document/json/documentjson.h"
 #include "document/regionedits.h"
-#include "documentjson.h"
 #include "view/tools/maptoolcontext.h"
 
 #include <QClipboard>

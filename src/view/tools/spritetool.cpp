@@ -1,12 +1,12 @@
 #include "view/tools/spritetool.h"
 
-#include "app/editordocument.h"
-#include "app/prompter.h"
 #include "document/commands/addpathnodecommand.h"
 #include "document/commands/addtemplatecommand.h"
+#include "document/spritekinds.h"
+#include "document/spritelist.h"
+#include "editor/editordocument.h"
+#include "editor/prompter.h"
 #include "render/blockrenderer.h"
-#include "sprites/spritekinds.h"
-#include "sprites/spritelist.h"
 #include "view/tools/maptoolcontext.h"
 
 #include <cstddef>
