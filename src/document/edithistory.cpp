@@ -102,6 +102,14 @@ void EditHistory::seal() {
     open_ = false;
 }
 
+const EditCommand* EditHistory::nextUndo() const {
+    return canUndo() ? steps_[position_ - 1].get() : nullptr;
+}
+
+const EditCommand* EditHistory::nextRedo() const {
+    return canRedo() ? steps_[position_].get() : nullptr;
+}
+
 DocumentChange EditHistory::undo(Qxrked& state) {
     if (!canUndo())
         return {};

@@ -34,6 +34,9 @@ public:
 
     bool canUndo() const { return position_ > 0; }
     bool canRedo() const { return position_ < steps_.size(); }
+    // The next step to undo or redo, or null.
+    const EditCommand* nextUndo() const;
+    const EditCommand* nextRedo() const;
     // Each sets state.doc.DirtyFlags and returns what changed; nothing when there is no step.
     DocumentChange undo(Qxrked& state);
     DocumentChange redo(Qxrked& state);
