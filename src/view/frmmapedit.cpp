@@ -22,6 +22,7 @@
 #include "sprites/frmspriteedit.h"
 #include "sprites/spritekinds.h"
 #include "sprites/spritelist.h"
+#include "view/mapfitzoom.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
 #include "view/viewscrollbar.h"
@@ -1169,6 +1170,10 @@ void frmMapEdit::zoomOut() {
 
 void frmMapEdit::resetZoom() {
     setZoom(ViewZoom());
+}
+
+void frmMapEdit::fitMapInView() {
+    setZoom(fitMapZoom(outerSize(), state_.doc.MapWidth, state_.doc.MapHeight));
 }
 
 void frmMapEdit::setZoom(ViewZoom zoom) {

@@ -75,6 +75,8 @@ public:
     void zoomIn();
     void zoomOut();
     void resetZoom();
+    // The largest zoom at which the window shows the whole map, the lowest when none does.
+    void fitMapInView();
     // The block grid over the picture, off at first; hidden while blocks are too small.
     bool gridShown() const { return gridShown_; }
     void setGridShown(bool shown);
