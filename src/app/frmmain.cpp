@@ -18,6 +18,7 @@
 #include "palettes/frmfunctions.h"
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
+#include "palettes/overviewwindow.h"
 #include "palettes/toolindicator.h"
 #include "render/artwork.h"
 #include "view/frmmapedit.h"
@@ -293,8 +294,19 @@ frmMapEdit& frmMain::mapEdit() {
     if (created) {
         frameOf(&view)->resize(312, 216); // the size the map view was designed at
         installZoomShortcuts(*this, view);
+        installOverviewShortcut(*this,
+                                [this]() -> QMdiSubWindow& { return *frameOf(&overview()); });
     }
     return view;
+}
+
+OverviewWindow& frmMain::overview() {
+    const bool created = !overview_;
+    OverviewWindow& window =
+        windowInWorkspace(overview_, OverviewWindow::FrameFlags, document_, mapEdit());
+    if (created)
+        frameOf(&window)->hide();
+    return window;
 }
 
 frmBlocks& frmMain::blocks() {

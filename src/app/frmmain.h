@@ -26,6 +26,7 @@ class frmMapEdit;
 class frmParameters;
 class frmShapes;
 class frmSprites;
+class OverviewWindow;
 class PositionLabel;
 class ToolIndicator;
 
@@ -59,6 +60,8 @@ public:
     frmShapes& shapes();
     frmFunctions& functions();
     frmSprites& sprites();
+    // The Overview tool window, made hidden on first use (Ctrl+Shift+O shows it).
+    OverviewWindow& overview();
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
     QMdiSubWindow* frameOf(const QWidget* window) const override;
@@ -162,6 +165,7 @@ private:
     QPointer<frmShapes> shapes_;
     QPointer<frmFunctions> functions_;
     QPointer<frmSprites> sprites_;
+    QPointer<OverviewWindow> overview_;
     QPointer<frmParameters> parameters_;
     std::unique_ptr<qx::HelpViewer> help_; // a top-level window of its own
     QString dialogFileName_ = QStringLiteral("QXRKMAP0.qxm");
