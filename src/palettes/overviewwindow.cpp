@@ -2,6 +2,7 @@
 
 #include "app/editordocument.h"
 #include "document/tool.h"
+#include "palettes/templatedamage.h"
 #include "render/blockrenderer.h"
 #include "render/scaledrender.h"
 #include "render/spriteindex.h"
@@ -44,11 +45,15 @@ QRect blocksAsPixels(const QRect& blocks) {
 
 OverviewWindow::OverviewWindow(EditorDocument& document, frmMapEdit& view, QWidget* parent)
     : QWidget(parent), document_(document), view_(&view),
-      templateIndex_(std::make_unique<SpriteIndex>()) {
+      templateIndex_(std::make_unique<SpriteIndex>()),
+      templateDamage_(std::make_unique<TemplateDamage>()) {
     setObjectName(QStringLiteral("frmOverview"));
     setWindowTitle(QStringLiteral("Overview"));
     setMinimumSize(64, 64);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    screenPause_.setSingleShot(true);
+    screenPause_.setInterval(ScreenInterval);
+    connect(&screenPause_, &QTimer::timeout, this, &OverviewWindow::showPending);
     followDocument();
     followView();
 }
@@ -67,6 +72,7 @@ void OverviewWindow::followDocument() {
     connect(&document_, &EditorDocument::toolChanged, this, &OverviewWindow::followLayer);
     connect(&document_, &EditorDocument::documentReplaced, this, [this] {
         templateIndex_->clear();
+        templateDamage_->clear();
         stale_ = true;
         if (drawing())
             drawAll();
@@ -111,11 +117,16 @@ void OverviewWindow::drawAll() {
     picture_ = QImage(ceilDiv(doc.MapWidth * Block, reduction_),
                       ceilDiv(doc.MapHeight * Block, reduction_), QImage::Format_RGB32);
     picture_.fill(Qt::black);
-    if (drawnMode_ == qx::tool::Sprites)
+    if (drawnMode_ == qx::tool::Sprites) {
+        templateDamage_->follow(doc.SpriteTemplates);
         templateIndex_->sync(doc.SpriteTemplates);
+    }
     drawPixels(picture_.rect());
     stale_ = false;
     updateViewRect();
+    // Shown whole at once; the next change after it is shown at once, too.
+    pending_ = QRect();
+    screenPause_.stop();
     update();
 }
 
@@ -148,18 +159,18 @@ void OverviewWindow::showTemplates() {
     catchUpTemplates();
 }
 
-// What the templates added since they were last drawn is drawn where it lies; any other
-// change of the list may uncover blocks anywhere, so the layer is drawn anew.
+// The templates are drawn again where they drew before the change and where they draw
+// now; a change that cannot be followed may have changed anything.
 void OverviewWindow::catchUpTemplates() {
     const qx::SpriteList& templates = document_.map().SpriteTemplates;
-    const std::uint32_t before = templateIndex_->itemCount();
-    const std::uint32_t firstNew = templateIndex_->sync(templates);
-    if (firstNew == 0 && before > 0) {
+    const auto damage = templateDamage_->follow(templates);
+    templateIndex_->sync(templates);
+    if (!damage) {
         drawAll();
         return;
     }
-    for (const QRect& bounds : templateIndex_->itemBounds(templates, firstNew))
-        drawPixels(pictureRectOf(bounds));
+    for (const QRect& mapPixels : *damage)
+        drawPixels(pictureRectOf(mapPixels));
 }
 
 void OverviewWindow::drawPixels(QRect pixels) {
@@ -172,7 +183,17 @@ void OverviewWindow::drawPixels(QRect pixels) {
         ScaledRender::paintReduced(picture_, pixels.topLeft(), document_.map(), pixels, drawnMode_,
                                    reduction_);
     drawnPixels_ += qint64{pixels.width()} * pixels.height();
-    update(pixels.translated(pictureOrigin()));
+    pending_ |= pixels.translated(pictureOrigin());
+    if (!screenPause_.isActive())
+        showPending();
+}
+
+void OverviewWindow::showPending() {
+    if (pending_.isEmpty())
+        return;
+    update(pending_);
+    pending_ = QRect();
+    screenPause_.start();
 }
 
 // The templates lie anywhere on the map's pixels, so the layer is drawn at full size
@@ -285,7 +306,8 @@ void OverviewWindow::paintEvent(QPaintEvent* event) {
         if (!shown.isEmpty())
             painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin));
     }
-    if (viewRect_.isEmpty())
+    // Most paints are a stroke's few pixels, away from the outline.
+    if (!event->region().intersects(outlineRegion(viewRect_)))
         return;
     auto outline = [&painter](const QRect& rect, const QColor& colour) {
         painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour);

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 class EditorDocument;
 class QMdiSubWindow;
 class SpriteIndex;
+class TemplateDamage;
 class frmMapEdit;
 
 // The "Overview" tool window: the whole map reduced by a whole factor to fit the window,
@@ -47,9 +49,16 @@ public:
     // Picture pixels drawn since the window was made, for the tests and benchmarks.
     std::int64_t drawnPixels() const { return drawnPixels_; }
 
-    // The document's changes, drawn as it announces them.
+    // The document's changes, drawn into the picture as it announces them.
     void showBlocks(const QRect& blocks);
     void showTemplates();
+    // Puts on screen what was drawn since the screen last showed the picture. A change
+    // after a pause is shown at once; while changes come faster (a stroke of the mouse),
+    // the window shows them together once every ScreenInterval milliseconds: the paint
+    // of the window, not its drawing, is what a change costs, and a picture this small
+    // looks no different.
+    void showPending();
+    static constexpr int ScreenInterval = 100;
 
     QSize sizeHint() const override;
 
@@ -92,10 +101,15 @@ private:
     // The picture missed changes while the window was hidden.
     bool stale_ = true;
     std::unique_ptr<SpriteIndex> templateIndex_;
+    std::unique_ptr<TemplateDamage> templateDamage_;
     QRect viewRect_;
     // Where the pointer holds the rectangle, picture pixels from its top-left corner.
     std::optional<QPoint> grab_;
     std::int64_t drawnPixels_ = 0;
+    // Window pixels drawn and not yet shown: their bounding box, as what comes within one
+    // interval lies close together.
+    QRect pending_;
+    QTimer screenPause_;
 };
 
 // Ctrl + Shift + O shows the Overview window, or hides it when it is shown: a window

@@ -2,6 +2,8 @@
 // factor; its rectangle is the view's; a click or a drag scrolls the view; an edit redraws
 // only the pixels of the blocks it changed.
 
+#include "document/commands/removespritecommand.h"
+#include "document/commands/swaptemplatescommand.h"
 #include "document/rectanglefill.h"
 #include "document/regionedits.h"
 #include "palettes/overviewwindow.h"
@@ -125,7 +127,7 @@ private slots:
     void rectangleFollowsScrollsZoomsAndResizes();
     void clickCentresTheViewAndDragMovesIt();
     void editRedrawsOnlyItsBlocks();
-    void spriteLayerRedrawsWhatTheTemplatesAdd();
+    void spriteLayerRedrawsWhereTemplatesChange();
     void hiddenWindowDrawsNothingAndCatchesUp();
     void shortcutShowsAndHides();
 };
@@ -311,9 +313,10 @@ void TestOverview::editRedrawsOnlyItsBlocks() {
     editor.pushFill(QRect(100, 120, 30, 20), 45);
     editor.main.document().undo();
     editor.main.document().redo();
-    settle();
     QCOMPARE(overview.drawnPixels() - before, std::int64_t{1 + 3 * 30 * 20});
-    QCOMPARE(paints.painted, QRegion(QRect(100, 120, 30, 20).translated(overview.pictureOrigin())));
+    // Changes that come fast are shown together, within the screen's interval.
+    QTRY_COMPARE(paints.painted,
+                 QRegion(QRect(100, 120, 30, 20).translated(overview.pictureOrigin())));
     QCOMPARE(overview.picture(), sampledRender(editor.state.doc, 0, 16));
 
     // At a factor of 6 a block is the pixels that sample it: 2 or 3 on a side.
@@ -335,47 +338,104 @@ void TestOverview::editRedrawsOnlyItsBlocks() {
     QCOMPARE(edge.overview().picture(), sampledRender(edge.state.doc, 0, 6));
 }
 
-void TestOverview::spriteLayerRedrawsWhatTheTemplatesAdd() {
-    OverviewEditor editor(100, 60, {400, 300}, {300, 200});
+// At one pixel a block every pixel samples a block's centre, where the paths run, so that
+// each path shows.
+void TestOverview::spriteLayerRedrawsWhereTemplatesChange() {
+    OverviewEditor editor(100, 60, {400, 300}, {104, 104});
     std::mt19937 random(3);
     fillRandomly(editor.state.doc, random);
+    // Templates with short paths over the map, of every kind and one unknown: each change
+    // of one of them touches a small part of the map.
+    qx::SpriteList& list = editor.state.doc.SpriteTemplates;
+    list.clear();
+    for (int t = 0; t < 40; ++t) {
+        const int x = 16 * (t % 10 * 10 + 1), y = 16 * (t / 10 * 14 + 2);
+        const std::vector<qx::PathNode> path{
+            {static_cast<std::int16_t>(x + 48), static_cast<std::int16_t>(y)},
+            {static_cast<std::int16_t>(x + 48), static_cast<std::int16_t>(y + 32)}};
+        list.append(qx::test::spriteRecord(t % 13 + 1, x, y, true),
+                    std::span(path).first(static_cast<std::size_t>(t % 3)));
+    }
     editor.main.document().replaced();
     editor.main.document().setToolMode(qx::tool::Sprites);
     OverviewWindow& overview = editor.overview();
+    EditorDocument& document = editor.main.document();
     const int f = overview.reduction();
+    QCOMPARE(f, 16);
     QCOMPARE(overview.picture(), sampledRender(editor.state.doc, 3, f));
     const std::int64_t wholePicture =
         qint64{overview.picture().width()} * overview.picture().height();
-    // A platform placed with its path, place by place: each draws its picture or segment.
-    editor.state.CurrentItem = 2;
-    editor.scrollTo(0, 0);
     std::int64_t before = overview.drawnPixels();
+    // Each step below draws a small part of the picture, and the picture stays the map's.
+    const auto check = [&](const char* step) {
+        const std::int64_t drawn = overview.drawnPixels() - before;
+        before = overview.drawnPixels();
+        QVERIFY2(
+            drawn < wholePicture / 20,
+            qPrintable(QStringLiteral("%1: %2 pixels drawn").arg(QLatin1String(step)).arg(drawn)));
+        QVERIFY2(overview.picture() == sampledRender(editor.state.doc, 3, f), step);
+    };
+    // A platform placed with its path, place by place: each draws its picture or segment.
+    editor.state.CurrentItem = 1; // kind 2, "Platform"
+    editor.scrollTo(0, 0);
+    // The notice of the new template, then "Is this the last place...?" twice.
+    editor.prompter.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::Yes};
     click(editor.view(), 2, 2);
+    QVERIFY(editor.state.placingPath());
     click(editor.view(), 8, 2);
+    check("first place");
     click(editor.view(), 8, 6);
-    click(editor.view(), 2, 6);
-    QVERIFY2(overview.drawnPixels() - before < wholePicture / 20,
-             qPrintable(QString::number(overview.drawnPixels() - before)));
-    QCOMPARE(overview.picture(), sampledRender(editor.state.doc, 3, f));
-    // An undo may uncover blocks anywhere: drawn whole, and right.
-    editor.main.document().undo();
-    QCOMPARE(overview.picture(), sampledRender(editor.state.doc, 3, f));
+    QVERIFY(!editor.state.placingPath());
+    check("path placed");
+    // Undone place by place, and the template itself: where they were.
+    document.undo();
+    check("last place undone");
+    document.undo();
+    document.undo();
+    check("template undone");
+    document.redo();
+    document.redo();
+    check("redone");
+    document.redo();
+    // One-point templates, one a click.
+    editor.state.CurrentItem = 4;
+    click(editor.view(), 12, 3);
+    click(editor.view(), 13, 3);
+    check("one-point templates");
+    document.undo();
+    check("one-point template undone");
+    // What the template manager does: a swap, a delete and its undo.
+    document.push(std::make_unique<qx::SwapTemplatesCommand>(0, 13));
+    document.endStep();
+    check("swapped");
+    // The template that now stands first is the one from number 13.
+    document.push(
+        std::make_unique<qx::RemoveSpriteCommand>(qx::RemoveSpriteCommand::List::Templates, 0));
+    document.endStep();
+    check("deleted");
+    document.undo();
+    check("delete undone");
     // A block painted under a template keeps the template over it.
     editor.state.ToolMode = qx::tool::Icons;
     editor.state.CurrentItem = 7;
     auto fill = qx::rectangleFill(editor.state, {1, 1, 10, 8});
     editor.state.ToolMode = qx::tool::Sprites;
-    before = overview.drawnPixels();
-    editor.main.document().push(std::move(fill));
-    editor.main.document().endStep();
-    QCOMPARE(overview.picture(), sampledRender(editor.state.doc, 3, f));
-    QVERIFY(overview.drawnPixels() - before < wholePicture / 20);
+    document.push(std::move(fill));
+    document.endStep();
+    check("blocks under templates");
     // Blocks cleared with the templates that start on them: the blocks and the templates
     // change in one step.
     const std::size_t templates = editor.state.doc.SpriteTemplates.size();
-    editor.main.document().push(qx::clearRegion(editor.state, {0, 0, 60, 40}));
-    editor.main.document().endStep();
+    document.push(qx::clearRegion(editor.state, {0, 0, 60, 40}));
+    document.endStep();
     QVERIFY(editor.state.doc.SpriteTemplates.size() < templates);
+    QCOMPARE(overview.picture(), sampledRender(editor.state.doc, 3, f));
+    // A change the list no longer remembers step by step is drawn whole, and right.
+    qx::SpriteList replaced = editor.state.doc.SpriteTemplates;
+    editor.state.doc.SpriteTemplates = replaced;
+    editor.state.doc.SpriteTemplates.remove(0);
+    overview.showTemplates();
+    QCOMPARE(overview.drawnPixels() - before >= wholePicture, true);
     QCOMPARE(overview.picture(), sampledRender(editor.state.doc, 3, f));
 }
 
