@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <utility>
 
 class BenchEditor {
@@ -39,6 +40,17 @@ public:
 
     // Lets the platform deliver what is pending, paint events above all.
     static void settle() { QApplication::processEvents(); }
+
+    // A pointer event at a drawing-area position, sent to the picture as the window
+    // system would.
+    void mouse(QEvent::Type type, QPoint areaPosition, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+        const QPointF local =
+            QPointF(areaPosition) + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
+        QMouseEvent event(type, local, picture().mapToGlobal(local), button, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&picture(), &event);
+    }
 
     qx::Qxrked state;
     BenchPrompter prompter;
