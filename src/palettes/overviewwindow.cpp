@@ -390,13 +390,20 @@ void installOverviewShortcut(QWidget& window, std::function<QMdiSubWindow&()> fr
                              f.hide();
                              return;
                          }
+                         QMdiArea* area = f.mdiArea();
                          if (!placed) {
                              f.adjustSize();
-                             if (QMdiArea* area = f.mdiArea())
+                             if (area)
                                  f.move(std::max(area->viewport()->width() - f.width(), 0), 0);
                              placed = true;
                          }
+                         // The window that was active keeps the keys (the map view its
+                         // arrows, and the release of the shortcut's own modifiers); the
+                         // Overview goes on top.
+                         QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
                          f.show();
+                         if (active)
+                             area->setActiveSubWindow(active);
                          f.raise();
                      });
 }

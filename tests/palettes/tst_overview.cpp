@@ -459,8 +459,15 @@ void TestOverview::shortcutShowsAndHides() {
     QVERIFY(QTest::qWaitForWindowActive(&editor.main));
     QMdiSubWindow* frame = editor.main.frameOf(&editor.main.overview());
     QVERIFY(frame->isHidden());
+    editor.main.workspace()->setActiveSubWindow(editor.frame());
+    editor.view().setFocus();
     QTest::keyClick(&editor.main, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(frame->isVisible());
+    // The map view keeps the keys: the arrows still scroll it, a modifier's release still
+    // reaches it.
+    QCOMPARE(editor.main.workspace()->activeSubWindow(), editor.frame());
+    QVERIFY(editor.view().picMap->hasFocus());
+    QCOMPARE(editor.main.workspace()->subWindowList(QMdiArea::StackingOrder).last(), frame);
     QCOMPARE(frame->windowTitle(), QStringLiteral("Overview"));
     // At the workspace's top-right corner, with the map's picture at one pixel a block.
     const QWidget* viewport = editor.main.workspace()->viewport();
