@@ -146,7 +146,7 @@ void OverviewWindow::showBlocks(const QRect& blocks) {
     }
     if (drawnMode_ == qx::tool::Sprites)
         catchUpTemplates();
-    drawPixels(pictureRectOf(blocksAsPixels(blocks)));
+    redrawPixels(pictureRectOf(blocksAsPixels(blocks)));
 }
 
 void OverviewWindow::showTemplates() {
@@ -170,7 +170,7 @@ void OverviewWindow::catchUpTemplates() {
         return;
     }
     for (const QRect& mapPixels : *damage)
-        drawPixels(pictureRectOf(mapPixels));
+        redrawPixels(pictureRectOf(mapPixels));
 }
 
 void OverviewWindow::drawPixels(QRect pixels) {
@@ -183,7 +183,11 @@ void OverviewWindow::drawPixels(QRect pixels) {
         ScaledRender::paintReduced(picture_, pixels.topLeft(), document_.map(), pixels, drawnMode_,
                                    reduction_);
     drawnPixels_ += qint64{pixels.width()} * pixels.height();
-    pending_ |= pixels.translated(pictureOrigin());
+}
+
+void OverviewWindow::redrawPixels(const QRect& pixels) {
+    drawPixels(pixels);
+    pending_ |= (pixels & picture_.rect()).translated(pictureOrigin());
     if (!screenPause_.isActive())
         showPending();
 }

@@ -79,8 +79,9 @@ private:
     void drawAll();
     void followLayer();
     void catchUpTemplates();
-    // Draws the picture pixels `pixels` anew and shows them.
+    // Draws the picture pixels `pixels` anew; redrawPixels also shows them.
     void drawPixels(QRect pixels);
+    void redrawPixels(const QRect& pixels);
     void drawSpriteLayer(const QRect& pixels);
     int mapPixelOf(int picturePixel, int mapPixels) const;
     QRect pictureRectOf(const QRect& mapPixels) const;
