@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <utility>
 
 class BenchEditor {
@@ -43,6 +44,17 @@ public:
 
     // The state written by hand, for set-ups (see TestState).
     qx::Qxrked& setUp() { return TestState::of(main.document()); }
+
+    // A pointer event at a drawing-area position, sent to the picture as the window
+    // system would.
+    void mouse(QEvent::Type type, QPoint areaPosition, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+        const QPointF local =
+            QPointF(areaPosition) + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
+        QMouseEvent event(type, local, picture().mapToGlobal(local), button, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&picture(), &event);
+    }
 
     BenchPrompter prompter;
     frmMain main{prompter};

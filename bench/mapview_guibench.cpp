@@ -275,11 +275,7 @@ void BM_ScrollBarStep(benchmark::State& state) {
 
 void sendMouse(QEvent::Type type, QPoint areaPosition, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
-    MapPicture& picture = editor().picture();
-    const QPointF local =
-        QPointF(areaPosition) + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
-    QMouseEvent event(type, local, picture.mapToGlobal(local), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&picture, &event);
+    editor().mouse(type, areaPosition, button, buttons);
 }
 
 constexpr int DragBlocks = 100;

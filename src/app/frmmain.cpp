@@ -23,6 +23,7 @@
 #include "palettes/toolindicator.h"
 #include "render/artwork.h"
 #include "view/frmmapedit.h"
+#include "view/overviewwindow.h"
 #include "view/zoomshortcuts.h"
 
 #include <QApplication>
@@ -301,6 +302,8 @@ frmMapEdit& frmMain::mapEdit() {
         palette.setEnabled(true);
         if (QMdiSubWindow* frame = frameOf(&palette))
             frame->setEnabled(true);
+        installOverviewShortcut(*this,
+                                [this]() -> QMdiSubWindow& { return *frameOf(&overview()); });
     }
     return view;
 }
@@ -333,6 +336,15 @@ void frmMain::showPosition(const QString& position) {
 
 void frmMain::showHint(const QString& hint) {
     toolIndicator_->showHint(hint);
+}
+
+OverviewWindow& frmMain::overview() {
+    const bool created = !overview_;
+    OverviewWindow& window =
+        windowInWorkspace(overview_, OverviewWindow::FrameFlags, document_, mapEdit());
+    if (created)
+        frameOf(&window)->hide();
+    return window;
 }
 
 frmBlocks& frmMain::blocks() {

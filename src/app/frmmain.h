@@ -27,6 +27,7 @@ class frmParameters;
 class frmShapes;
 class frmSprites;
 class HistoryWindow;
+class OverviewWindow;
 class PositionLabel;
 class ToolIndicator;
 
@@ -62,6 +63,8 @@ public:
     frmFunctions& functions();
     frmSprites& sprites();
     HistoryWindow& historyWindow(); // hidden until its shortcut is pressed
+    // The Overview tool window, made hidden on first use (Ctrl+Shift+O shows it).
+    OverviewWindow& overview();
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
     QMdiSubWindow* frameOf(const QWidget* window) const;
@@ -167,6 +170,7 @@ private:
     QPointer<frmShapes> shapes_;
     QPointer<frmFunctions> functions_;
     QPointer<frmSprites> sprites_;
+    QPointer<OverviewWindow> overview_;
     QPointer<frmParameters> parameters_;
     QPointer<HistoryWindow> history_;
     std::unique_ptr<qx::HelpViewer> help_; // a top-level window of its own

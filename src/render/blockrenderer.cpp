@@ -368,6 +368,15 @@ BlockRenderer::SpritePicture BlockRenderer::opaqueBlockPicture(const qx::Block& 
     return {picture.image, picture.rect};
 }
 
+QRect BlockRenderer::spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
+                                  std::span<const qx::PathNode> path) {
+    // The path runs between block centres, so the cells at its ends hold it.
+    QRect cells(QPoint(sprite.X, sprite.Y), QSize(BlockSize, BlockSize));
+    for (const qx::PathNode& node : path)
+        cells |= QRect(QPoint(node.X, node.Y), QSize(BlockSize, BlockSize));
+    return cells.translated(origin);
+}
+
 QImage BlockRenderer::renderMap(const qx::MapDocument& doc, qx::Tool toolMode, bool highlight) {
     QImage image(doc.MapWidth * BlockSize, doc.MapHeight * BlockSize, QImage::Format_RGB32);
     if (image.isNull())

@@ -43,6 +43,9 @@ public:
     // a 16 x 16 part of an opaque Format_RGB32 image (the artwork as it shows over black).
     // No image when the layer draws nothing.
     static SpritePicture opaqueBlockPicture(const qx::Block& block, qx::Tool toolMode);
+    // Every pixel drawSprites may draw for one template: its picture and its path.
+    static QRect spriteBounds(QPoint origin, const qx::SpriteRecord& sprite,
+                              std::span<const qx::PathNode> path);
 
     // The whole map, 16 pixels a block, in one layer (sprites drawn over the icons for
     // layer 3).

@@ -8,6 +8,7 @@
 #include "editor/workspacehost.h"
 #include "render/blockrenderer.h"
 #include "view/mapdrawing.h"
+#include "view/mapfitzoom.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
 #include "view/scrollkeys.h"
@@ -488,6 +489,10 @@ std::int16_t frmMapEdit::mapPixel(std::int16_t screenPixel) const {
 QPoint frmMapEdit::areaCentre() const {
     const QSize area = picMap->image().size();
     return {area.width() / 2, area.height() / 2};
+}
+
+void frmMapEdit::fitMapInView() {
+    setZoom(fitMapZoom(outerSize(), state_.doc.MapWidth, state_.doc.MapHeight));
 }
 
 void frmMapEdit::setZoom(ViewZoom zoom) {

@@ -85,6 +85,8 @@ public:
     void zoomIn() { setZoom(zoom_.in()); }
     void zoomOut() { setZoom(zoom_.out()); }
     void resetZoom() { setZoom(ViewZoom()); }
+    // The largest zoom at which the window shows the whole map, the lowest when none does.
+    void fitMapInView();
     // The block grid over the picture, off at first; hidden while blocks are too small.
     bool gridShown() const { return gridShown_; }
     void setGridShown(bool shown);

@@ -26,5 +26,6 @@ void installZoomShortcuts(QWidget& window, frmMapEdit& view) {
                  [](frmMapEdit& v) { v.zoomIn(); });
     addShortcuts(window, {Qt::CTRL | Qt::Key_Minus}, view, [](frmMapEdit& v) { v.zoomOut(); });
     addShortcuts(window, {Qt::CTRL | Qt::Key_0}, view, [](frmMapEdit& v) { v.resetZoom(); });
+    addShortcuts(window, {Qt::CTRL | Qt::Key_9}, view, [](frmMapEdit& v) { v.fitMapInView(); });
     addShortcuts(window, {Qt::CTRL | Qt::Key_G}, view, [](frmMapEdit& v) { v.toggleGrid(); });
 }
