@@ -1,8 +1,8 @@
-#include "functionlist.h"
+#include "document/functionwords.h"
 
 #include <gtest/gtest.h>
 
-using namespace qxm;
+using namespace qx;
 
 TEST(FunctionList, DescribesEachBlockWithAFunctionInRowOrder) {
     qx::MapDocument d;

@@ -1,9 +1,9 @@
-#include "mapcheck.h"
+#include "document/mapcheck.h"
 #include "support/spritewithpath.h"
 
 #include <gtest/gtest.h>
 
-using namespace qxm;
+using namespace qx;
 using qx::test::spriteList;
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/frmmain.h"
 #include "document/dirtyflags.h"
 #include "document/mapfile.h"
-#include "mapcheck.h"
+#include "document/mapcheck.h"
 #include "sprites/frmspriteedit.h"
 #include "support/editorfixture.h"
 #include "support/keyboardfocus.h"
@@ -158,7 +158,7 @@ struct MapEditor : EditorFixture {
         if (!read)
             return {QString::fromStdString(read.error())};
         QStringList findings;
-        for (const qxm::Finding& finding : qxm::checkMap(*read))
+        for (const qx::Finding& finding : qx::checkMap(*read))
             findings << QString::fromStdString(finding.line());
         return findings;
     }

@@ -1,6 +1,6 @@
 #include "blockwords.h"
 
-#include "functionlist.h"
+#include "document/functionwords.h"
 #include "functions/functioncatalogue.h"
 
 namespace qxm {
@@ -15,7 +15,7 @@ std::string onOff(bool on) {
 
 // The trigger options in the words of `qxm functions`, "none" when none is set.
 std::string optionsText(const qx::Block& b) {
-    const std::string options = triggerOptions(b);
+    const std::string options = qx::triggerOptions(b);
     return options.empty() ? "none" : options;
 }
 

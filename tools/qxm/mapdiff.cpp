@@ -3,6 +3,10 @@
 #include "blockrectangles.h"
 #include "blockwords.h"
 #include "spritewords.h"
+#include "document/blockcode.h"
+#include "document/functionwords.h"
+#include "functions/functioncatalogue.h"
+#include "sprites/spritekinds.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "qxmcommands.h"
 
 #include "document/atomicfile.h"
+#include "document/functionwords.h"
+#include "document/mapcheck.h"
 #include "document/memoryfailure.h"
 #include "documentjson.h"
-#include "functionlist.h"
-#include "mapcheck.h"
 #include "mapinfo.h"
 
 #include <algorithm>
@@ -140,6 +140,12 @@ finding a line, each starting with the block ("block X,Y") or the record
   - copy/move functions with distance 0 (the block would copy onto itself);
   - "Display message" naming an empty message;
   - "Create sprite" naming a template that does not exist;
+  - blocks that a function acts on outside the map: a teleport's destination,
+    the block a "Copy icon" writes or reads, the nearby block and the block
+    above that get an icon, a "Define dimensions" block of icons that leaves
+    the map, and a copy/move without stop flags that runs off the map;
+  - teleports into a block that is solid by its shape, where the robot lands
+    inside a wall;
   - sprite kinds outside 1 to 12;
   - sprite and node positions outside the map or not multiples of 16;
   - path kinds (Platform, Ground Maker, Plasma) without path nodes, and the
