@@ -1127,6 +1127,13 @@ void frmMapEdit::updateOverlays() {
     picMap->setOverlays(std::move(overlays));
 }
 
+void frmMapEdit::showBlock(int x, int y) {
+    const qx::BlockPosition p = qx::clampToMap(state_.doc, {x, y});
+    HScroll->setValue(p.x - state_.ViewWidth / 2);
+    VScroll->setValue(p.y - state_.ViewHeight / 2);
+    picMap->flash(blocksToArea({p.x, p.y, p.x + 1, p.y + 1}));
+}
+
 // ---- Zoom and grid ---------------------------------------------------------------------
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QFrame>
 #include <QImage>
 #include <array>
@@ -85,6 +86,12 @@ public:
     void setGrid(std::optional<Grid> grid);
     const std::optional<Grid>& grid() const { return grid_; }
 
+    // A block shown to the user for a moment: its outline blinks over the picture, and
+    // moves with the picture when it scrolls. Drawing-area coordinates.
+    void flash(const QRect& area);
+    // The area flashing, in either phase of the blink; nullopt once the blinks are over.
+    std::optional<QRect> flashArea() const;
+
     // The keyboard modifiers held at the last pointer event.
     Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
 
@@ -102,6 +109,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // A rectangle of the drawing area and where its top-left pixel lies in the image.
@@ -122,6 +130,8 @@ private:
     void drawGrid(QPainter& painter, const QRect& shown) const;
     QImage linePixels(const QRect& rect, int percent) const;
     void updateOverlayAreas();
+    void drawFlash(QPainter& painter) const;
+    void showFlashArea();
 
     QImage image_;
     QPoint turn_{0, 0};
@@ -129,4 +139,7 @@ private:
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;
     Qt::KeyboardModifiers pointerModifiers_;
+    QRect flash_;
+    int flashPhases_ = 0; // still to go: shown in the even ones, hidden in the odd ones
+    QBasicTimer flashTimer_;
 };
