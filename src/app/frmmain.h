@@ -27,6 +27,7 @@ class frmParameters;
 class frmShapes;
 class frmSprites;
 class HistoryWindow;
+class ProblemsWindow;
 class PositionLabel;
 class ToolIndicator;
 
@@ -57,7 +58,8 @@ public:
     frmShapes& shapes();
     frmFunctions& functions();
     frmSprites& sprites();
-    HistoryWindow& historyWindow(); // hidden until its shortcut is pressed
+    HistoryWindow& historyWindow();   // hidden until its shortcut is pressed
+    ProblemsWindow& problemsWindow(); // the same
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
     QMdiSubWindow* frameOf(const QWidget* window) const override;
@@ -162,6 +164,7 @@ private:
     QPointer<frmSprites> sprites_;
     QPointer<frmParameters> parameters_;
     QPointer<HistoryWindow> history_;
+    QPointer<ProblemsWindow> problems_;
     std::unique_ptr<qx::HelpViewer> help_; // a top-level window of its own
     std::function<void()> quit_;
     bool ending_ = false;
