@@ -120,6 +120,7 @@ private slots:
     void jumpToABlock_data();
     void jumpToABlock();
     void flashIsOverThePicture();
+    void jumpBringsBackAClosedMapView();
 };
 
 void TestProblemsWindow::shortcutShowsAndHidesTheWindow() {
@@ -398,6 +399,18 @@ void TestProblemsWindow::flashIsOverThePicture() {
     // The view's picture holds the blocks alone, as a full repaint draws them.
     QCOMPARE(editor.fullRepaint(), drawn);
     QVERIFY(editor.state.doc == docBefore);
+}
+
+void TestProblemsWindow::jumpBringsBackAClosedMapView() {
+    Editor editor(60, 30);
+    QVERIFY(showActive(editor.main));
+    paintTeleport(editor, 3, 2, 200, 5);
+    ProblemsWindow& problems = toggleProblems(editor);
+    editor.frame()->close();
+    QVERIFY(editor.frame()->isHidden());
+    pressEnterOn(problems, 0);
+    QVERIFY(editor.frame()->isVisible());
+    QVERIFY(editor.view().picMap->flashArea());
 }
 
 QTEST_MAIN(TestProblemsWindow)
