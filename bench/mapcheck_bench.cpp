@@ -3,6 +3,7 @@
 // small part of the full repaint of the map view (scripts/run-benchmarks compares them).
 
 #include "document/mapcheck.h"
+#include "soundfunctions.h"
 #include "spreadtemplates.h"
 
 #include <benchmark/benchmark.h>
@@ -26,29 +27,8 @@ void BM_CheckLargestMap(benchmark::State& state) {
     timeTheCheck(state, spreadtemplates::largestWithTemplates(static_cast<int>(state.range(0))));
 }
 
-// A function in every block of the largest map, each acting on a block inside it, and
-// nothing to report: what a map being finished looks like to the check.
-qx::MapDocument largestMapOfSoundFunctions(int nodes) {
-    qx::MapDocument doc = spreadtemplates::largestWithTemplates(nodes);
-    doc.MessageTable.set(0, "Hello");
-    const qx::Block sound[] = {
-        {1, 0, 16 + 7, 10, 20},  // absolute teleport
-        {2, 0, 32, 128, 128},    // relative teleport onto itself
-        {3, 0, 48, 200, 100},    // copy icon to
-        {4, 0, 144, 30, 40},     // copy icon from
-        {5, 0, 112, 1, 0},       // display message 0
-        {6, 0, 112, 14, 0},      // create sprite 0
-        {7, 0, 112, 7, 64 + 63}, // copy/move up, stop if solid
-        {8, 0, 80, 0, 0},        // define dimensions 1 x 1
-        {9, 0, 96, 0x88, 9},     // set icon of nearby block 0, 0
-    };
-    for (std::size_t i = 0; i < doc.blocks.size(); ++i)
-        doc.blocks[i] = sound[i % std::size(sound)];
-    return doc;
-}
-
 void BM_CheckLargestMapOfSoundFunctions(benchmark::State& state) {
-    timeTheCheck(state, largestMapOfSoundFunctions(static_cast<int>(state.range(0))));
+    timeTheCheck(state, soundfunctions::largestMap(static_cast<int>(state.range(0))));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "palettes/frmshapes.h"
 #include "palettes/frmsprites.h"
 #include "palettes/historywindow.h"
+#include "palettes/problemswindow.h"
 #include "palettes/toolindicator.h"
 #include "render/artwork.h"
 #include "view/frmmapedit.h"
@@ -105,6 +106,8 @@ frmMain::frmMain(Prompter& prompter, QWidget* parent)
     qApp->installEventFilter(this);
     connect(new QShortcut(QKeySequence(HistoryWindow::Shortcut), this), &QShortcut::activated, this,
             [this] { historyWindow().toggle(); });
+    connect(new QShortcut(QKeySequence(ProblemsWindow::Shortcut), this), &QShortcut::activated,
+            this, [this] { problemsWindow().toggle(); });
 }
 
 frmMain::~frmMain() = default;
@@ -366,6 +369,16 @@ HistoryWindow& frmMain::historyWindow() {
             mapEdit_->endStroke();
     };
     return windowInWorkspace(history_, HistoryWindow::FrameFlags, document_, endStroke);
+}
+ProblemsWindow& frmMain::problemsWindow() {
+    // A problem's block is shown in the map view, which comes back if it was closed.
+    std::function<void(qx::BlockPosition)> showBlock = [this](qx::BlockPosition p) {
+        if (QMdiSubWindow* frame = mapEdit_ ? frameOf(mapEdit_) : nullptr) {
+            frame->show();
+            mapEdit_->showBlock(p.x, p.y);
+        }
+    };
+    return windowInWorkspace(problems_, ProblemsWindow::FrameFlags, document_, showBlock);
 }
 
 QMdiSubWindow* frmMain::frameOf(const QWidget* window) const {

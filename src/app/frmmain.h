@@ -28,6 +28,7 @@ class frmShapes;
 class frmSprites;
 class HistoryWindow;
 class OverviewWindow;
+class ProblemsWindow;
 class PositionLabel;
 class ToolIndicator;
 
@@ -65,6 +66,7 @@ public:
     HistoryWindow& historyWindow(); // hidden until its shortcut is pressed
     // The Overview tool window, made hidden on first use (Ctrl+Shift+O shows it).
     OverviewWindow& overview();
+    ProblemsWindow& problemsWindow(); // hidden until its shortcut is pressed
     bool hasMapEdit() const;
     // The workspace window that frames one of the editor's windows.
     QMdiSubWindow* frameOf(const QWidget* window) const;
@@ -173,6 +175,7 @@ private:
     QPointer<OverviewWindow> overview_;
     QPointer<frmParameters> parameters_;
     QPointer<HistoryWindow> history_;
+    QPointer<ProblemsWindow> problems_;
     std::unique_ptr<qx::HelpViewer> help_; // a top-level window of its own
     std::function<void()> quit_;
     bool ending_ = false;

@@ -3,8 +3,6 @@
 #include "editor/editordocument.h"
 
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -52,36 +50,8 @@ QString HistoryWindow::startText(bool stepsDropped) {
     return stepsDropped ? QStringLiteral("(older steps dropped)") : QStringLiteral("(start)");
 }
 
-QMdiSubWindow* HistoryWindow::frame() const {
-    return qobject_cast<QMdiSubWindow*>(parentWidget());
-}
-
 void HistoryWindow::toggle() {
-    QMdiSubWindow* frame = this->frame();
-    if (!frame)
-        return;
-    if (!frame->isHidden()) {
-        frame->hide();
-        return;
-    }
-    QMdiArea* workspace = frame->mdiArea();
-    QMdiSubWindow* active = workspace ? workspace->activeSubWindow() : nullptr;
-    if (!placed_) {
-        placed_ = true;
-        placeAtTopRight(*frame);
-    }
-    frame->show();
-    // A window shown in the workspace becomes the active one and takes the keyboard; the
-    // arrow keys are to scroll the map view still.
-    if (active)
-        workspace->setActiveSubWindow(active);
-    frame->raise();
-}
-
-void HistoryWindow::placeAtTopRight(QMdiSubWindow& frame) {
-    frame.resize(FrameSize);
-    if (QMdiArea* workspace = frame.mdiArea())
-        frame.move(std::max(0, workspace->viewport()->width() - frame.width()), 0);
+    toolwindow::toggle(*this, placed_, FrameSize, toolwindow::Corner::TopRight);
 }
 
 void HistoryWindow::showEvent(QShowEvent* event) {

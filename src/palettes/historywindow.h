@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palettes/toolwindow.h"
+
 #include <QKeySequence>
 #include <QWidget>
 #include <cstddef>
@@ -11,7 +13,6 @@
 
 class EditorDocument;
 class QListWidget;
-class QMdiSubWindow;
 
 // The undo history in view: a tool window of the workspace that lists the document's
 // steps by name, oldest first, under a first line for the state before them. The line of
@@ -25,10 +26,7 @@ public:
     // The window shortcut that shows and hides the window.
     static constexpr QKeyCombination Shortcut = Qt::CTRL | Qt::Key_H;
     // A frame with a title and a close button, which hides the window.
-    // (The workspace draws the close button only with the window menu.)
-    static constexpr Qt::WindowFlags FrameFlags = Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                  Qt::WindowCloseButtonHint;
+    static constexpr Qt::WindowFlags FrameFlags = toolwindow::FrameFlags;
 
     // `beforeStep`, when given, runs before the document is moved: it ends an edit in
     // progress, as it does for the undo keys.
@@ -58,9 +56,6 @@ private:
     void forgetSteps();
     void followNames(const std::vector<std::string_view>& names, std::size_t dropped);
     void showMarks(std::size_t position, std::optional<std::size_t> saved);
-
-    QMdiSubWindow* frame() const;
-    void placeAtTopRight(QMdiSubWindow& frame);
 
     EditorDocument& document_;
     std::function<void()> beforeStep_;

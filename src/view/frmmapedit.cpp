@@ -472,6 +472,13 @@ void frmMapEdit::followModifierKey(const QKeyEvent& event) {
         showModifierHint(modifiersAfter(event, event.type() == QEvent::KeyPress));
 }
 
+void frmMapEdit::showBlock(int x, int y) {
+    const qx::BlockPosition p = qx::clampToMap(state_.doc, {x, y});
+    HScroll->setValue(p.x - state_.ViewWidth / 2);
+    VScroll->setValue(p.y - state_.ViewHeight / 2);
+    picMap->flash(blocksToArea({p.x, p.y, p.x + 1, p.y + 1}));
+}
+
 // ---- Zoom and grid ---------------------------------------------------------------------
 
 int frmMapEdit::blockPixels() const {

@@ -91,6 +91,9 @@ public:
     bool gridShown() const { return gridShown_; }
     void setGridShown(bool shown);
     void toggleGrid() { setGridShown(!gridShown_); }
+    // Scrolls map block (x, y), moved into the map, to the middle of the view as far as
+    // the scroll ranges allow, and flashes it over the picture for a moment.
+    void showBlock(int x, int y);
 
     // Owned by Qt.
     MapPicture* picMap = nullptr;

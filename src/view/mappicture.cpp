@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimerEvent>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -121,6 +122,7 @@ QImage MapPicture::viewImage() const {
 }
 
 void MapPicture::scrollImage(int dx, int dy) {
+    flash_.translate(dx, dy);
     const int width = image_.width();
     const int height = image_.height();
     if ((dx == 0 && dy == 0) || std::abs(dx) >= width || std::abs(dy) >= height)
@@ -172,6 +174,7 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     if (grid_ && !gridDrawn)
         drawGrid(painter, event->rect());
     drawOverlays(painter);
+    drawFlash(painter);
     // The border lies outside the drawing area; a paint inside it leaves the border alone.
     if (!area.contains(event->rect()))
         drawFrame(&painter);
@@ -337,6 +340,63 @@ void MapPicture::drawOverlays(QPainter& painter) const {
         painter.drawRect(outline);
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(outline);
+    }
+    painter.restore();
+}
+
+namespace {
+
+// Three blinks of 150 ms: long enough to catch the eye, short enough not to hide the block.
+constexpr int FlashPhases = 6;
+constexpr int FlashPhaseMs = 150;
+constexpr int FlashMargin = 4; // screen pixels around the block, so that a small one shows
+
+} // namespace
+
+void MapPicture::flash(const QRect& area) {
+    showFlashArea();
+    flash_ = area;
+    flashPhases_ = FlashPhases;
+    flashTimer_.start(FlashPhaseMs, this);
+    showFlashArea();
+}
+
+std::optional<QRect> MapPicture::flashArea() const {
+    if (flashPhases_ == 0)
+        return std::nullopt;
+    return flash_;
+}
+
+void MapPicture::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != flashTimer_.timerId()) {
+        QFrame::timerEvent(event);
+        return;
+    }
+    if (--flashPhases_ == 0)
+        flashTimer_.stop();
+    showFlashArea();
+}
+
+void MapPicture::showFlashArea() {
+    showImageRect(
+        flash_.adjusted(-FlashMargin - 1, -FlashMargin - 1, FlashMargin + 1, FlashMargin + 1));
+}
+
+// A thick yellow frame around the block, edged in black so that it shows over any
+// picture; the block itself stays in view.
+void MapPicture::drawFlash(QPainter& painter) const {
+    if (flashPhases_ == 0 || flashPhases_ % 2 != 0)
+        return;
+    const QRect area = contentsRect();
+    painter.save();
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
+    const QColor yellow(255, 220, 0);
+    const QColor rings[FlashMargin] = {Qt::black, yellow, yellow, Qt::black}; // outside in
+    for (int k = 0; k < FlashMargin; ++k) {
+        const int out = FlashMargin - k;
+        painter.setPen(QPen(rings[k], 1));
+        painter.drawRect(flash_.adjusted(-out, -out, out - 1, out - 1));
     }
     painter.restore();
 }

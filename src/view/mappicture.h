@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QFrame>
 #include <QImage>
 #include <array>
@@ -97,6 +98,12 @@ public:
     void setGrid(std::optional<Grid> grid);
     const std::optional<Grid>& grid() const { return grid_; }
 
+    // A block shown to the user for a moment: its outline blinks over the picture, and
+    // moves with the picture when it scrolls. Drawing-area coordinates.
+    void flash(const QRect& area);
+    // The area flashing, in either phase of the blink; nullopt once the blinks are over.
+    std::optional<QRect> flashArea() const;
+
     // The keyboard modifiers held at the last pointer event.
     Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
 
@@ -114,6 +121,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // A rectangle of the drawing area and where its top-left pixel lies in the image.
@@ -137,6 +145,8 @@ private:
     QImage linePixels(const QRect& rect, bool strong) const;
     static void drawGridRow(const Grid& grid, QRgb* out, const QRgb* in, QPoint area, int count);
     void updateOverlayAreas();
+    void drawFlash(QPainter& painter) const;
+    void showFlashArea();
 
     // Makes a new image black if nothing has been drawn into it yet.
     void fillBlank() const;
@@ -150,4 +160,7 @@ private:
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;
     Qt::KeyboardModifiers pointerModifiers_;
+    QRect flash_;
+    int flashPhases_ = 0; // still to go: shown in the even ones, hidden in the odd ones
+    QBasicTimer flashTimer_;
 };

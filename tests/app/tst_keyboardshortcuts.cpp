@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 #include "app/helpfile.h"
 #include "palettes/historywindow.h"
+#include "palettes/problemswindow.h"
 #include "support/editorfixture.h"
 
 #include <QAction>
@@ -63,9 +64,12 @@ void TestKeyboardShortcuts::helpNamesEveryShortcut() {
     editor.setUp().doc.makeNewMap(20, 20);
     editor.main.InitView();
     editor.main.historyWindow();
+    editor.main.problemsWindow();
     QStringList keys = shortcutsOf(editor.main);
     QVERIFY(
         keys.contains(QKeySequence(HistoryWindow::Shortcut).toString(QKeySequence::NativeText)));
+    QVERIFY(
+        keys.contains(QKeySequence(ProblemsWindow::Shortcut).toString(QKeySequence::NativeText)));
     for (const QString& key : keys) {
         // The key on its own: Ctrl+H is not named by Ctrl+Home.
         const QRegularExpression named(
