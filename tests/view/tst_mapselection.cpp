@@ -119,6 +119,16 @@ void pressInWindow(frmMain& main, int key, Qt::KeyboardModifiers modifiers = Qt:
     QTest::keyClick(main.windowHandle(), static_cast<Qt::Key>(key), modifiers);
 }
 
+// The region as an editor that knows nothing of its source puts it on the clipboard.
+void putWithoutSource(const qx::BlockRegion& region) {
+    const std::vector<std::uint8_t> bytes = region.serialise();
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(qx::BlockRegion::MimeType),
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<qsizetype>(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 bool clipboardHoldsBlocks() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeType));
@@ -149,6 +159,11 @@ private slots:
     void aFocusedTextBoxKeepsItsEditingKeys();
     void anUnreadableClipboardSaysWhy();
     void modifierHintsFollowTheWholeWindow();
+    void ctrlASelectsTheWholeMap();
+    void ctrlAIsNotTakenFromATextBoxNorTheSpriteTool();
+    void pasteInPlacePutsTheBlocksBack();
+    void pasteInPlaceLeavesOutWhatFallsOffTheMap();
+    void pasteInPlaceWithoutTheSourceFloatsAsCtrlV();
 };
 
 void TestMapSelection::selectCopyPasteUndoRedo() {
@@ -547,6 +562,149 @@ void TestMapSelection::modifierHintsFollowTheWholeWindow() {
     QCOMPARE(description->text(), normal);
     QTest::keyRelease(window, Qt::Key_Control);
     QCOMPARE(description->text(), normal);
+}
+
+// Ctrl+A selects every block of the map, from the view and from the rest of the window;
+// Delete then clears them all as one step.
+void TestMapSelection::ctrlASelectsTheWholeMap() {
+    for (const bool fromPalette : {false, true}) {
+        Editor editor(40, 30);
+        frmMapEdit& view = editor.view();
+        editor.main.resize(900, 700);
+        QVERIFY(showActive(editor.main));
+        editor.setUp().ToolMode = qx::tool::Shapes;
+        paintPattern(editor, QRect(0, 0, 40, 30));
+        clickWith(view, {2, 2}, Qt::ControlModifier);
+        if (fromPalette)
+            QVERIFY(clickBlockPalette(editor));
+        pressInWindow(editor.main, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(view.selection().has_value());
+        QCOMPARE(*view.selection(), (qx::BlockRect{0, 0, 40, 30}));
+        QVERIFY(!editor.main.document().canUndo());
+        QVERIFY(viewIsCurrent(editor));
+
+        pressInWindow(editor.main, Qt::Key_Delete);
+        QVERIFY(allCleared(editor.state, QRect(0, 0, 40, 30)));
+        pressUndo(editor.main);
+        QVERIFY(holdsPattern(editor.state.doc, QRect(0, 0, 40, 30)));
+        QVERIFY(!editor.main.document().canUndo());
+    }
+}
+
+void TestMapSelection::ctrlAIsNotTakenFromATextBoxNorTheSpriteTool() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    editor.main.resize(900, 700);
+    QVERIFY(showActive(editor.main));
+    editor.setUp().CurrentFunctionCode = qx::FunctionCode{48, 1, 2};
+    editor.setUp().ToolMode = qx::tool::Functions;
+    editor.setUp().CurrentItem = 23;
+    editor.main.showParameters(23, qx::tool::Functions);
+    QVERIFY(editor.main.parametersDialog());
+    auto* field =
+        editor.main.parametersDialog()->findChild<QLineEdit*>(QStringLiteral("txtParams0"));
+    QVERIFY(field);
+    field->setFocus();
+    field->setText(QStringLiteral("123"));
+    field->setCursorPosition(1);
+    pressInWindow(editor.main, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("123"));
+    QVERIFY(!view.selection().has_value());
+    editor.main.parametersDialog()->close();
+
+    toolselection::selectItem(editor.main.document(), qx::Tool::Sprites, 1);
+    view.setFocus();
+    key(view, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!view.selection().has_value());
+    // A path being placed keeps the map from selection as the sprite tool does.
+    editor.prompter.answers = {MessageAnswer::Ok};
+    click(view, 8, 8);
+    QVERIFY(editor.state.placingPath());
+    key(view, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!view.selection().has_value());
+    QVERIFY(viewIsCurrent(editor));
+}
+
+// Ctrl+Shift+V puts the copied blocks back on the blocks they were copied from, wherever
+// the pointer is and whatever the map holds there now, as one step.
+void TestMapSelection::pasteInPlacePutsTheBlocksBack() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    editor.main.resize(900, 700);
+    QVERIFY(showActive(editor.main));
+    editor.setUp().ToolMode = qx::tool::Icons;
+    const QRect source(5, 3, 4, 3);
+    paintPattern(editor, source);
+    dragWith(view, {5, 3}, {8, 5}, Qt::ControlModifier);
+    key(view, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource)));
+    key(view, Qt::Key_Delete);
+    QVERIFY(allCleared(editor.state, source));
+    editor.setUp().CurrentItem = 77;
+    click(view, 6, 4); // a later change among the copied blocks
+    QCOMPARE(int(editor.state.doc.block(6, 4).icon), 77);
+    const qx::MapDocument changed = editor.state.doc;
+    move(view, blockCentre(12, 10), Qt::NoButton);
+    QVERIFY(clickBlockPalette(editor));
+
+    pressInWindow(editor.main, Qt::Key_V, ControlShift);
+    QVERIFY(!view.stampFloating());
+    QVERIFY(holdsPattern(editor.state.doc, source));
+    QCOMPARE(blocksWithIcon(editor.state.doc, patterned(0, 0).icon), 1);
+    QVERIFY(viewIsCurrent(editor));
+
+    pressUndo(editor.main);
+    QVERIFY(editor.state.doc.blocks == changed.blocks);
+    QVERIFY(viewIsCurrent(editor));
+    pressRedo(editor.main);
+    QVERIFY(holdsPattern(editor.state.doc, source));
+}
+
+// Copied from a larger map, the blocks that would lie past this map's edge are left out.
+void TestMapSelection::pasteInPlaceLeavesOutWhatFallsOffTheMap() {
+    Editor first(40, 30);
+    Editor second(38, 28);
+    first.setUp().ToolMode = qx::tool::Icons;
+    second.setUp().ToolMode = qx::tool::Icons;
+    const QRect source(36, 26, 4, 4);
+    paintPattern(first, source);
+    first.scrollTo(first.view().HScroll->maximum(), first.view().VScroll->maximum());
+    const QPoint scrolled(first.view().HScroll->value(), first.view().VScroll->value());
+    dragWith(first.view(), QPoint(36, 26) - scrolled, QPoint(39, 29) - scrolled,
+             Qt::ControlModifier);
+    QCOMPARE(*first.view().selection(), (qx::BlockRect{36, 26, 40, 30}));
+    key(first.view(), Qt::Key_C, Qt::ControlModifier);
+
+    key(second.view(), Qt::Key_V, ControlShift);
+    QVERIFY(holdsPattern(second.state.doc, QRect(36, 26, 2, 2)));
+    QVERIFY(showActive(second.main));
+    pressUndo(second.main);
+    QVERIFY(!second.main.document().canUndo());
+    QVERIFY(viewIsCurrent(second));
+}
+
+// Blocks copied by an editor that did not keep their source float under the pointer, as
+// with Ctrl+V. With the sprite tool nothing floats.
+void TestMapSelection::pasteInPlaceWithoutTheSourceFloatsAsCtrlV() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    editor.setUp().ToolMode = qx::tool::Icons;
+    const QRect source(1, 1, 3, 2);
+    paintPattern(editor, source);
+    putWithoutSource(qx::BlockRegion::copy(editor.state.doc, {1, 1, 4, 3}));
+
+    key(view, Qt::Key_V, ControlShift);
+    QVERIFY(view.stampFloating());
+    QVERIFY(!editor.main.document().canUndo());
+    move(view, blockCentre(9, 6), Qt::NoButton);
+    click(view, 9, 6);
+    QVERIFY(!view.stampFloating());
+    QVERIFY(holdsPattern(editor.state.doc, QRect(9, 6, 3, 2)));
+
+    toolselection::selectItem(editor.main.document(), qx::Tool::Sprites, 1);
+    key(view, Qt::Key_V, ControlShift);
+    QVERIFY(!view.stampFloating());
 }
 
 QTEST_MAIN(TestMapSelection)

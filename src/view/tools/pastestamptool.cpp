@@ -20,14 +20,20 @@ bool PasteStampTool::takesPress(const Pointer& pointer) const {
 
 // Placed whatever modifiers are held; the rest of the drag does nothing.
 bool PasteStampTool::press(const Pointer& pointer) {
-    qx::PasteStep paste = qx::pasteRegion(state(), *stamp_, pointer.block);
-    pushStep(std::move(paste.command));
+    const qx::BlockRegion region = std::move(*stamp_);
     stamp_.reset();
+    place(region, pointer.block, context().pointerModifiers());
+    return false;
+}
+
+void PasteStampTool::place(const qx::BlockRegion& region, qx::BlockPosition at,
+                           Qt::KeyboardModifiers modifiers) {
+    qx::PasteStep paste = qx::pasteRegion(state(), region, at);
+    pushStep(std::move(paste.command));
     context().updateOverlays();
-    context().showModifierHint(context().pointerModifiers());
+    context().showModifierHint(modifiers);
     if (paste.templatesLeftOut > 0)
         context().prompter().tell(QString::fromStdString(paste.notice()), MessageIcon::Warning);
-    return false;
 }
 
 bool PasteStampTool::key(const QKeyEvent& event) {
@@ -44,9 +50,12 @@ bool PasteStampTool::key(const QKeyEvent& event) {
         context().showModifierHint(modifiers);
         return true;
     case Qt::Key_V:
-        if (modifiers != Qt::ControlModifier)
+        if (modifiers == Qt::ControlModifier)
+            startPaste();
+        else if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+            pasteInPlace();
+        else
             return false;
-        startPaste();
         return true;
     default:
         return false;
@@ -55,21 +64,52 @@ bool PasteStampTool::key(const QKeyEvent& event) {
 
 // The clipboard's region, if it holds one, floats under the pointer until a click.
 void PasteStampTool::startPaste() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QString format = QString::fromLatin1(qx::BlockRegion::MimeType);
-    if (!data || !data->hasFormat(format))
+    std::optional<qx::BlockRegion> region = clipboardRegion(qx::BlockRegion::MimeType);
+    if (!region)
         return;
-    const QByteArray bytes = data->data(format);
+    floatStamp(std::move(*region));
+}
+
+// The clipboard's region back on the blocks it was copied from, as one step. Blocks that
+// do not know where they came from (copied by an older editor) float as for Ctrl+V.
+void PasteStampTool::pasteInPlace() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool withSource =
+        data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource));
+    std::optional<qx::BlockRegion> region = clipboardRegion(
+        withSource ? qx::BlockRegion::MimeTypeWithSource : qx::BlockRegion::MimeType);
+    if (!region)
+        return;
+    if (!region->source()) {
+        floatStamp(std::move(*region));
+        return;
+    }
+    stamp_.reset();
+    place(*region, region->source()->origin, QGuiApplication::keyboardModifiers());
+}
+
+// The region the clipboard holds in `format`; nullopt when it holds none or an empty one,
+// or one that cannot be read, which the user is told about.
+std::optional<qx::BlockRegion> PasteStampTool::clipboardRegion(const char* format) const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString name = QString::fromLatin1(format);
+    if (!data || !data->hasFormat(name))
+        return std::nullopt;
+    const QByteArray bytes = data->data(name);
     auto region = qx::BlockRegion::deserialise(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                       static_cast<std::size_t>(bytes.size())));
     if (!region) {
         context().prompter().tell(QString::fromStdString(region.error()), MessageIcon::Warning);
-        return;
+        return std::nullopt;
     }
     if (region->empty())
-        return;
-    stamp_ = std::move(*region);
+        return std::nullopt;
+    return std::move(*region);
+}
+
+void PasteStampTool::floatStamp(qx::BlockRegion region) {
+    stamp_ = std::move(region);
     drawPicture();
     context().updateOverlays();
     context().showModifierHint(QGuiApplication::keyboardModifiers());

@@ -9,6 +9,7 @@
 
 // Ctrl+V: the blocks on the clipboard float under the pointer, their top left corner on
 // the block under it, until a left click places them as one step or Escape drops them.
+// Ctrl+Shift+V places them at once, as one step, on the blocks they were copied from.
 // Blocks that cannot be read are refused with the reader's reason.
 class PasteStampTool : public MapTool {
 public:
@@ -25,6 +26,11 @@ public:
 
 private:
     void startPaste();
+    void pasteInPlace();
+    std::optional<qx::BlockRegion> clipboardRegion(const char* format) const;
+    void floatStamp(qx::BlockRegion region);
+    void place(const qx::BlockRegion& region, qx::BlockPosition at,
+               Qt::KeyboardModifiers modifiers);
     void drawPicture() const;
 
     std::optional<qx::BlockRegion> stamp_;

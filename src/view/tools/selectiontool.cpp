@@ -17,6 +17,11 @@ bool contains(const qx::BlockRect& rect, qx::BlockPosition p) {
     return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
 }
 
+QByteArray asBytes(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
 } // namespace
 
 bool SelectionTool::takesPress(const Pointer& pointer) const {
@@ -58,10 +63,16 @@ void SelectionTool::cancel() {
 }
 
 bool SelectionTool::key(const QKeyEvent& event) {
-    if (!regionEditing() || !selection_)
+    if (!regionEditing())
         return false;
     const Qt::KeyboardModifiers modifiers = keyModifiers(event);
     const bool control = modifiers == Qt::ControlModifier;
+    if (event.key() == Qt::Key_A && control) {
+        selectWholeMap();
+        return true;
+    }
+    if (!selection_)
+        return false;
     switch (event.key()) {
     case Qt::Key_Escape:
         selection_.reset();
@@ -89,15 +100,22 @@ bool SelectionTool::key(const QKeyEvent& event) {
     }
 }
 
+void SelectionTool::selectWholeMap() {
+    const qx::MapDocument& doc = state().doc;
+    selection_ = qx::BlockRect{0, 0, doc.MapWidth, doc.MapHeight};
+    context().updateOverlays();
+}
+
 void SelectionTool::copySelection() const {
     const qx::BlockRegion region = qx::BlockRegion::copy(state().doc, *selection_);
     if (region.empty())
         return;
-    const std::vector<std::uint8_t> bytes = region.serialise();
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(qx::BlockRegion::MimeType),
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                             static_cast<qsizetype>(bytes.size())));
+    data->setData(QString::fromLatin1(qx::BlockRegion::MimeType), asBytes(region.serialise()));
+    // The form with the source, for a paste in place and for the references among the
+    // blocks; older editors read the form above.
+    data->setData(QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource),
+                  asBytes(region.serialiseWithSource()));
     // The text form, for programs that know nothing of blocks, is the region as a map of
     // its own size in the JSON form that qxm dumps and builds.
     data->setText(QString::fromStdString(qxm::documentToJson(region.asDocument())));

@@ -6,8 +6,8 @@
 #include <optional>
 
 // Ctrl and the left button select a rectangle of blocks, shown as an outline over the
-// view; Ctrl+C copies the selected blocks to the clipboard, Ctrl+X copies and clears
-// them, Delete clears them and Escape drops the selection.
+// view, and Ctrl+A selects the whole map; Ctrl+C copies the selected blocks to the clipboard,
+// Ctrl+X copies and clears them, Delete clears them and Escape drops the selection.
 class SelectionTool : public MapTool {
 public:
     explicit SelectionTool(MapToolContext& context) : MapTool(context) {}
@@ -26,6 +26,7 @@ public:
     QString hint(Qt::KeyboardModifiers modifiers) const override;
 
 private:
+    void selectWholeMap();
     void copySelection() const;
     void clearSelectedBlocks() const;
 
