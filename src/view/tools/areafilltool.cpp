@@ -20,5 +20,5 @@ bool AreaFillTool::press(const Pointer& pointer) {
 }
 
 QString AreaFillTool::hint(Qt::KeyboardModifiers modifiers) const {
-    return regionHint(modifiers, ControlAndShift, QStringLiteral("Fill the area"));
+    return regionHint(modifiers, ControlAndShift, "Fill the area");
 }

@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <utility>
 
+// The document, and the state it holds, stay the same for the tool's whole life.
+MapTool::MapTool(MapToolContext& context)
+    : context_(context), document_(context.document()), state_(document_.state()) {}
+
 bool MapTool::move(const Pointer&) {
     return false;
 }
@@ -28,14 +32,6 @@ std::optional<MapPicture::Overlay> MapTool::overlay() const {
 
 QString MapTool::hint(Qt::KeyboardModifiers) const {
     return {};
-}
-
-EditorDocument& MapTool::document() const {
-    return context_.document();
-}
-
-const qx::Qxrked& MapTool::state() const {
-    return context_.document().state();
 }
 
 qx::Tool MapTool::tool() const {
@@ -72,9 +68,12 @@ bool MapTool::takesRegionPress(const Pointer& pointer, Qt::KeyboardModifiers mod
            regionModifiers(pointer.modifiers) == modifiers;
 }
 
+// Asked at every move of the pointer: the modifiers are looked at first.
 QString MapTool::regionHint(Qt::KeyboardModifiers held, Qt::KeyboardModifiers modifiers,
-                            const QString& text) const {
-    return regionEditing() && regionModifiers(held) == modifiers ? text : QString();
+                            const char* text) const {
+    if (regionModifiers(held) != modifiers || !regionEditing())
+        return {};
+    return QString::fromLatin1(text);
 }
 
 std::optional<MapPicture::Overlay>

@@ -63,11 +63,11 @@ public:
     virtual QString hint(Qt::KeyboardModifiers modifiers) const;
 
 protected:
-    explicit MapTool(MapToolContext& context) : context_(context) {}
+    explicit MapTool(MapToolContext& context);
 
     MapToolContext& context() const { return context_; }
-    EditorDocument& document() const;
-    const qx::Qxrked& state() const;
+    EditorDocument& document() const { return document_; }
+    const qx::Qxrked& state() const { return state_; }
     qx::Tool tool() const;
     // Selecting, filling and pasting: with the icon, shape and function tools, while no
     // sprite path is being placed.
@@ -79,7 +79,7 @@ protected:
     // edited; and the hint `text` for the same.
     bool takesRegionPress(const Pointer& pointer, Qt::KeyboardModifiers modifiers) const;
     QString regionHint(Qt::KeyboardModifiers held, Qt::KeyboardModifiers modifiers,
-                       const QString& text) const;
+                       const char* text) const;
     // The outline of `blocks` over the view, when there are blocks.
     std::optional<MapPicture::Overlay> outline(const std::optional<qx::BlockRect>& blocks) const;
     // A key's Ctrl, Shift and Alt: a key with Alt is another key.
@@ -87,4 +87,6 @@ protected:
 
 private:
     MapToolContext& context_;
+    EditorDocument& document_;
+    const qx::Qxrked& state_;
 };

@@ -21,7 +21,7 @@ template <typename... Tools> std::vector<std::unique_ptr<MapTool>> listed(MapToo
 // A floating stamp takes the next left press whatever the modifiers; the region tools
 // each take their own modifiers, and the painting tools the buttons without them. Keys go
 // to the stamp before the selection, so that Escape drops the stamp first, and the
-// stamp's outline lies over the others'.
+// floating stamp is drawn over the outlines.
 std::vector<std::unique_ptr<MapTool>> makeMapTools(MapToolContext& context) {
     return listed<PasteStampTool,    // Ctrl+V, then a left click
                   AreaFillTool,      // Ctrl + Shift + left click

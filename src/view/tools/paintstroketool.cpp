@@ -71,10 +71,11 @@ void PaintStrokeTool::paint(qx::BlockPosition p) {
 
 const qx::ToolWriter* PaintStrokeTool::ink() {
     const qx::Qxrked& s = state();
-    const InkSource source{s.ToolMode, s.CurrentItem, s.CurrentFunctionCode, s.options,
-                           s.DefaultShapes};
-    if (source != inkSource_) {
-        inkSource_ = source;
+    const bool same =
+        inkSource_ && inkSource_->toolMode == s.ToolMode && inkSource_->item == s.CurrentItem &&
+        inkSource_->functionCode == s.CurrentFunctionCode && inkSource_->options == s.options;
+    if (!same) {
+        inkSource_ = InkSource{s.ToolMode, s.CurrentItem, s.CurrentFunctionCode, s.options};
         ink_ = qx::ToolWriter::forTool(s);
     }
     return ink_ ? &*ink_ : nullptr;

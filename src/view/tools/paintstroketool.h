@@ -4,7 +4,6 @@
 #include "document/toolwriter.h"
 #include "view/tools/maptool.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -32,14 +31,13 @@ private:
     std::optional<qx::BlockPosition> last_;
     bool lastWritten_ = true;
     // What the ink was made for. A right-button move during the stroke picks up another
-    // icon, and the next block is written with it.
+    // icon, and the next block is written with it. (The default shapes are set once, when
+    // the view loads.)
     struct InkSource {
         std::uint8_t toolMode = 0;
         std::uint8_t item = 0;
         std::optional<qx::FunctionCode> functionCode;
         qx::EditOptions options;
-        std::array<std::uint8_t, 160> defaultShapes{};
-        friend bool operator==(const InkSource&, const InkSource&) = default;
     };
     std::optional<InkSource> inkSource_;
     std::optional<qx::ToolWriter> ink_;

@@ -155,7 +155,7 @@ std::optional<MapPicture::Overlay> PasteStampTool::overlay() const {
 }
 
 QString PasteStampTool::hint(Qt::KeyboardModifiers) const {
-    if (!regionEditing() || !stamp_)
+    if (!stamp_ || !regionEditing())
         return {};
     return QStringLiteral("Click to place the copied blocks");
 }

@@ -44,5 +44,5 @@ std::optional<MapPicture::Overlay> RectangleFillTool::overlay() const {
 }
 
 QString RectangleFillTool::hint(Qt::KeyboardModifiers modifiers) const {
-    return regionHint(modifiers, Qt::ShiftModifier, QStringLiteral("Fill a rectangle"));
+    return regionHint(modifiers, Qt::ShiftModifier, "Fill a rectangle");
 }

@@ -135,5 +135,5 @@ std::optional<MapPicture::Overlay> SelectionTool::overlay() const {
 }
 
 QString SelectionTool::hint(Qt::KeyboardModifiers modifiers) const {
-    return regionHint(modifiers, Qt::ControlModifier, QStringLiteral("Select blocks"));
+    return regionHint(modifiers, Qt::ControlModifier, "Select blocks");
 }
