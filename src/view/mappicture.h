@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QImage>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,12 @@ public:
     void setGrid(std::optional<Grid> grid);
     const std::optional<Grid>& grid() const { return grid_; }
 
+    // Drawn over the image and the grid, under the outlines, at every paint: the painter's
+    // origin is the drawing area's top left pixel, `shown` the part being painted (area
+    // coordinates). The view's marks of the map's logic (flag marks, path nodes).
+    using OverlayPainter = std::function<void(QPainter& painter, const QRect& shown)>;
+    void setOverlayPainter(OverlayPainter paint) { overlayPainter_ = std::move(paint); }
+
     // The keyboard modifiers held at the last pointer event.
     Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
 
@@ -149,5 +156,6 @@ private:
     QSize areaSize_{-1, -1};
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;
+    OverlayPainter overlayPainter_;
     Qt::KeyboardModifiers pointerModifiers_;
 };

@@ -56,8 +56,13 @@ bool PasteStampTool::key(const QKeyEvent& event) {
 // The clipboard's region, if it holds one, floats under the pointer until a click.
 void PasteStampTool::startPaste() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QString format = QString::fromLatin1(qx::BlockRegion::MimeType);
-    if (!data || !data->hasFormat(format))
+    if (!data)
+        return;
+    // The form with the source first: a region copied here keeps its inner references.
+    QString format = QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource);
+    if (!data->hasFormat(format))
+        format = QString::fromLatin1(qx::BlockRegion::MimeType);
+    if (!data->hasFormat(format))
         return;
     const QByteArray bytes = data->data(format);
     auto region = qx::BlockRegion::deserialise(

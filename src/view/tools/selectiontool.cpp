@@ -93,11 +93,16 @@ void SelectionTool::copySelection() const {
     const qx::BlockRegion region = qx::BlockRegion::copy(state().doc, *selection_);
     if (region.empty())
         return;
-    const std::vector<std::uint8_t> bytes = region.serialise();
+    const auto asBytes = [](const std::vector<std::uint8_t>& bytes) {
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<qsizetype>(bytes.size()));
+    };
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(qx::BlockRegion::MimeType),
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                             static_cast<qsizetype>(bytes.size())));
+    // The form with the source lets a paste move the references inside the region; the
+    // form without it stays for editors that read only that one.
+    data->setData(QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource),
+                  asBytes(region.serialiseWithSource()));
+    data->setData(QString::fromLatin1(qx::BlockRegion::MimeType), asBytes(region.serialise()));
     // The text form, for programs that know nothing of blocks, is the region as a map of
     // its own size in the JSON form that qxm dumps and builds.
     data->setText(QString::fromStdString(qxm::documentToJson(region.asDocument())));
