@@ -22,7 +22,7 @@ std::string functionTip(const qx::MapDocument& doc, const qx::Block& b) {
     if (const std::string detail = qx::functionDetail(doc, b); !detail.empty())
         text += "\n" + qx::bytesToUtf8(detail);
     if (flagmarks::differFromDefaults(b))
-        text += "\nMarked: trigger options other than the defaults (icon remains, function "
+        text += "\nMarked: event options other than the defaults (icon remains, function "
                 "remains, acts automatically)";
     return text;
 }

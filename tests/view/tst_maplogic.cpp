@@ -55,7 +55,7 @@ std::string words(int x, int y) {
     return qx::functionWords(logicMap().block(x, y));
 }
 
-const std::string Marked = "\nMarked: trigger options other than the defaults (icon remains, "
+const std::string Marked = "\nMarked: event options other than the defaults (icon remains, "
                            "function remains, acts automatically)";
 
 bool isMark(QRgb pixel) {
