@@ -1,6 +1,7 @@
 // The map's logic in the view: the tool tip of each layer, the marks of trigger options
 // other than the defaults, and the nodes of the sprite paths, drawn over the picture.
 
+#include "document/functioncatalogue.h"
 #include "document/functionwords.h"
 #include "document/spritekinds.h"
 #include "editor/editordocument.h"
@@ -101,6 +102,7 @@ class tst_MapLogic : public QObject {
 private slots:
     void toolTipText_data();
     void toolTipText();
+    void everyFunctionClassIsNamed();
     void viewShowsTheToolTipOfTheLayer_data();
     void viewShowsTheToolTipOfTheLayer();
     void flagMarksAreDrawnOverThePicture_data();
@@ -153,6 +155,25 @@ void tst_MapLogic::toolTipText() {
     const qx::MapDocument doc = logicMap();
     QCOMPARE(QString::fromStdString(blockToolTip(doc, static_cast<qx::Tool>(layer), x, y)),
              expected);
+}
+
+// Every class, and every function of class 7, with the default options: the tip is the
+// function's name and parameters, as `qxm functions` prints them, and only "Display
+// message" and "Create sprite" add a second line.
+void tst_MapLogic::everyFunctionClassIsNamed() {
+    qx::MapDocument doc = logicMap();
+    for (int functionClass = 0; functionClass < 16; ++functionClass)
+        for (int b2 = 0; b2 < (functionClass == 7 ? 17 : 1); ++b2) {
+            const qx::Block b{0, 0, static_cast<std::uint8_t>(functionClass << 4 | Defaults),
+                              static_cast<std::uint8_t>(functionClass == 7 ? b2 : 3), 1};
+            doc.block(10, 10) = b;
+            const int index = qx::FunctionIndexOf({b.FunctionByte, b.Param1, b.Param2});
+            const std::string tip = blockToolTip(doc, qx::Tool::Functions, 16 * 10, 16 * 10);
+            const std::string name = qx::functionName(index);
+            QVERIFY2(tip.starts_with(qx::functionWords(b)) && tip.starts_with(name), tip.c_str());
+            const bool detail = index == 11 || index == 24;
+            QVERIFY2((tip.find('\n') != std::string::npos) == detail, tip.c_str());
+        }
 }
 
 void tst_MapLogic::viewShowsTheToolTipOfTheLayer_data() {
