@@ -107,6 +107,7 @@ private slots:
     void viewShowsTheToolTipOfTheLayer();
     void flagMarksAreDrawnOverThePicture_data();
     void flagMarksAreDrawnOverThePicture();
+    void flagMarksFollowEditsAndUndo();
     void pathNodesAreDrawnOverThePicture_data();
     void pathNodesAreDrawnOverThePicture();
 };
@@ -246,6 +247,31 @@ void tst_MapLogic::flagMarksAreDrawnOverThePicture() {
     editor.setUp().ToolMode = qx::tool::Icons;
     view.refresh();
     QCOMPARE(onScreen(view), editor.image());
+}
+
+// A block painted with act on fire gets its mark on screen, the undo takes it away; the
+// view's image stays what a full repaint draws.
+void tst_MapLogic::flagMarksFollowEditsAndUndo() {
+    Editor editor(20, 15, QSize(500, 400));
+    frmMapEdit& view = editor.view();
+    QVERIFY(showActive(editor.main));
+    qx::Qxrked& state = editor.setUp();
+    state.ToolMode = qx::tool::Functions;
+    state.CurrentFunctionCode = qx::MakeFunctionCode(112, 3, 9);
+    state.options.actOnFire = true;
+    editor.main.syncOptionChecks();
+    view.refresh();
+    const QPoint mark = flagmarks::markRect(QPoint(4, 4) * 16, 16).center();
+    QVERIFY(!isMark(onScreen(view).pixel(mark)));
+
+    click(view, 4, 4);
+    QVERIFY(flagmarks::differFromDefaults(editor.state.doc.block(4, 4)));
+    QVERIFY(isMark(onScreen(view).pixel(mark)));
+    QVERIFY(!isMark(editor.image().pixel(mark)));
+
+    editor.main.document().undo();
+    QVERIFY(!isMark(onScreen(view).pixel(mark)));
+    QCOMPARE(editor.image(), editor.fullRepaint());
 }
 
 void tst_MapLogic::pathNodesAreDrawnOverThePicture_data() {
