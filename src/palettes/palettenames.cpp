@@ -1,9 +1,8 @@
 #include "palettes/palettenames.h"
 
 #include "document/functioncatalogue.h"
+#include "document/shapenames.h"
 #include "document/spritekinds.h"
-
-#include <array>
 
 namespace palettenames {
 
@@ -12,17 +11,7 @@ QString icon(int icon) {
 }
 
 QString shape(int shape) {
-    static const std::array<const char*, 8> Names = {"Empty",
-                                                     "Solid",
-                                                     "Slope up right",
-                                                     "Slope up left",
-                                                     "Low slope up right",
-                                                     "High slope up right",
-                                                     "High slope up left",
-                                                     "Low slope up left"};
-    if (shape < 0 || shape >= static_cast<int>(Names.size()))
-        return QStringLiteral("Unknown shape");
-    return QString::fromLatin1(Names[shape]);
+    return QString::fromStdString(qx::shapeName(shape));
 }
 
 QString function(int index) {

@@ -7,10 +7,13 @@
 #include "editor/prompter.h"
 #include "editor/workspacehost.h"
 #include "render/blockrenderer.h"
+#include "view/blocktooltip.h"
+#include "view/flagmarks.h"
 #include "view/mapdrawing.h"
 #include "view/mapfitzoom.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
+#include "view/pathnodes.h"
 #include "view/scrollkeys.h"
 #include "view/tools/maptools.h"
 #include "view/tools/pastestamptool.h"
@@ -19,10 +22,12 @@
 #include "view/viewscrollbar.h"
 
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -104,6 +109,8 @@ frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHo
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(picMap);
     picMap->installEventFilter(this);
+    picMap->setOverlayPainter(
+        [this](QPainter& painter, const QRect& shown) { paintLogic(painter, shown); });
     followDocument();
     load();
 }
@@ -342,6 +349,28 @@ void frmMapEdit::requestTemplateManager(qx::BlockPosition p) {
     emit templateManagerRequested(p.x, p.y);
 }
 
+QString frmMapEdit::toolTipAt(QPoint areaPixel) const {
+    if (!state_.doc.hasMap() || areaPixel.x() < 0 || areaPixel.y() < 0)
+        return {};
+    const QPoint mapPixel =
+        scroll() * Block + QPoint(zoom_.toMap(areaPixel.x()), zoom_.toMap(areaPixel.y()));
+    return QString::fromStdString(blockToolTip(state_.doc, tool(), mapPixel.x(), mapPixel.y()));
+}
+
+void frmMapEdit::paintLogic(QPainter& painter, const QRect& shown) const {
+    if (!state_.doc.hasMap())
+        return;
+    const int side = blockPixels();
+    if (tool() == qx::Tool::Functions) {
+        // The blocks that meet the painted part, and no others.
+        const QRect blocks(scroll() + QPoint(shown.left() / side, shown.top() / side),
+                           scroll() + QPoint(shown.right() / side, shown.bottom() / side));
+        flagmarks::draw(painter, state_.doc, blocks, scroll(), side);
+    } else if (tool() == qx::Tool::Sprites) {
+        pathnodes::draw(painter, state_.doc.SpriteTemplates, scroll() * Block, side, shown);
+    }
+}
+
 void frmMapEdit::clearTools() {
     tools_->clear();
     updateOverlays();
@@ -379,6 +408,15 @@ bool frmMapEdit::eventFilter(QObject* watched, QEvent* event) {
     // the tool bar's indicator up to date; when it already is, the tool bar is left alone.
     if (watched == picMap && event->type() == QEvent::Paint)
         host_.followCurrentTool();
+    if (watched == picMap && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos() - picMap->contentsRect().topLeft());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, picMap);
+        return true;
+    }
     if (watched == watchedFrame_) {
         if (event->type() == QEvent::Close && refuseClose()) {
             event->ignore();

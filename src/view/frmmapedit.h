@@ -21,6 +21,7 @@ class WorkspaceHost;
 class MapPicture;
 class QKeyEvent;
 class QMdiSubWindow;
+class QPainter;
 class QScrollBar;
 class QWheelEvent;
 
@@ -135,6 +136,12 @@ private:
     void recordPointer(QPointF position);
     MapTool::Pointer toolPointer(Qt::MouseButton button) const;
     void clearTools();
+
+    // The marks of the map's logic over the picture in the layer shown: the flag marks in
+    // the function layer, the path nodes in the sprite layer; only what is in `shown`.
+    void paintLogic(QPainter& painter, const QRect& shown) const;
+    // The tool tip for drawing-area pixel `areaPixel` in the layer shown.
+    QString toolTipAt(QPoint areaPixel) const;
 
     void scrollBy(int columns, int rows);
     void zoomWheel(const QWheelEvent& event);

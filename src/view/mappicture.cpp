@@ -173,6 +173,13 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     }
     if (grid_ && !gridDrawn)
         drawGrid(painter, event->rect());
+    if (overlayPainter_) {
+        painter.save();
+        painter.setClipRect(area);
+        painter.translate(area.topLeft());
+        overlayPainter_(painter, event->rect().translated(-area.topLeft()));
+        painter.restore();
+    }
     drawOverlays(painter);
     drawFlash(painter);
     // The border lies outside the drawing area; a paint inside it leaves the border alone.

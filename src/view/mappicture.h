@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QImage>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -103,6 +104,11 @@ public:
     void flash(const QRect& area);
     // The area flashing, in either phase of the blink; nullopt once the blinks are over.
     std::optional<QRect> flashArea() const;
+    // Drawn over the image and the grid, under the outlines, at every paint: the painter's
+    // origin is the drawing area's top left pixel, `shown` the part being painted (area
+    // coordinates). The view's marks of the map's logic (flag marks, path nodes).
+    using OverlayPainter = std::function<void(QPainter& painter, const QRect& shown)>;
+    void setOverlayPainter(OverlayPainter paint) { overlayPainter_ = std::move(paint); }
 
     // The keyboard modifiers held at the last pointer event.
     Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
@@ -159,6 +165,7 @@ private:
     QSize areaSize_{-1, -1};
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;
+    OverlayPainter overlayPainter_;
     Qt::KeyboardModifiers pointerModifiers_;
     QRect flash_;
     int flashPhases_ = 0; // still to go: shown in the even ones, hidden in the odd ones

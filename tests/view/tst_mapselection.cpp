@@ -164,6 +164,7 @@ private slots:
     void pasteInPlacePutsTheBlocksBack();
     void pasteInPlaceLeavesOutWhatFallsOffTheMap();
     void pasteInPlaceWithoutTheSourceFloatsAsCtrlV();
+    void pasteMovesTheReferencesInsideTheRegion();
 };
 
 void TestMapSelection::selectCopyPasteUndoRedo() {
@@ -705,6 +706,57 @@ void TestMapSelection::pasteInPlaceWithoutTheSourceFloatsAsCtrlV() {
     toolselection::selectItem(editor.main.document(), qx::Tool::Sprites, 1);
     key(view, Qt::Key_V, ControlShift);
     QVERIFY(!view.stampFloating());
+}
+
+// Copy and paste through the clipboard: a teleport into the copied region and a Create
+// sprite of a copied template lead into the pasted copy; a teleport out of it stays. The
+// clipboard holds the form without the source, too.
+void TestMapSelection::pasteMovesTheReferencesInsideTheRegion() {
+    Editor editor(40, 30);
+    frmMapEdit& view = editor.view();
+    QVERIFY(showActive(editor.main));
+    {
+        qx::Qxrked& s = editor.setUp();
+        s.ToolMode = qx::tool::Icons;
+        s.doc.block(1, 1) = qx::Block{1, 0, 16 + 5, 3, 2};   // absolute teleport to (3, 2)
+        s.doc.block(2, 1) = qx::Block{2, 0, 16 + 5, 30, 20}; // absolute teleport outside
+        s.doc.block(1, 2) = qx::Block{3, 0, 112, 14, 1};     // create sprite 1, copied
+        qx::SpriteRecord outside;
+        outside.Kind = 1;
+        outside.X = 16 * 20;
+        outside.Y = 16 * 20;
+        qx::SpriteRecord inside = outside;
+        inside.X = 16 * 3;
+        inside.Y = 16 * 1;
+        s.doc.SpriteTemplates.append(outside);
+        s.doc.SpriteTemplates.append(inside);
+    }
+    view.refresh();
+    dragWith(view, {1, 1}, {3, 2}, Qt::ControlModifier);
+    key(view, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource)));
+    QVERIFY(clipboardHoldsBlocks());
+    pasteAt(view, {6, 5});
+    const qx::MapDocument& doc = editor.state.doc;
+    QCOMPARE(doc.SpriteTemplates.size(), std::size_t{3});
+    QCOMPARE(doc.block(6, 5), (qx::Block{1, 0, 16 + 5, 8, 6}));
+    QCOMPARE(doc.block(7, 5), (qx::Block{2, 0, 16 + 5, 30, 20}));
+    QCOMPARE(doc.block(6, 6), (qx::Block{3, 0, 112, 14, 2}));
+    QCOMPARE(doc.block(1, 1), (qx::Block{1, 0, 16 + 5, 3, 2}));
+
+    // An older editor's clipboard holds only the form without the source: it is pasted,
+    // and its references stay as they were.
+    const std::vector<std::uint8_t> old =
+        qx::BlockRegion::copy(doc, qx::BlockRect{1, 1, 4, 3}).serialise();
+    auto* older = new QMimeData;
+    older->setData(
+        QString::fromLatin1(qx::BlockRegion::MimeType),
+        QByteArray(reinterpret_cast<const char*>(old.data()), static_cast<qsizetype>(old.size())));
+    QGuiApplication::clipboard()->setMimeData(older);
+    pasteAt(view, {10, 10});
+    QCOMPARE(doc.block(10, 10), (qx::Block{1, 0, 16 + 5, 3, 2}));
+    QCOMPARE(doc.block(10, 11), (qx::Block{3, 0, 112, 14, 1}));
 }
 
 QTEST_MAIN(TestMapSelection)

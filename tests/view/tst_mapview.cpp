@@ -286,6 +286,8 @@ void TestMapView::scrollingEqualsAFullRepaint() {
     editor.setUp().ToolMode = static_cast<std::uint8_t>(toolMode);
     editor.setUp().options.highlightForeground = highlight;
     frmMapEdit& view = editor.view();
+    // The picture alone is compared: without the marks of the map's logic drawn over it.
+    view.picMap->setOverlayPainter({});
     editor.view().refresh();
     const int hMax = view.HScroll->maximum();
     const int vMax = view.VScroll->maximum();

@@ -64,7 +64,12 @@ bool PasteStampTool::key(const QKeyEvent& event) {
 
 // The clipboard's region, if it holds one, floats under the pointer until a click.
 void PasteStampTool::startPaste() {
-    std::optional<qx::BlockRegion> region = clipboardRegion(qx::BlockRegion::MimeType);
+    // The form with the source first: a region copied here keeps its inner references.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool withSource =
+        data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource));
+    std::optional<qx::BlockRegion> region = clipboardRegion(
+        withSource ? qx::BlockRegion::MimeTypeWithSource : qx::BlockRegion::MimeType);
     if (!region)
         return;
     floatStamp(std::move(*region));
