@@ -32,7 +32,7 @@ public:
         // (W - 40) / 16 columns, outer height H makes (H - 70) / 16 rows.
         frame().resize(ViewColumns * 16 + 40, ViewRows * 16 + 70);
         view().DoResize();
-        settle();
+        deliverPendingEvents();
     }
 
     frmMapEdit& view() { return main.mapEdit(); }
@@ -40,7 +40,7 @@ public:
     MapPicture& picture() { return *view().picMap; }
 
     // Lets the platform deliver what is pending, paint events above all.
-    static void settle() { QApplication::processEvents(); }
+    static void deliverPendingEvents() { QApplication::processEvents(); }
 
     // The state written by hand, for set-ups (see TestState).
     qx::Qxrked& setUp() { return TestState::of(main.document()); }

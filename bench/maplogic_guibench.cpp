@@ -33,12 +33,12 @@ void showAt(qx::Tool layer, int percent) {
     editor().view().HScroll->setValue(0);
     editor().view().VScroll->setValue(0);
     editor().view().refresh();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 void repaintFully() {
     editor().view().refresh();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 void BM_PairedFlagMarksWholeMap(benchmark::State& state) {

@@ -48,7 +48,7 @@ void scrollTo(int h, int v) {
     frmMapEdit& view = editor().view();
     view.HScroll->setValue(h);
     view.VScroll->setValue(v);
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 void useTool(int toolMode) {
@@ -84,7 +84,7 @@ void copyViewCells(QImage& target) {
 
 void repaintFully() {
     editor().view().refresh();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 void BM_RawCellCopy(benchmark::State& state) {
@@ -127,7 +127,7 @@ void BM_FullRepaintDrawingOnly(benchmark::State& state) {
     scrollTo(MiddleH, MiddleV);
     for (auto _ : state)
         editor().view().refresh();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
     state.SetLabel(layerName(layer));
 }
 
@@ -137,7 +137,7 @@ void BM_ShowWholeImage(benchmark::State& state) {
     PaintMeter meter(&editor().picture());
     for (auto _ : state) {
         editor().picture().showImage();
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     }
     reportPaint(state, meter);
 }
@@ -202,7 +202,7 @@ void BM_ScrollOneLine(benchmark::State& state) {
     int step = 1;
     for (auto _ : state) {
         bar->setValue(middle + (step > 0 ? 1 : 0));
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
         step = -step;
     }
     reportPaint(state, meter);
@@ -225,7 +225,7 @@ void BM_ScrollOneLineNoPaintEvents(benchmark::State& state) {
         bar->setValue(middle + (step > 0 ? 1 : 0));
         step = -step;
     }
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
     state.SetLabel(column ? "column" : "row");
 }
 
@@ -243,7 +243,7 @@ void BM_PairedScrollOneLine(benchmark::State& state) {
         timing.limit([&] { moveAndCopyStrip(target, column); });
         timing.figure([&] {
             bar->setValue(middle + (step > 0 ? 1 : 0));
-            BenchEditor::settle();
+            BenchEditor::deliverPendingEvents();
         });
         step = -step;
     }
@@ -259,12 +259,12 @@ void BM_ScrollBarStep(benchmark::State& state) {
     bar.resize(column ? QSize(Columns * 16 + 4, 17) : QSize(17, Rows * 16 + 4));
     bar.setRange(0, 200);
     bar.show();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
     PaintMeter meter(&bar);
     int step = 1;
     for (auto _ : state) {
         bar.setValue(100 + (step > 0 ? 1 : 0));
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
         step = -step;
     }
     reportPaint(state, meter);
@@ -285,10 +285,10 @@ constexpr int DragBlocks = 100;
 void dragOnce() {
     const int y = 20 * 16 + 8;
     sendMouse(QEvent::MouseButtonPress, {8, y}, Qt::LeftButton, Qt::LeftButton);
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
     for (int i = 1; i < DragBlocks; ++i) {
         sendMouse(QEvent::MouseMove, {i * 16 + 8, y}, Qt::NoButton, Qt::LeftButton);
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     }
     sendMouse(QEvent::MouseButtonRelease, {(DragBlocks - 1) * 16 + 8, y}, Qt::LeftButton,
               Qt::NoButton);
@@ -355,11 +355,11 @@ void BM_UndoDrag100Blocks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         dragOnce();
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
         meter.reset();
         state.ResumeTiming();
         document.undo();
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
         undoPixels += meter.pixels;
         undoPaints += meter.events;
     }
@@ -379,7 +379,7 @@ void BM_ShowCurrentTool(benchmark::State& state) {
     useTool(tool);
     for (auto _ : state) {
         editor().main.ShowCurrentTool();
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     }
     state.SetLabel(layerName(tool));
 }
@@ -405,7 +405,7 @@ void showSprites(BenchEditor& e, int h, int v) {
     e.view().HScroll->setValue(h);
     e.view().VScroll->setValue(v);
     e.view().refresh();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 // A negative count of nodes scatters them over the whole map.
@@ -433,7 +433,7 @@ void labelSpriteMaps(benchmark::State& state, int nodes) {
 
 void repaintOf(BenchEditor& e) {
     e.view().refresh();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 // Full repaints of the sprite layer, the small map's timed as the limit.
@@ -457,7 +457,7 @@ void BM_PairedSpriteLayerScroll(benchmark::State& state) {
     const auto stepOf = [column](BenchEditor& e, int middle, int step) {
         QScrollBar* bar = column ? e.view().HScroll : e.view().VScroll;
         bar->setValue(middle + (step > 0 ? 1 : 0));
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     };
     PairedTiming timing;
     int step = 1;
@@ -486,7 +486,7 @@ void BM_PairedSpriteLayerEdit(benchmark::State& state) {
                               Qt::NoModifier);
             QCoreApplication::sendEvent(&picture, &event);
         }
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     };
     PairedTiming timing;
     int block = 0;
@@ -537,11 +537,11 @@ class ZoomedView {
 public:
     explicit ZoomedView(int percent) {
         editor().view().setZoom(*ViewZoom::ofPercent(percent));
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     }
     ~ZoomedView() {
         editor().view().resetZoom();
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     }
     ZoomedView(const ZoomedView&) = delete;
     ZoomedView& operator=(const ZoomedView&) = delete;
@@ -582,7 +582,7 @@ void BM_ZoomedFullRepaintDrawingOnly(benchmark::State& state) {
     scrollTo(MiddleH, MiddleV);
     for (auto _ : state)
         editor().view().refresh();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
     state.SetLabel(std::to_string(percent) + " %");
 }
 
@@ -597,7 +597,7 @@ void BM_PairedZoomedScrollPerPixel(benchmark::State& state) {
     const auto steps = [&](int count) {
         for (int i = 0; i < count; ++i) {
             bar->setValue(middle + (i % 2 == 0 ? 1 : 0));
-            BenchEditor::settle();
+            BenchEditor::deliverPendingEvents();
         }
     };
     PairedTiming timing;

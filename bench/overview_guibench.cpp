@@ -46,7 +46,7 @@ QMdiSubWindow& overviewFrame() {
 
 void showOverview(bool shown) {
     overviewFrame().setVisible(shown);
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 // A left-button drag over 100 blocks of one view row, one move a block, each move's
@@ -60,17 +60,17 @@ void stroke(bool paced) {
     const int y = DragRow * 16 + 8;
     editor().mouse(QEvent::MouseButtonPress, {8, y}, Qt::LeftButton, Qt::LeftButton);
     pace(0);
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
     for (int i = 1; i < DragBlocks; ++i) {
         editor().mouse(QEvent::MouseMove, {i * 16 + 8, y}, Qt::NoButton, Qt::LeftButton);
         pace(i);
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     }
     editor().mouse(QEvent::MouseButtonRelease, {(DragBlocks - 1) * 16 + 8, y}, Qt::LeftButton,
                    Qt::NoButton);
     if (paced)
         overview().showPending();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 // What the Overview does for the stroke's blocks: each block's change drawn, and shown at
@@ -80,16 +80,16 @@ void keepOverviewCurrent() {
         overview().showBlocks(QRect(MiddleH + i, MiddleV + DragRow, 1, 1));
         if (i % MovesPerPaint == MovesPerPaint - 1) {
             overview().showPending();
-            BenchEditor::settle();
+            BenchEditor::deliverPendingEvents();
         }
     }
     overview().showPending();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 void repaintFully() {
     editor().view().refresh();
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 using Seconds = std::chrono::duration<double>;
@@ -105,7 +105,7 @@ void setUpStroke() {
     state.CurrentItem = 3;
     editor().view().HScroll->setValue(MiddleH);
     editor().view().VScroll->setValue(MiddleV);
-    BenchEditor::settle();
+    BenchEditor::deliverPendingEvents();
 }
 
 // share: the Overview's part of a stroke that keeps it current, overview / (stroke +
@@ -165,10 +165,10 @@ void BM_PairedOverviewWholePicture(benchmark::State& state) {
     Seconds whole{0}, repaint{0};
     for (auto _ : state) {
         editor().main.document().setTool(qx::Tool(layer == 0 ? 1 : 0));
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
         whole += timed([&] {
             editor().main.document().setTool(qx::Tool(layer));
-            BenchEditor::settle();
+            BenchEditor::deliverPendingEvents();
         });
         repaint += timed(repaintFully);
     }
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
             QMdiSubWindow& frame = overviewFrame();
             frame.show();
             frame.resize(frame.size() + QSize(OverviewSide, OverviewSide) - overview().size());
-            BenchEditor::settle();
+            BenchEditor::deliverPendingEvents();
         },
         [] { theEditor.reset(); });
 }

@@ -43,7 +43,7 @@ void BM_RecoveryFullRepaint(benchmark::State& state) {
     theEditor->setUp().ToolMode = qx::tool::Icons;
     for (auto _ : state) {
         theEditor->view().refresh();
-        BenchEditor::settle();
+        BenchEditor::deliverPendingEvents();
     }
 }
 

@@ -373,7 +373,7 @@ void LineListView::paintLine(QPainter& painter, QStyleOptionViewItem option,
 
 // A screen reader hears of the line by its row, as QListView tells it when it has laid
 // every row out; its own would look the row up in the layout this list does not make.
-void LineListView::announce(QAccessible::Event type, const QModelIndex& index) {
+void LineListView::notifyAccessibility(QAccessible::Event type, const QModelIndex& index) {
     if (!QAccessible::isActive() || !index.isValid())
         return;
     QAccessibleEvent event(this, type);
@@ -383,13 +383,13 @@ void LineListView::announce(QAccessible::Event type, const QModelIndex& index) {
 
 void LineListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     if (hasFocus())
-        announce(QAccessible::Focus, current);
+        notifyAccessibility(QAccessible::Focus, current);
     QAbstractItemView::currentChanged(current, previous);
 }
 
 void LineListView::selectionChanged(const QItemSelection& selected,
                                     const QItemSelection& deselected) {
-    announce(QAccessible::SelectionAdd, firstIndex(selected));
-    announce(QAccessible::SelectionRemove, firstIndex(deselected));
+    notifyAccessibility(QAccessible::SelectionAdd, firstIndex(selected));
+    notifyAccessibility(QAccessible::SelectionRemove, firstIndex(deselected));
     QAbstractItemView::selectionChanged(selected, deselected);
 }

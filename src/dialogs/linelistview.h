@@ -88,7 +88,7 @@ private:
     void updateVerticalRange(const QSize& contents, const QSize& room);
     int pixelRange(Qt::Orientation along, const QSize& contents, const QSize& room) const;
     void paintLine(QPainter& painter, QStyleOptionViewItem option, const QModelIndex& index);
-    void announce(QAccessible::Event type, const QModelIndex& index);
+    void notifyAccessibility(QAccessible::Event type, const QModelIndex& index);
 
     LineListModel model_;
     int widestText_ = 0;

@@ -113,7 +113,7 @@ std::optional<Block> toolBlock(const Qxrked& state, BlockPosition p) {
     return blockAfterTool(state, state.doc.block(p.x, p.y));
 }
 
-void settleToolItem(Qxrked& state) {
+void resetItemBeyondShapes(Qxrked& state) {
     if (state.ToolMode == tool::Shapes)
         state.CurrentItem = static_cast<std::uint8_t>(shapeToolItem(state.CurrentItem));
 }

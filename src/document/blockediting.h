@@ -31,7 +31,7 @@ std::optional<Block> blockAfterTool(const Qxrked& state, Block before);
 std::uint16_t toolDirtyBit(std::uint8_t toolMode);
 // The shape tool keeps an item beyond the eight shapes as 0 once it has used it: what
 // the tools do to CurrentItem before they write.
-void settleToolItem(Qxrked& state);
+void resetItemBeyondShapes(Qxrked& state);
 
 // The DirtyFlags bits of the parts that differ between two blocks, for edits that write
 // whole blocks (paste, clear): the icon map for the icon; the block shapes for the

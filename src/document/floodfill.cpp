@@ -149,7 +149,7 @@ changedItems(const MapDocument& doc, const RegionFinder& region, const ToolWrite
 } // namespace
 
 std::unique_ptr<PaintBlocksCommand> floodFill(Qxrked& state, BlockPosition seed) {
-    settleToolItem(state);
+    resetItemBeyondShapes(state);
     const std::optional<ToolWriter> write = ToolWriter::forTool(state);
     if (!write || !state.doc.contains(seed.x, seed.y))
         return nullptr;

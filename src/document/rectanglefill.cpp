@@ -8,7 +8,7 @@
 namespace qx {
 
 std::unique_ptr<PaintBlocksCommand> rectangleFill(Qxrked& state, BlockRect rect) {
-    settleToolItem(state);
+    resetItemBeyondShapes(state);
     const std::optional<ToolWriter> write = ToolWriter::forTool(state);
     rect = clipToMap(state.doc, rect);
     if (!write || rect.empty())

@@ -9,7 +9,7 @@ namespace qx {
 
 // Every block of `rect` that lies in the map written as the current tool writes it,
 // Options menu marks included, as one step. Resets the tool's item first, as the tool
-// does (see settleToolItem). Null where the tool writes nothing: the sprite tool, the
+// does (see resetItemBeyondShapes). Null where the tool writes nothing: the sprite tool, the
 // function tool before a function was chosen, a rectangle wholly outside the map.
 //
 // The step keeps only the blocks whose bytes change, so that its memory and the area to

@@ -16,7 +16,7 @@ namespace qx {
 class ToolWriter {
 public:
     // The writer of the current tool, or nullopt where the tool writes nothing (see
-    // blockAfterTool). The shape tool's item should be reset first (settleToolItem).
+    // blockAfterTool). The shape tool's item should be reset first (resetItemBeyondShapes).
     static std::optional<ToolWriter> forTool(const Qxrked& state);
 
     Block operator()(Block b) const {

@@ -111,7 +111,7 @@ void EditorDocument::pickUp(qx::BlockPosition p) {
 }
 
 void EditorDocument::resetItemBeyondShapes() {
-    qx::settleToolItem(state_);
+    qx::resetItemBeyondShapes(state_);
 }
 
 std::unique_ptr<qx::PaintBlocksCommand> EditorDocument::floodFill(qx::BlockPosition seed) {

@@ -38,7 +38,8 @@ public:
               const RowEdit& edit = nullptr);
 
     // Several rectangles of one source at once, as copy() copies each: a large picture
-    // made of several parts (the view's turned image) is shared out over the cores as one.
+    // made of several parts (the view's image with a ring offset) is shared out over the cores as
+    // one.
     struct Part {
         QPoint to;
         QRect sourceRect;

@@ -21,8 +21,8 @@ bool MapDrawing::templatesOverBlocks() const {
 }
 
 void MapDrawing::drawAll(QPoint scroll) {
-    // Every pixel is drawn anew, so the image need not stay turned.
-    picture_.straighten();
+    // Every pixel is drawn anew, so the image's ring offset goes back to 0.
+    picture_.resetRingOffset();
     QImage& image = picture_.image();
     const QSize covered(
         std::clamp(state_.doc.MapWidth - scroll.x(), 0, int{state_.ViewWidth}) * blockPixels(),
@@ -98,7 +98,7 @@ QRect MapDrawing::drawBlocks(QRect blocks, QPoint scroll) {
         return drawZoomedBlocks(drawn, scroll);
     const QPoint topLeft = (drawn.topLeft() - scroll) * Block;
     const QRect pixels(topLeft, drawn.size() * Block);
-    // Each piece of the turned image draws the blocks that reach into it.
+    // Each piece of the image, as its ring offset splits it, draws the blocks in it.
     picture_.drawInView(pixels, [&](QImage& piece, QPoint offset) {
         const QRect inPiece = (pixels & QRect(offset, piece.size())).translated(-topLeft);
         // Whole blocks, counted from the first drawn one (QPoint's division rounds).

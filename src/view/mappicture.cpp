@@ -32,7 +32,7 @@ bool MapPicture::syncImageSize() {
     // A drawing area without height (a very low window) has a null image; every drawing
     // routine treats it as having no pixels.
     image_ = QImage(size, QImage::Format_RGB32);
-    turn_ = QPoint(0, 0);
+    ringOffset_ = QPoint(0, 0);
     blank_ = !image_.isNull();
     return true;
 }
@@ -60,22 +60,22 @@ MapPicture::Pieces MapPicture::pieces() const {
     const int height = image_.height();
     if (image_.isNull())
         return result;
-    // Area columns [0, width - turn.x) lie at image columns [turn.x, width), the rest at
-    // [0, turn.x); the same for rows.
+    // Area columns [0, width - ringOffset.x) lie at image columns [ringOffset.x, width), the rest
+    // at [0, ringOffset.x); the same for rows.
     struct Span {
         int area;
         int image;
         int length;
     };
-    const auto spans = [](int turn, int length, std::array<Span, 2>& out) {
-        out[0] = {0, turn, length - turn};
-        out[1] = {length - turn, 0, turn};
-        return turn == 0 ? 1 : 2;
+    const auto spans = [](int offset, int length, std::array<Span, 2>& out) {
+        out[0] = {0, offset, length - offset};
+        out[1] = {length - offset, 0, offset};
+        return offset == 0 ? 1 : 2;
     };
     std::array<Span, 2> columns{};
     std::array<Span, 2> rows{};
-    const int columnCount = spans(turn_.x(), width, columns);
-    const int rowCount = spans(turn_.y(), height, rows);
+    const int columnCount = spans(ringOffset_.x(), width, columns);
+    const int rowCount = spans(ringOffset_.y(), height, rows);
     for (int r = 0; r < rowCount; ++r)
         for (int c = 0; c < columnCount; ++c)
             result.pieces[result.count++] = {
@@ -92,20 +92,20 @@ QImage MapPicture::pieceImage(const Piece& piece) {
 }
 
 QPoint MapPicture::areaPosition(QPoint imagePixel) const {
-    return {wrap(imagePixel.x() - turn_.x(), image_.width()),
-            wrap(imagePixel.y() - turn_.y(), image_.height())};
+    return {wrap(imagePixel.x() - ringOffset_.x(), image_.width()),
+            wrap(imagePixel.y() - ringOffset_.y(), image_.height())};
 }
 
 QPoint MapPicture::imagePosition(QPoint areaPixel) const {
     if (image_.isNull())
         return areaPixel;
-    return {wrap(areaPixel.x() + turn_.x(), image_.width()),
-            wrap(areaPixel.y() + turn_.y(), image_.height())};
+    return {wrap(areaPixel.x() + ringOffset_.x(), image_.width()),
+            wrap(areaPixel.y() + ringOffset_.y(), image_.height())};
 }
 
 QImage MapPicture::viewImage() const {
     fillBlank();
-    if (turn_.isNull())
+    if (ringOffset_.isNull())
         return image_;
     QImage result(image_.size(), image_.format());
     const qsizetype stride = image_.bytesPerLine();
@@ -128,7 +128,7 @@ void MapPicture::scrollImage(int dx, int dy) {
     if ((dx == 0 && dy == 0) || std::abs(dx) >= width || std::abs(dy) >= height)
         return;
     // What showed at area pixel p shows at p + (dx, dy): it keeps its image pixel.
-    turn_ = QPoint(wrap(turn_.x() - dx, width), wrap(turn_.y() - dy, height));
+    ringOffset_ = QPoint(wrap(ringOffset_.x() - dx, width), wrap(ringOffset_.y() - dy, height));
 }
 
 void MapPicture::showImageRect(const QRect& rect) {
@@ -153,8 +153,8 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     if (!image_.isNull()) {
         // Only the updated rectangles are copied: one edited block puts 16 x 16 pixels on
         // screen, not the bounding box of everything changed since the last paint. All
-        // of them in one copy, so that a turned image's four pieces are shared out over
-        // the cores as one picture.
+        // of them in one copy, so that the four pieces of an image with a ring offset are shared
+        // out over the cores as one picture.
         const Pieces all = pieces();
         std::vector<ImageDeviceCopy::Part> parts;
         for (const QRect& rect : event->region()) {

@@ -18,8 +18,8 @@
 // whole drawing area is then copied to the screen from it. On X11 that costs less than
 // having Qt move the window's pixels (a scroll of the backing store waits for the server
 // first and flushes the whole area all the same), and no pixel of the image moves.
-// Drawing-area pixel (x, y) lies at image pixel ((x + turn.x) mod width, (y + turn.y) mod
-// height); drawInView hands out the image's pieces in drawing-area coordinates.
+// Drawing-area pixel (x, y) lies at image pixel ((x + ringOffset.x) mod width, (y + ringOffset.y)
+// mod height); drawInView hands out the image's pieces in drawing-area coordinates.
 class MapPicture : public QFrame {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ public:
 
     static constexpr int BorderWidth = 2;
 
-    // The image as stored, offset as a ring by turn(); viewImage() is the area's picture.
+    // The image as stored, offset as a ring by ringOffset(); viewImage() is the area's picture.
     QImage& image() {
         fillBlank();
         return image_;
@@ -37,15 +37,15 @@ public:
         fillBlank();
         return image_;
     }
-    QPoint turn() const { return turn_; }
+    QPoint ringOffset() const { return ringOffset_; }
     QImage viewImage() const;
     // Where drawing-area pixel `areaPixel` lies in the image.
     QPoint imagePosition(QPoint areaPixel) const;
     // Puts drawing-area pixel (0, 0) at image pixel (0, 0) without moving any pixel: for
     // a drawing that covers the whole area anew. An image whose size has just changed is
     // then not made black first.
-    void straighten() {
-        turn_ = QPoint(0, 0);
+    void resetRingOffset() {
+        ringOffset_ = QPoint(0, 0);
         blank_ = false;
     }
 
@@ -66,7 +66,7 @@ public:
 
     // Gives the image the drawing area's current size. Returns true when the size
     // changed; the new image is black (made so when it is first used, unless a drawing of
-    // the whole area comes first: see straighten()).
+    // the whole area comes first: see resetRingOffset()).
     bool syncImageSize();
 
     // Moves the picture by (dx, dy), as the screen's pixels are moved when a window
@@ -161,7 +161,7 @@ private:
     // whole area right after, and filling it first would write every pixel twice.
     mutable QImage image_;
     mutable bool blank_ = false;
-    QPoint turn_{0, 0};
+    QPoint ringOffset_{0, 0};
     QSize areaSize_{-1, -1};
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;

@@ -91,13 +91,13 @@ struct ManyLines : Pair {
             list->setVerticalScrollMode(mode);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
         }
-        settle();
+        deliverPendingEvents();
         // No current line in either, whichever list the window system gave the focus.
         for (QAbstractItemView* list : both())
             list->selectionModel()->clearCurrentIndex();
     }
     std::array<QAbstractItemView*, 2> both() { return {&plain, &lines}; }
-    void settle() {
+    void deliverPendingEvents() {
         QCoreApplication::processEvents();
         for (QAbstractItemView* list : both())
             list->doItemsLayout();
@@ -111,7 +111,7 @@ struct ManyLines : Pair {
 // The scroll bars of the view set as the plain list sets its own; sideways within the
 // pixel or two that measuring the widest line may add.
 void compareBars(ManyLines& twins, const char* when) {
-    twins.settle();
+    twins.deliverPendingEvents();
     const QScrollBar* plainV = twins.plain.verticalScrollBar();
     const QScrollBar* linesV = twins.lines.verticalScrollBar();
     QVERIFY2(linesV->maximum() == plainV->maximum(), when);
@@ -128,7 +128,7 @@ void compareBars(ManyLines& twins, const char* when) {
 // Each line's place in the viewport and the line under points at and beside the lines'
 // edges, as in the plain list.
 void comparePlaces(ManyLines& twins, const char* when) {
-    twins.settle();
+    twins.deliverPendingEvents();
     const int height = twins.plain.visualItemRect(twins.plain.item(0)).height();
     const int width = twins.plain.viewport()->width();
     for (int row = 0; row < twins.plain.count(); ++row) {
@@ -425,7 +425,7 @@ void tst_linelistview::emptyListHasNoPlaces() {
 void tst_linelistview::screenReaderSeesAListOfItsLines() {
     ManyLines twins(40);
     twins.scrollBoth(7);
-    twins.settle();
+    twins.deliverPendingEvents();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&twins.lines);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);

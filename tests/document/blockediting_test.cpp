@@ -156,7 +156,7 @@ TEST_F(BlockEditing, ToolBlockAndToolWriterGiveWhatApplyToolWrites) {
             s.options.foreground = (options & 1) != 0;
             s.options.actOnDown = (options & 2) != 0;
             s.options.actOnFire = (options & 2) != 0;
-            settleToolItem(s);
+            resetItemBeyondShapes(s);
             const auto write = ToolWriter::forTool(s);
             ASSERT_TRUE(write.has_value());
             EXPECT_EQ(write->dirtyBit(), toolDirtyBit(c.toolMode));

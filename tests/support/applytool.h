@@ -17,7 +17,7 @@ namespace qx {
 inline bool applyTool(Qxrked& state, BlockPosition p) {
     if (!state.doc.contains(p.x, p.y))
         return false;
-    settleToolItem(state);
+    resetItemBeyondShapes(state);
     const std::optional<Block> written = toolBlock(state, p);
     if (!written)
         return false;

@@ -161,19 +161,21 @@ void tst_ImageDeviceCopy::followsThePainterStateAtEachCopy_data() {
     QTest::newRow("picture of two pixels a pixel") << PainterChange::None << 2 << false;
 }
 
-// The four pieces of a turned picture in one copy, large enough to be cut into bands
+// The four pieces of a picture with a ring offset in one copy, large enough to be cut into bands
 // across the pieces, with a row edit: each pixel as the painter draws its piece, and the
 // edit's source positions those of the rows copied.
 void tst_ImageDeviceCopy::copiesSeveralPartsAsThePainterDrawsEach() {
     const QImage source = patterned(QSize(3000, 1700));
-    const QPoint turn(1100, 600);
+    const QPoint offset(1100, 600);
     const QSize size = source.size();
     const std::vector<ImageDeviceCopy::Part> parts{
-        {{0, 0}, QRect(turn, size - QSize(turn.x(), turn.y()))},
-        {{size.width() - turn.x(), 0}, QRect(0, turn.y(), turn.x(), size.height() - turn.y())},
-        {{0, size.height() - turn.y()}, QRect(turn.x(), 0, size.width() - turn.x(), turn.y())},
-        {{size.width() - turn.x(), size.height() - turn.y()},
-         QRect(QPoint(0, 0), QSize(turn.x(), turn.y()))},
+        {{0, 0}, QRect(offset, size - QSize(offset.x(), offset.y()))},
+        {{size.width() - offset.x(), 0},
+         QRect(0, offset.y(), offset.x(), size.height() - offset.y())},
+        {{0, size.height() - offset.y()},
+         QRect(offset.x(), 0, size.width() - offset.x(), offset.y())},
+        {{size.width() - offset.x(), size.height() - offset.y()},
+         QRect(QPoint(0, 0), QSize(offset.x(), offset.y()))},
     };
     QImage reference(size + QSize(20, 10), QImage::Format_RGB32);
     reference.fill(Untouched);

@@ -113,11 +113,11 @@ void fillPicture(MapPicture& picture) {
 
 constexpr QSize AreaSize(403, 297); // not a whole number of blocks either way
 
-void setUp(MapPicture& picture, QPoint turn) {
+void setUp(MapPicture& picture, QPoint ringOffset) {
     picture.resize(AreaSize + 2 * QSize(MapPicture::BorderWidth, MapPicture::BorderWidth));
     picture.syncImageSize();
     fillPicture(picture);
-    picture.scrollImage(turn.x(), turn.y());
+    picture.scrollImage(ringOffset.x(), ringOffset.y());
 }
 
 QImage rendered(MapPicture& picture, qreal ratio, const QRegion& region) {
@@ -142,7 +142,7 @@ private slots:
 };
 
 // A new size shows black, in the image and on screen, unless a drawing of the whole area
-// comes first (straighten()), which then covers every pixel itself.
+// comes first (resetRingOffset()), which then covers every pixel itself.
 void tst_MapPicture::newImageIsBlackUntilDrawn() {
     MapPicture picture;
     const auto isOneColour = [](const QImage& image, QRgb colour) {
@@ -174,7 +174,7 @@ void tst_MapPicture::newImageIsBlackUntilDrawn() {
     }
     picture.resize(320, 170);
     QVERIFY(picture.syncImageSize());
-    picture.straighten();
+    picture.resetRingOffset();
     picture.drawInView(QRect(QPoint(0, 0), picture.image().size()),
                        [](QImage& piece, QPoint) { piece.fill(Drawn); });
     QVERIFY(isOneColour(picture.viewImage(), Drawn));
@@ -184,14 +184,14 @@ void tst_MapPicture::newImageIsBlackUntilDrawn() {
 void tst_MapPicture::gridIsTheLineByLineGrid_data() {
     QTest::addColumn<int>("blockPixels");
     QTest::addColumn<QPoint>("firstBlock");
-    QTest::addColumn<QPoint>("turn");
+    QTest::addColumn<QPoint>("ringOffset");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("twoRectangles");
     struct Row {
         const char* name;
         int blockPixels;
         QPoint firstBlock;
-        QPoint turn;
+        QPoint ringOffset;
     };
     const Row rows[] = {
         {"16, at the map's corner", 16, {0, 0}, {0, 0}},
@@ -210,7 +210,7 @@ void tst_MapPicture::gridIsTheLineByLineGrid_data() {
         for (const Row& row : rows)
             for (const bool two : {false, true})
                 QTest::addRow("%s, ratio %g%s", row.name, ratio, two ? ", two rectangles" : "")
-                    << row.blockPixels << row.firstBlock << row.turn << ratio << two;
+                    << row.blockPixels << row.firstBlock << row.ringOffset << ratio << two;
 }
 
 // Rendered into an image of the ratio (one device pixel a pixel goes straight into its
@@ -218,15 +218,15 @@ void tst_MapPicture::gridIsTheLineByLineGrid_data() {
 void tst_MapPicture::gridIsTheLineByLineGrid() {
     QFETCH(int, blockPixels);
     QFETCH(QPoint, firstBlock);
-    QFETCH(QPoint, turn);
+    QFETCH(QPoint, ringOffset);
     QFETCH(qreal, ratio);
     QFETCH(bool, twoRectangles);
     const MapPicture::Grid grid{blockPixels, firstBlock};
     MapPicture picture;
-    setUp(picture, turn);
+    setUp(picture, ringOffset);
     picture.setGrid(grid);
     ReferencePicture reference;
-    setUp(reference, turn);
+    setUp(reference, ringOffset);
     reference.referenceGridShown = grid;
     QCOMPARE(picture.viewImage(), reference.viewImage());
     const QRegion region = twoRectangles
@@ -237,14 +237,14 @@ void tst_MapPicture::gridIsTheLineByLineGrid() {
     QCOMPARE(shown, expected);
     // The grid shows at all, and lies over the picture only.
     MapPicture plain;
-    setUp(plain, turn);
+    setUp(plain, ringOffset);
     QVERIFY(shown != rendered(plain, ratio, region));
     QCOMPARE(picture.viewImage(), reference.viewImage());
 }
 
 void tst_MapPicture::gridOnScreenIsTheLineByLineGrid_data() {
     QTest::addColumn<int>("blockPixels");
-    QTest::addColumn<QPoint>("turn");
+    QTest::addColumn<QPoint>("ringOffset");
     QTest::newRow("16") << 16 << QPoint(0, 0);
     QTest::newRow("16, turned ring") << 16 << QPoint(-40, 16);
     QTest::newRow("64") << 64 << QPoint(0, 0);
@@ -255,14 +255,14 @@ void tst_MapPicture::gridOnScreenIsTheLineByLineGrid_data() {
 // a scale factor.)
 void tst_MapPicture::gridOnScreenIsTheLineByLineGrid() {
     QFETCH(int, blockPixels);
-    QFETCH(QPoint, turn);
+    QFETCH(QPoint, ringOffset);
     const MapPicture::Grid grid{blockPixels, {11, 18}};
     QWidget window;
     auto* picture = new MapPicture(&window);
     auto* reference = new ReferencePicture();
     reference->setParent(&window);
-    setUp(*picture, turn);
-    setUp(*reference, turn);
+    setUp(*picture, ringOffset);
+    setUp(*reference, ringOffset);
     reference->move(picture->width() + 10, 0);
     window.resize(2 * picture->width() + 10, picture->height());
     picture->setGrid(grid);

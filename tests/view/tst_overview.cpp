@@ -67,7 +67,7 @@ protected:
     }
 };
 
-void settle() {
+void deliverPendingEvents() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -85,7 +85,7 @@ struct OverviewEditor : Editor {
         f->show();
         overview().resize(overviewSize);
         f->resize(f->size() + overviewSize - overview().size());
-        settle();
+        deliverPendingEvents();
     }
     OverviewWindow& overview() { return main.overview(); }
 
@@ -165,7 +165,7 @@ void TestOverview::pictureIsTheSampledRender() {
     fillRandomly(editor.setUp().doc, random);
     reopenMap(editor.main.document());
     editor.main.document().setTool(qx::Tool(layer));
-    settle();
+    deliverPendingEvents();
     QCOMPARE(editor.overview().size(), size);
     QCOMPARE(editor.overview().reduction(), reduction);
     QCOMPARE(editor.overview().picture(), sampledRender(editor.state.doc, layer, reduction));
@@ -177,7 +177,7 @@ void TestOverview::picturePaintedOnScreen() {
     std::mt19937 random(5);
     fillRandomly(editor.setUp().doc, random);
     reopenMap(editor.main.document());
-    settle();
+    deliverPendingEvents();
     OverviewWindow& overview = editor.overview();
     const QImage shown = overview.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage& picture = overview.picture();
@@ -302,7 +302,7 @@ void TestOverview::editRedrawsOnlyItsBlocks() {
     editor.setUp().ToolMode = qx::tool::Icons;
     editor.setUp().CurrentItem = 24;
     click(editor.view(), 3, 2);
-    settle();
+    deliverPendingEvents();
     QCOMPARE(overview.drawnPixels() - before, std::int64_t{1});
     const QRect pixel = QRect(3, 2, 1, 1).translated(overview.pictureOrigin());
     QCOMPARE(paints.painted, QRegion(pixel));
