@@ -64,12 +64,7 @@ bool PasteStampTool::key(const QKeyEvent& event) {
 
 // The clipboard's region, if it holds one, floats under the pointer until a click.
 void PasteStampTool::startPaste() {
-    // The form with the source first: a region copied here keeps its inner references.
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const bool withSource =
-        data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource));
-    std::optional<qx::BlockRegion> region = clipboardRegion(
-        withSource ? qx::BlockRegion::MimeTypeWithSource : qx::BlockRegion::MimeType);
+    std::optional<qx::BlockRegion> region = clipboardRegion();
     if (!region)
         return;
     floatStamp(std::move(*region));
@@ -78,11 +73,7 @@ void PasteStampTool::startPaste() {
 // The clipboard's region back on the blocks it was copied from, as one step. Blocks that
 // do not know where they came from (copied by an older editor) float as for Ctrl+V.
 void PasteStampTool::pasteInPlace() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const bool withSource =
-        data && data->hasFormat(QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource));
-    std::optional<qx::BlockRegion> region = clipboardRegion(
-        withSource ? qx::BlockRegion::MimeTypeWithSource : qx::BlockRegion::MimeType);
+    std::optional<qx::BlockRegion> region = clipboardRegion();
     if (!region)
         return;
     if (!region->source()) {
@@ -93,12 +84,17 @@ void PasteStampTool::pasteInPlace() {
     place(*region, region->source()->origin, QGuiApplication::keyboardModifiers());
 }
 
-// The region the clipboard holds in `format`; nullopt when it holds none or an empty one,
-// or one that cannot be read, which the user is told about.
-std::optional<qx::BlockRegion> PasteStampTool::clipboardRegion(const char* format) const {
+// The region the clipboard holds, in the form with the source where it has it (a region
+// copied here keeps its inner references and its place); nullopt when it holds none or an
+// empty one, or one that cannot be read, which the user is told about.
+std::optional<qx::BlockRegion> PasteStampTool::clipboardRegion() const {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QString name = QString::fromLatin1(format);
-    if (!data || !data->hasFormat(name))
+    if (!data)
+        return std::nullopt;
+    QString name = QString::fromLatin1(qx::BlockRegion::MimeTypeWithSource);
+    if (!data->hasFormat(name))
+        name = QString::fromLatin1(qx::BlockRegion::MimeType);
+    if (!data->hasFormat(name))
         return std::nullopt;
     const QByteArray bytes = data->data(name);
     auto region = qx::BlockRegion::deserialise(

@@ -27,7 +27,7 @@ public:
 private:
     void startPaste();
     void pasteInPlace();
-    std::optional<qx::BlockRegion> clipboardRegion(const char* format) const;
+    std::optional<qx::BlockRegion> clipboardRegion() const;
     void floatStamp(qx::BlockRegion region);
     void place(const qx::BlockRegion& region, qx::BlockPosition at,
                Qt::KeyboardModifiers modifiers);
