@@ -88,6 +88,9 @@ public:
     void appendNode(std::size_t i, PathNode node);
     // Removes the last node of record i's path, which must have one.
     void removeLastNode(std::size_t i);
+    // Puts node k of record i's path at `node`. The path draws elsewhere, so the layout
+    // stamp changes, unrecorded: whoever follows the list takes it anew.
+    void setNode(std::size_t i, std::size_t k, PathNode node);
     // Removes record i and its path.
     void remove(std::size_t i);
     // Swaps records a and b, each keeping its own path.
