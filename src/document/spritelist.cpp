@@ -97,7 +97,8 @@ void SpriteList::setNode(std::size_t i, std::size_t k, PathNode node) {
     if (k >= entry.nodeCount)
         throw std::out_of_range("SpriteList::setNode");
     nodes_[entry.nodeOffset + k] = node;
-    restamp();
+    logChange({LayoutChange::Kind::NodeMoved, static_cast<std::uint32_t>(i),
+               static_cast<std::uint32_t>(k)});
 }
 
 void SpriteList::remove(std::size_t i) {

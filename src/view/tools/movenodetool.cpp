@@ -116,10 +116,16 @@ void MoveNodeTool::endDrag() {
     context().showModifierHint(context().pointerModifiers());
 }
 
-// While dragging, the tool bar names the place that moves.
-QString MoveNodeTool::hint(Qt::KeyboardModifiers) const {
-    if (!dragged_ || dragged_->templateIndex >= state().doc.SpriteTemplates.size())
-        return {};
+// While dragging, the tool bar names the place that moves; before, Shift says what a drag
+// does.
+QString MoveNodeTool::hint(Qt::KeyboardModifiers modifiers) const {
+    if (!dragged_ || dragged_->templateIndex >= state().doc.SpriteTemplates.size()) {
+        const bool shiftOnly =
+            (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Modifier;
+        return shiftOnly && tool() == qx::Tool::Sprites && !state().placingPath()
+                   ? QStringLiteral("Drag a start or node: move it")
+                   : QString();
+    }
     return QString::fromStdString(
         qx::spritePlaceName(state().doc.SpriteTemplates, dragged_->templateIndex, dragged_->node));
 }

@@ -84,12 +84,18 @@ TEST(MoveNode, OtherPlacesAndLaterDragsAreStepsOfTheirOwn) {
     EXPECT_EQ(s.doc.SpriteTemplates[0].X, 32);
 }
 
-// Moving a node changes where the path draws: the list's layout stamp changes.
-TEST(MoveNode, RenewsTheLayoutStamp) {
+// Moving a node changes where the path draws: a change of the layout, recorded.
+TEST(MoveNode, IsARecordedChangeOfTheLayout) {
     Qxrked s = platformState();
     const std::uint64_t stamp = s.doc.SpriteTemplates.layoutStamp();
     s.doc.SpriteTemplates.setNode(0, 2, PathNode{0, 0});
     EXPECT_NE(s.doc.SpriteTemplates.layoutStamp(), stamp);
-    EXPECT_FALSE(s.doc.SpriteTemplates.changesSince(stamp).has_value());
+    const auto changes = s.doc.SpriteTemplates.changesSince(stamp);
+    ASSERT_TRUE(changes.has_value());
+    ASSERT_EQ(changes->size(), 1u);
+    EXPECT_EQ((*changes)[0].kind, SpriteList::LayoutChange::Kind::NodeMoved);
+    EXPECT_EQ((*changes)[0].a, 0u);
+    EXPECT_EQ((*changes)[0].b, 2u);
+    EXPECT_EQ(s.doc.SpriteTemplates.nodes(0)[2], (PathNode{0, 0}));
     EXPECT_THROW(s.doc.SpriteTemplates.setNode(0, 3, PathNode{}), std::out_of_range);
 }
