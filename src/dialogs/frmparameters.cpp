@@ -167,6 +167,13 @@ ParameterPicker::BlockFields frmParameters::blockFields() const {
     return BlockFields::None;
 }
 
+// The click that picked activated the map view, whose frame then covers the dialog's: the
+// dialog comes back on top, and the view keeps the keys.
+void frmParameters::showPicked() {
+    if (QMdiSubWindow* frame = this->frame())
+        frame->raise();
+}
+
 void frmParameters::pickBlock(qx::BlockPosition p, qx::BlockPosition origin) {
     const auto fill = [](QLineEdit* x, QLineEdit* y, int vx, int vy) {
         x->setText(QString::number(vx));
@@ -180,6 +187,7 @@ void frmParameters::pickBlock(qx::BlockPosition p, qx::BlockPosition origin) {
         fill(x, field("Y Offset (-128 to 127)"), p.x - origin.x, p.y - origin.y);
     else if (QLineEdit* x = field("Icon X Offset"))
         fill(x, field("Icon Y Offset"), p.x - origin.x, p.y - origin.y);
+    showPicked();
 }
 
 bool frmParameters::takesIcon() const {
@@ -189,6 +197,7 @@ bool frmParameters::takesIcon() const {
 void frmParameters::pickIcon(int icon) {
     if (QLineEdit* picture = field("Icon Picture"))
         picture->setText(QString::number(icon));
+    showPicked();
 }
 
 void frmParameters::cmdOK_Click() {

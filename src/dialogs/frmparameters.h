@@ -34,6 +34,7 @@ public:
     void pickBlock(qx::BlockPosition p, qx::BlockPosition origin) override;
     bool takesIcon() const override;
     void pickIcon(int icon) override;
+    void showPicked() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

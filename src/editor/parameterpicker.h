@@ -27,6 +27,8 @@ public:
     virtual void pickBlock(qx::BlockPosition p, qx::BlockPosition origin) = 0;
     virtual bool takesIcon() const = 0;
     virtual void pickIcon(int icon) = 0;
+    // Brings the dialog back over the window that was clicked to pick.
+    virtual void showPicked() = 0;
 
 protected:
     ParameterPicker() = default;

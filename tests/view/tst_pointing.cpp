@@ -7,6 +7,7 @@
 #include "view/mapviewfixture.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QtTest>
 
 using namespace viewtest;
@@ -52,6 +53,7 @@ private slots:
     void pickFillsTheFieldsAndPaintsNothing_data();
     void pickFillsTheFieldsAndPaintsNothing();
     void iconPictureIsPickedFromThePalette();
+    void dialogStaysOverTheViewClicked();
     void nodeAndStartMoveAsOneStepEach();
     void nodeStaysInTheMap();
     void nothingMovesWhileAPathIsPlaced();
@@ -111,6 +113,24 @@ void TestPointing::iconPictureIsPickedFromThePalette() {
     QCOMPARE(fieldTexts(*dialog), QStringList{"23"});
     QCOMPARE(editor.state.CurrentItem, 13);
     QCOMPARE(int(editor.state.ToolMode), int(qx::tool::Functions));
+}
+
+// The click that picks activates the map view, which comes over the dialog; the dialog
+// comes back on top, for the first click of an offset as for a picked position.
+void TestPointing::dialogStaysOverTheViewClicked() {
+    for (const int function : {1, 2}) {
+        Editor editor(30, 20);
+        QVERIFY(showActive(editor.main));
+        editor.setUp().ToolMode = qx::tool::Functions;
+        editor.setUp().CurrentItem = static_cast<std::uint8_t>(function);
+        editor.main.showParameters(0, qx::tool::Functions);
+        QMdiArea& workspace = *editor.main.workspace();
+        workspace.setActiveSubWindow(editor.frame());
+        QCOMPARE(workspace.subWindowList(QMdiArea::StackingOrder).last(), editor.frame());
+        clickWith(editor.view(), 3, 4, Qt::AltModifier);
+        QCOMPARE(workspace.subWindowList(QMdiArea::StackingOrder).last()->widget(),
+                 static_cast<QWidget*>(editor.main.parametersDialog()));
+    }
 }
 
 void TestPointing::nodeAndStartMoveAsOneStepEach() {

@@ -22,6 +22,7 @@ bool ParameterPickTool::press(const Pointer& pointer) {
     if (picker->blockFields() == ParameterPicker::BlockFields::Offset && !origin()) {
         origin_ = p;
         originPicker_ = picker;
+        picker->showPicked();
     } else {
         picker->pickBlock(p, origin().value_or(p));
     }
