@@ -467,6 +467,10 @@ void frmMain::showParameters(int blockCancel, int modeCancel) {
     }
 }
 
+ParameterPicker* frmMain::parameterPicker() {
+    return parameters_.data();
+}
+
 void frmMain::showModal(QWidget& dialog) {
     if (auto* d = qobject_cast<QDialog*>(&dialog)) {
         // Modal to the editor's windows only, so that help opened with F1 from inside the

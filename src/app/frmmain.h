@@ -81,6 +81,7 @@ public:
     // Opens the parameters dialog for the function just chosen in the palette, or brings
     // the open one to the front.
     void showParameters(int blockCancel, int modeCancel) override;
+    ParameterPicker* parameterPicker() override;
     frmParameters* parametersDialog() const;
 
     // Commands.

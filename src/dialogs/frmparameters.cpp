@@ -149,6 +149,57 @@ void frmParameters::centreInWorkspace() {
                 std::max(0, (area.height() - frame->height()) / 2));
 }
 
+QLineEdit* frmParameters::field(const char* caption) const {
+    const qx::ParameterLayout layout = qx::parameterLayout(function_);
+    for (std::size_t row = 0; row < layout.fields.size() && row < txtParams.size(); ++row)
+        if (layout.fields[row].caption == caption)
+            return txtParams[row];
+    return nullptr;
+}
+
+// Teleports and the copy icon functions take a block position; the relative teleport and
+// the icon of a nearby block an offset from the block the function is placed on.
+ParameterPicker::BlockFields frmParameters::blockFields() const {
+    if (field("Destination X") || field("Source X"))
+        return BlockFields::Position;
+    if (field("X Offset (-128 to 127)") || field("Icon X Offset"))
+        return BlockFields::Offset;
+    return BlockFields::None;
+}
+
+// The click that picked activated the map view, whose frame then covers the dialog's: the
+// dialog comes back on top, and the view keeps the keys.
+void frmParameters::showPicked() {
+    if (QMdiSubWindow* frame = this->frame())
+        frame->raise();
+}
+
+void frmParameters::pickBlock(qx::BlockPosition p, qx::BlockPosition origin) {
+    const auto fill = [](QLineEdit* x, QLineEdit* y, int vx, int vy) {
+        x->setText(QString::number(vx));
+        y->setText(QString::number(vy));
+    };
+    if (QLineEdit* x = field("Destination X"))
+        fill(x, field("Destination Y"), p.x, p.y);
+    else if (QLineEdit* x = field("Source X"))
+        fill(x, field("Source Y"), p.x, p.y);
+    else if (QLineEdit* x = field("X Offset (-128 to 127)"))
+        fill(x, field("Y Offset (-128 to 127)"), p.x - origin.x, p.y - origin.y);
+    else if (QLineEdit* x = field("Icon X Offset"))
+        fill(x, field("Icon Y Offset"), p.x - origin.x, p.y - origin.y);
+    showPicked();
+}
+
+bool frmParameters::takesIcon() const {
+    return field("Icon Picture") != nullptr;
+}
+
+void frmParameters::pickIcon(int icon) {
+    if (QLineEdit* picture = field("Icon Picture"))
+        picture->setText(QString::number(icon));
+    showPicked();
+}
+
 void frmParameters::cmdOK_Click() {
     if (document_.state().placingPath())
         return; // the tool stays the sprite tool until the path is finished

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/parameterpicker.h"
+
 #include <QWidget>
 #include <vector>
 
@@ -15,7 +17,7 @@ class QPushButton;
 // CurrentFunctionCode. It is not modal, so the palettes stay usable while it is open; it
 // stays bound to the function it was opened for, whatever is selected meanwhile. It lives
 // in a frame of the workspace; OK and Cancel set the document's tool and say so.
-class frmParameters : public QWidget {
+class frmParameters : public QWidget, public ParameterPicker {
     Q_OBJECT
 
 public:
@@ -27,6 +29,12 @@ public:
 
     // The palette index whose parameters the dialog asks for.
     int functionIndex() const { return function_; }
+
+    BlockFields blockFields() const override;
+    void pickBlock(qx::BlockPosition p, qx::BlockPosition origin) override;
+    bool takesIcon() const override;
+    void pickIcon(int icon) override;
+    void showPicked() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +49,8 @@ private:
     void closeDialog();
     void centreInWorkspace();
     QMdiSubWindow* frame() const;
+    // The row captioned `caption`, or null.
+    QLineEdit* field(const char* caption) const;
 
     EditorDocument& document_;
     Prompter& prompter_;

@@ -92,6 +92,15 @@ void SpriteList::removeLastNode(std::size_t i) {
                entry.nodeCount + 1});
 }
 
+void SpriteList::setNode(std::size_t i, std::size_t k, PathNode node) {
+    const Entry& entry = entries_.at(i);
+    if (k >= entry.nodeCount)
+        throw std::out_of_range("SpriteList::setNode");
+    nodes_[entry.nodeOffset + k] = node;
+    logChange({LayoutChange::Kind::NodeMoved, static_cast<std::uint32_t>(i),
+               static_cast<std::uint32_t>(k)});
+}
+
 void SpriteList::remove(std::size_t i) {
     const Entry removed = entries_.at(i);
     const auto first = nodes_.begin() + removed.nodeOffset;

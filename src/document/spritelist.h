@@ -88,6 +88,9 @@ public:
     void appendNode(std::size_t i, PathNode node);
     // Removes the last node of record i's path, which must have one.
     void removeLastNode(std::size_t i);
+    // Puts node k of record i's path at `node`. The path draws elsewhere: a recorded
+    // change of the layout.
+    void setNode(std::size_t i, std::size_t k, PathNode node);
     // Removes record i and its path.
     void remove(std::size_t i);
     // Swaps records a and b, each keeping its own path.
@@ -100,12 +103,12 @@ public:
 
     // Changes whenever a record or a node already in the list may have moved, gone or been
     // replaced: remove, swap, clear, a shrinking resize, a node added to a record other
-    // than the last, a copy or a move. Appending records at the end, or nodes to the last
-    // record, leaves it as it is. No two lists of the program are ever given the same
-    // stamp, so a list whose stamp is as it was holds the same records in the same places
-    // as then, each with the same path or that path with nodes appended to the last one.
-    // Changes to a record's own fields through operator[] or at() leave it alone: whoever
-    // relies on the stamp compares those fields itself.
+    // than the last, a node moved, a copy or a move. Appending records at the end, or nodes to the
+    // last record, leaves it as it is. No two lists of the program are ever given the same stamp,
+    // so a list whose stamp is as it was holds the same records in the same places as then, each
+    // with the same path or that path with nodes appended to the last one. Changes to a record's
+    // own fields through operator[] or at() leave it alone: whoever relies on the stamp compares
+    // those fields itself.
     std::uint64_t layoutStamp() const { return layoutStamp_; }
 
     // One change that renewed the layout stamp, kept so that whoever follows the list (the
@@ -118,6 +121,7 @@ public:
             Inserted,        // a record inserted before record `a`, which it now is
             Swapped,         // records `a` and `b` swapped
             LastNodeRemoved, // the last node of record `a`'s path removed
+            NodeMoved,       // node `b` of record `a`'s path put elsewhere
         };
         Kind kind;
         std::uint32_t a = 0;

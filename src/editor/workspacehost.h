@@ -1,5 +1,6 @@
 #pragma once
 
+class ParameterPicker;
 class QString;
 class ToolIndicator;
 
@@ -23,6 +24,9 @@ public:
     // Opens the parameters dialog for the function just chosen, or brings the open one
     // to the front; its Cancel makes `blockCancel` and `modeCancel` the tool again.
     virtual void showParameters(int blockCancel, int modeCancel) = 0;
+    // The open parameters dialog, which a modifier-click on the map or the block palette
+    // fills in; null while none is open.
+    virtual ParameterPicker* parameterPicker() { return nullptr; }
 
 protected:
     WorkspaceHost() = default;

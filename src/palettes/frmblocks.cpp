@@ -2,6 +2,7 @@
 
 #include "base/numbertext.h"
 #include "document/qxrked.h"
+#include "editor/parameterpicker.h"
 #include "editor/workspacehost.h"
 #include "palettes/crisppixmap.h"
 #include "palettes/palettenames.h"
@@ -65,7 +66,16 @@ void frmBlocks::mouseMoveEvent(QMouseEvent* event) {
         host().toolIndicator().setPosition(QString::fromStdString(qx::numberText(*icon)));
 }
 
+// Alt or Ctrl+Alt and a click fills the open parameters dialog's "Icon Picture" with the
+// icon instead of picking it.
 void frmBlocks::mouseReleaseEvent(QMouseEvent* event) {
-    if (const auto icon = iconAt(pixelAt(event->position())))
-        toolselection::selectItem(document(), qx::Tool::Icons, static_cast<std::uint8_t>(*icon));
+    const auto icon = iconAt(pixelAt(event->position()));
+    if (!icon)
+        return;
+    ParameterPicker* picker = host().parameterPicker();
+    if (picker && picker->takesIcon() && isPickModifier(event->modifiers())) {
+        picker->pickIcon(*icon);
+        return;
+    }
+    toolselection::selectItem(document(), qx::Tool::Icons, static_cast<std::uint8_t>(*icon));
 }

@@ -231,8 +231,22 @@ std::uint32_t SpriteIndex::sync(const qx::SpriteList& templates) {
 // to be rebuilt.
 std::optional<std::size_t> SpriteIndex::replay(const qx::SpriteList& templates,
                                                std::span<const Change> changes) {
-    for (const Change& change : changes)
+    const bool onlyNodesMoved =
+        !changes.empty() && std::all_of(changes.begin(), changes.end(), [](const Change& c) {
+            return c.kind == Change::Kind::NodeMoved;
+        });
+    if (onlyNodesMoved) {
+        for (const Change& change : changes)
+            if (!putInMovedNode(templates, change.a, change.b))
+                return std::nullopt;
+        return putInChangedRecords(templates);
+    }
+    for (const Change& change : changes) {
+        // Among other changes the record a node belongs to may have moved since.
+        if (change.kind == Change::Kind::NodeMoved)
+            return std::nullopt;
         replayOne(change);
+    }
     const std::optional<std::size_t> putIn = putInChangedRecords(templates);
     if (!putIn)
         return std::nullopt;
@@ -269,7 +283,27 @@ void SpriteIndex::replayOne(const Change& change) {
         if (change.a < seen)
             removeLastSeenNode(change.a, change.nodesBefore);
         break;
+    case Change::Kind::NodeMoved:
+        break; // replay() puts moved nodes in itself
     }
+}
+
+// The two segments that meet at node k of record t leave the buckets and go in again as
+// the list has them now. False when the index has not seen that node as it is.
+bool SpriteIndex::putInMovedNode(const qx::SpriteList& templates, std::size_t t, std::size_t k) {
+    if (t >= seen_.size() || seen_[t].pending || k >= seen_[t].nodes ||
+        templates.nodes(t).size() < seen_[t].nodes)
+        return false;
+    const std::span<const qx::PathNode> nodes = templates.nodes(t);
+    const std::size_t last = std::min<std::size_t>(k + 1, seen_[t].nodes - 1);
+    const std::uint32_t first = firstItems_[t] + 1 + static_cast<std::uint32_t>(k);
+    const auto count = static_cast<std::uint32_t>(last - k + 1);
+    replaceItems(first, count, count);
+    for (std::size_t j = k; j <= last; ++j) {
+        const Segment s = segmentOf(templates[t], nodes, j);
+        addSegment(firstItems_[t] + 1 + static_cast<std::uint32_t>(j), s.from, s.to);
+    }
+    return true;
 }
 
 void SpriteIndex::removeRecord(std::size_t t) {

@@ -41,7 +41,9 @@ public:
     // removed) are replayed on the buckets, and a template whose own fields were changed
     // in place has its items put in anew; anything else rebuilds the index. Returns the
     // number of the first item that was not in the index before: itemCount() when nothing
-    // was added, 0 when anything but appends changed (the drawing as a whole is new).
+    // was added, 0 when anything but appends changed (the drawing as a whole is new). Nodes
+    // moved in place, and nothing else, have their segments put in anew and count as
+    // nothing added: whoever moved them draws again where they drew and draw.
     std::uint32_t sync(const qx::SpriteList& templates);
     // Empties the index, as for an empty list.
     void clear();
@@ -78,6 +80,7 @@ private:
     std::optional<std::size_t> replay(const qx::SpriteList& templates,
                                       std::span<const Change> changes);
     void replayOne(const Change& change);
+    bool putInMovedNode(const qx::SpriteList& templates, std::size_t t, std::size_t k);
     void removeRecord(std::size_t t);
     void insertPending(std::size_t t);
     void swapRecords(std::size_t a, std::size_t b);

@@ -2,6 +2,7 @@
 
 #include "document/blockediting.h"
 #include "document/tool.h"
+#include "editor/workspacehost.h"
 #include "view/tools/maptool.h"
 #include "view/tools/maptoolcontext.h"
 #include "view/viewzoom.h"
@@ -160,6 +161,11 @@ private:
     Qt::KeyboardModifiers pointerModifiers() const override;
     QRect blocksToArea(const qx::BlockRect& blocks) const override;
     void paintBlock(qx::BlockPosition p) override { PaintBlock(p.x, p.y); }
+    ParameterPicker* parameterPicker() override { return host_.parameterPicker(); }
+    void paintBlocks(const qx::BlockRect& blocks) override {
+        showBlocks(
+            QRect(blocks.left, blocks.top, blocks.right - blocks.left, blocks.bottom - blocks.top));
+    }
     void holdTemplateRepaint(bool hold) override { templatesDrawnByTool_ = hold; }
     void updateOverlays() override;
     void showModifierHint(Qt::KeyboardModifiers modifiers) override;

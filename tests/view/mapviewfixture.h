@@ -63,10 +63,9 @@ struct Editor : EditorFixture {
 // Pointer events at drawing-area positions, sent to the picture as the window system
 // would.
 inline void mouse(frmMapEdit& view, QEvent::Type type, QPointF areaPosition, Qt::MouseButton button,
-                  Qt::MouseButtons buttons) {
+                  Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPointF local = areaPosition + QPointF(MapPicture::BorderWidth, MapPicture::BorderWidth);
-    QMouseEvent event(type, local, view.picMap->mapToGlobal(local), button, buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(type, local, view.picMap->mapToGlobal(local), button, buttons, modifiers);
     QCoreApplication::sendEvent(view.picMap, &event);
 }
 inline void press(frmMapEdit& view, QPointF at, Qt::MouseButton button,

@@ -100,6 +100,7 @@ private slots:
     void itemBoundsHoldWhatTheNewItemsDraw();
     void rememberedChangesAreReplayedWithoutARebuild_data();
     void rememberedChangesAreReplayedWithoutARebuild();
+    void movedNodesArePutInAnewWithoutARebuild();
     void drawsWhatTheListDrawsAfterAnySequenceOfChanges_data();
     void drawsWhatTheListDrawsAfterAnySequenceOfChanges();
     void viewDrawsWhatTheUnindexedDrawingDraws_data();
@@ -315,6 +316,37 @@ void TestSpriteIndex::rememberedChangesAreReplayedWithoutARebuild() {
     // Nothing more changed: nothing new.
     QCOMPARE(index.sync(templates), index.itemCount());
     QCOMPARE(index.rebuilds(), std::uint64_t{1});
+}
+
+// A node moved in place, the first, one between and the last of a path: its segments go
+// in anew, nothing counts as added, and the drawing is drawSprites' own. A node moved
+// among other changes builds the index anew.
+void TestSpriteIndex::movedNodesArePutInAnewWithoutARebuild() {
+    std::mt19937 random(31);
+    qx::SpriteList templates = manyTemplates(random, 200, 60, 40);
+    const std::vector<qx::PathNode> path{{320, 160}, {320, 480}, {-20, 33}, {96, 96}};
+    templates.insert(50, {2, 48, 96, true, 0}, path);
+    SpriteIndex index;
+    index.sync(templates);
+    const QSize size(1100, 800);
+    const QPoint origin(16, 16);
+    const QRect all(QPoint(0, 0), size);
+    for (const std::size_t k : {std::size_t{0}, std::size_t{2}, std::size_t{3}}) {
+        templates.setNode(50, k, {static_cast<std::int16_t>(64 + 100 * k), 700});
+        QCOMPARE(index.sync(templates), index.itemCount());
+        QCOMPARE(indexedIn(size, origin, all, templates, index),
+                 expectedIn(size, origin, all, templates));
+    }
+    templates.setNode(50, 1, {0, 0});
+    templates.setNode(50, 2, {16, 16});
+    QCOMPARE(indexedIn(size, origin, all, templates, index),
+             expectedIn(size, origin, all, templates));
+    QCOMPARE(index.rebuilds(), std::uint64_t{1});
+    templates.remove(3);
+    templates.setNode(49, 1, {32, 32});
+    QCOMPARE(indexedIn(size, origin, all, templates, index),
+             expectedIn(size, origin, all, templates));
+    QCOMPARE(index.rebuilds(), std::uint64_t{2});
 }
 
 void TestSpriteIndex::drawsWhatTheListDrawsAfterAnySequenceOfChanges_data() {

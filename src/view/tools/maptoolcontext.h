@@ -7,6 +7,7 @@
 #include <Qt>
 
 class EditorDocument;
+class ParameterPicker;
 class Prompter;
 
 // What the map tools use of the view they work in: the document and the Prompter, where
@@ -16,6 +17,8 @@ class MapToolContext {
 public:
     virtual EditorDocument& document() = 0;
     virtual Prompter& prompter() = 0;
+    // The open parameters dialog, or null.
+    virtual ParameterPicker* parameterPicker() = 0;
 
     // The block under the pointer, in or out of the map, and the keyboard modifiers held
     // at the last pointer event.
@@ -27,6 +30,8 @@ public:
 
     // Draws block p as an edit draws it, with the sprite tool also every template.
     virtual void paintBlock(qx::BlockPosition p) = 0;
+    // Draws the blocks in `blocks` (those in the map) as an edit of them draws them.
+    virtual void paintBlocks(const qx::BlockRect& blocks) = 0;
     // While held, a change of the templates is drawn by the tool that makes it rather
     // than by a full repaint.
     virtual void holdTemplateRepaint(bool hold) = 0;
