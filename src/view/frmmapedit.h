@@ -91,6 +91,11 @@ public:
     bool gridShown() const { return gridShown_; }
     void setGridShown(bool shown);
     void toggleGrid() { setGridShown(!gridShown_); }
+    // In the function layer, what every function block in view acts on, off at first;
+    // otherwise only the block under the pointer shows it.
+    bool referencesShown() const { return referencesShown_; }
+    void setReferencesShown(bool shown);
+    void toggleReferences() { setReferencesShown(!referencesShown_); }
 
     // Owned by Qt.
     MapPicture* picMap = nullptr;
@@ -142,6 +147,7 @@ private:
     QPoint areaCentre() const;
     void changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred);
     void updateGrid();
+    void updateReferences();
 
     // What the tools use of the view.
     EditorDocument& document() override { return document_; }
@@ -182,6 +188,9 @@ private:
     ViewZoom zoom_;
     bool zooming_ = false;
     bool gridShown_ = false;
+    bool referencesShown_ = false;
     // The last pointer position in the drawing area, screen pixels.
     QPointF pointerArea_;
+    // A pointer event came since the pointer last left the picture.
+    bool pointerOver_ = false;
 };

@@ -1,6 +1,7 @@
 #include "view/mappicture.h"
 
 #include "render/imagedevicecopy.h"
+#include "view/referenceoverlay.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -185,6 +186,14 @@ void MapPicture::setOverlays(std::vector<Overlay> overlays) {
     updateOverlayAreas();
 }
 
+void MapPicture::setReferences(ReferenceShapes references) {
+    if (references == references_)
+        return;
+    showImageRect(referenceoverlay::bounds(references_).adjusted(-1, -1, 1, 1));
+    references_ = std::move(references);
+    showImageRect(referenceoverlay::bounds(references_).adjusted(-1, -1, 1, 1));
+}
+
 // Only a change of the blocks' size or of the grid's visibility moves lines on screen; a
 // scroll moves the lines with the pixels, and the uncovered strips are painted with the
 // new first block.
@@ -320,7 +329,7 @@ void MapPicture::updateOverlayAreas() {
 // A stamp shows half see-through over the blocks it would replace; each outline is dashed
 // black on white, so that it shows over any block.
 void MapPicture::drawOverlays(QPainter& painter) const {
-    if (overlays_.empty())
+    if (overlays_.empty() && references_.empty())
         return;
     const QRect area = contentsRect();
     painter.save();
@@ -338,6 +347,7 @@ void MapPicture::drawOverlays(QPainter& painter) const {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(outline);
     }
+    referenceoverlay::paint(painter, references_);
     painter.restore();
 }
 

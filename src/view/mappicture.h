@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/referencegeometry.h"
+
 #include <QFrame>
 #include <QImage>
 #include <array>
@@ -96,6 +98,9 @@ public:
     static constexpr int StrongEvery = 20; // 320 map pixels, to count long distances
     void setGrid(std::optional<Grid> grid);
     const std::optional<Grid>& grid() const { return grid_; }
+    // What function blocks act on, drawn over the outlines (view/referenceoverlay.h).
+    void setReferences(ReferenceShapes references);
+    const ReferenceShapes& references() const { return references_; }
 
     // The keyboard modifiers held at the last pointer event.
     Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
@@ -149,5 +154,6 @@ private:
     QSize areaSize_{-1, -1};
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;
+    ReferenceShapes references_;
     Qt::KeyboardModifiers pointerModifiers_;
 };

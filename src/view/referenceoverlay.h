@@ -1,0 +1,36 @@
+#pragma once
+
+#include "document/blockgeometry.h"
+#include "view/referencegeometry.h"
+
+#include <QRgb>
+#include <optional>
+
+class QPainter;
+class QRect;
+
+namespace qx {
+struct MapDocument;
+}
+
+// The references of the function layer drawn over the map view's picture, never into it:
+// what the block under the pointer acts on, or with Ctrl+L what every function block in
+// view acts on. Only the blocks in view are visited.
+namespace referenceoverlay {
+
+// The colour each kind of reference is drawn in; the help's legend names them.
+QRgb colourOf(ReferenceColour colour);
+
+// The shapes of the blocks in view that have a reference: of `pointer` alone (when it is
+// a map block in view), or of every block in view when `all`.
+ReferenceShapes shapesInView(const qx::MapDocument& map, const ReferenceView& view,
+                             std::optional<qx::BlockPosition> pointer, bool all);
+
+// The drawing-area pixels the shapes cover.
+QRect bounds(const ReferenceShapes& shapes);
+
+// Draws the shapes with one-device-pixel lines, without smoothing; drawing-area
+// coordinates.
+void paint(QPainter& painter, const ReferenceShapes& shapes);
+
+} // namespace referenceoverlay
