@@ -191,6 +191,7 @@ void MapPicture::setReferences(ReferenceShapes references) {
         return;
     showImageRect(referenceoverlay::bounds(references_).adjusted(-1, -1, 1, 1));
     references_ = std::move(references);
+    referenceImage_ = QImage();
     showImageRect(referenceoverlay::bounds(references_).adjusted(-1, -1, 1, 1));
 }
 
@@ -347,7 +348,13 @@ void MapPicture::drawOverlays(QPainter& painter) const {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(outline);
     }
-    referenceoverlay::paint(painter, references_);
+    if (!references_.empty()) {
+        // Drawn once for each change of the references or the area's size; a paint of
+        // the picture below only lays the same pixels over it again.
+        if (referenceImage_.size() != area.size())
+            referenceImage_ = referenceoverlay::render(references_, area.size());
+        painter.drawImage(QPoint(0, 0), referenceImage_);
+    }
     painter.restore();
 }
 

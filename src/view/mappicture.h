@@ -155,5 +155,6 @@ private:
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;
     ReferenceShapes references_;
+    mutable QImage referenceImage_; // references_ drawn, made at the next paint
     Qt::KeyboardModifiers pointerModifiers_;
 };

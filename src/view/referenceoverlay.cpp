@@ -1,10 +1,11 @@
 #include "view/referenceoverlay.h"
 
 #include "document/mapdocument.h"
+#include "render/parallelbands.h"
 
-#include <QPainter>
-#include <QPen>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace referenceoverlay {
 
@@ -65,28 +66,103 @@ QRect bounds(const ReferenceShapes& shapes) {
     return result;
 }
 
-void paint(QPainter& painter, const ReferenceShapes& shapes) {
-    if (shapes.empty())
+namespace {
+
+// Writes the pixels of line p1 to p2 that lie in rows top .. bottom - 1: along its longer
+// axis one pixel a step, the other coordinate the exact line's rounded half away from zero,
+// so that every band of rows gets the same pixels whichever band it is.
+void rasterLine(QPoint p1, QPoint p2, QRgb colour, QRgb* bits, qsizetype stride, QSize size,
+                int top, int bottom) {
+    const int dx = p2.x() - p1.x();
+    const int dy = p2.y() - p1.y();
+    const bool rows = std::abs(dy) >= std::abs(dx); // one row a step
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    const int major0 = rows ? p1.y() : p1.x();
+    const int minor0 = rows ? p1.x() : p1.y();
+    const int majorStep = (rows ? dy : dx) >= 0 ? 1 : -1;
+    const int minorD = rows ? dx : dy;
+    const int minorStep = minorD >= 0 ? 1 : -1;
+    const qint64 d = std::abs(minorD);
+    // The steps whose pixel may lie in the band and the picture.
+    int first = 0;
+    int last = n;
+    const auto keep = [&](int lowest, int highest, int origin, int step, double perUnit) {
+        const double a = step > 0 ? lowest - origin : origin - highest;
+        const double b = step > 0 ? highest - origin : origin - lowest;
+        first = std::max(first, static_cast<int>(std::floor((a - 1) * perUnit)));
+        last = std::min(last, static_cast<int>(std::ceil((b + 1) * perUnit)));
+    };
+    const int width = size.width();
+    if (rows) {
+        keep(top, bottom - 1, major0, majorStep, 1);
+        if (d > 0)
+            keep(0, width - 1, minor0, minorStep, double(n) / double(d));
+        else if (minor0 < 0 || minor0 >= width)
+            return;
+    } else {
+        keep(0, width - 1, major0, majorStep, 1);
+        if (d > 0)
+            keep(top, bottom - 1, minor0, minorStep, double(n) / double(d));
+        else if (minor0 < top || minor0 >= bottom)
+            return;
+    }
+    if (first > last || n == 0) {
+        if (n == 0 && p1.x() >= 0 && p1.x() < width && p1.y() >= top && p1.y() < bottom)
+            bits[p1.y() * stride + p1.x()] = colour;
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    // A cosmetic pen is one device pixel wide at any zoom and pixel ratio.
-    QPen pen;
-    pen.setCosmetic(true);
-    pen.setWidth(0);
-    painter.setBrush(Qt::NoBrush);
-    for (const ReferenceBox& b : shapes.boxes) {
-        pen.setColor(QColor(colourOf(b.colour)));
-        painter.setPen(pen);
-        painter.drawRect(b.rect.adjusted(0, 0, -1, -1));
     }
-    // The arrows over the outlines: a move's arrow runs along its stretch.
-    for (const ReferenceLine& l : shapes.lines) {
-        pen.setColor(QColor(colourOf(l.colour)));
-        painter.setPen(pen);
-        painter.drawLine(l.line);
+    // minor offset = (2 k d + n) div 2n, kept as quotient and remainder from step `first`.
+    const qint64 twoN = 2 * qint64{n};
+    const qint64 start = 2 * qint64{first} * d + n;
+    qint64 q = start / twoN;
+    qint64 r = start % twoN;
+    for (int k = first; k <= last; ++k) {
+        const int major = major0 + majorStep * k;
+        const int minor = minor0 + minorStep * static_cast<int>(q);
+        const int x = rows ? minor : major;
+        const int y = rows ? major : minor;
+        if (x >= 0 && x < width && y >= top && y < bottom)
+            bits[y * stride + x] = colour;
+        r += 2 * d;
+        if (r >= twoN) {
+            r -= twoN;
+            ++q;
+        }
     }
-    painter.restore();
+}
+
+// Rows a band of the overlay gets at least: a few lines are drawn on one thread.
+constexpr int LeastBandRows = 64;
+constexpr std::size_t LeastBandedLines = 2000;
+
+} // namespace
+
+QImage render(const ReferenceShapes& shapes, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (shapes.empty() || image.isNull())
+        return image;
+    auto* const bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype{sizeof(QRgb)};
+    const auto draw = [&](int first, int count) {
+        const int top = first;
+        const int bottom = first + count;
+        for (const ReferenceBox& b : shapes.boxes) {
+            const QRect r = b.rect;
+            const QRgb c = colourOf(b.colour);
+            rasterLine(r.topLeft(), r.topRight(), c, bits, stride, size, top, bottom);
+            rasterLine(r.bottomLeft(), r.bottomRight(), c, bits, stride, size, top, bottom);
+            rasterLine(r.topLeft(), r.bottomLeft(), c, bits, stride, size, top, bottom);
+            rasterLine(r.topRight(), r.bottomRight(), c, bits, stride, size, top, bottom);
+        }
+        // The arrows over the outlines: a move's arrow runs along its stretch.
+        for (const ReferenceLine& l : shapes.lines)
+            rasterLine(l.line.p1(), l.line.p2(), colourOf(l.colour), bits, stride, size, top,
+                       bottom);
+    };
+    const bool many = shapes.lines.size() + shapes.boxes.size() >= LeastBandedLines;
+    ParallelBands::run(size.height(), many ? LeastBandRows : size.height(), draw);
+    return image;
 }
 
 } // namespace referenceoverlay

@@ -3,10 +3,10 @@
 #include "document/blockgeometry.h"
 #include "view/referencegeometry.h"
 
+#include <QImage>
 #include <QRgb>
 #include <optional>
 
-class QPainter;
 class QRect;
 
 namespace qx {
@@ -29,8 +29,9 @@ ReferenceShapes shapesInView(const qx::MapDocument& map, const ReferenceView& vi
 // The drawing-area pixels the shapes cover.
 QRect bounds(const ReferenceShapes& shapes);
 
-// Draws the shapes with one-device-pixel lines, without smoothing; drawing-area
-// coordinates.
-void paint(QPainter& painter, const ReferenceShapes& shapes);
+// The shapes drawn with one-pixel lines, without smoothing, into a see-through image of
+// the drawing area's size, to be painted over the picture. Many shapes are drawn a band
+// of rows a core.
+QImage render(const ReferenceShapes& shapes, QSize size);
 
 } // namespace referenceoverlay
