@@ -127,6 +127,8 @@ void frmMapEdit::followDocument() {
     connect(&document_, &EditorDocument::toolModeChanged, this, leaveRegionEditing);
     connect(&document_, &EditorDocument::pathPlacementChanged, this, leaveRegionEditing);
     connect(&document_, &EditorDocument::toolChanged, this, &frmMapEdit::updateReferences);
+    connect(&document_, &EditorDocument::documentReplaced, this,
+            [this] { drawing_->prepareTemplates(); });
 }
 
 void frmMapEdit::showBlocks(const QRect& blocks) {
