@@ -189,10 +189,11 @@ void MapPicture::setOverlays(std::vector<Overlay> overlays) {
 void MapPicture::setReferences(ReferenceShapes references) {
     if (references == references_)
         return;
-    showImageRect(referenceoverlay::bounds(references_).adjusted(-1, -1, 1, 1));
+    showImageRect(referenceBounds_.adjusted(-1, -1, 1, 1));
     references_ = std::move(references);
+    referenceBounds_ = referenceoverlay::bounds(references_);
     referenceImage_ = QImage();
-    showImageRect(referenceoverlay::bounds(references_).adjusted(-1, -1, 1, 1));
+    showImageRect(referenceBounds_.adjusted(-1, -1, 1, 1));
 }
 
 // Only a change of the blocks' size or of the grid's visibility moves lines on screen; a
@@ -351,9 +352,9 @@ void MapPicture::drawOverlays(QPainter& painter) const {
     if (!references_.empty()) {
         // Drawn once for each change of the references or the area's size; a paint of
         // the picture below only lays the same pixels over it again.
-        if (referenceImage_.size() != area.size())
-            referenceImage_ = referenceoverlay::render(references_, area.size());
-        painter.drawImage(QPoint(0, 0), referenceImage_);
+        if (referenceImage_.isNull())
+            referenceImage_ = referenceoverlay::render(references_, referenceBounds_);
+        painter.drawImage(referenceBounds_.topLeft(), referenceImage_);
     }
     painter.restore();
 }

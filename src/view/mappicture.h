@@ -155,6 +155,7 @@ private:
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;
     ReferenceShapes references_;
-    mutable QImage referenceImage_; // references_ drawn, made at the next paint
+    QRect referenceBounds_;         // the pixels references_ covers
+    mutable QImage referenceImage_; // those pixels, made at the next paint after a change
     Qt::KeyboardModifiers pointerModifiers_;
 };

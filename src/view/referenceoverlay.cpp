@@ -60,7 +60,9 @@ ReferenceShapes shapesInView(const qx::MapDocument& map, const ReferenceView& vi
 QRect bounds(const ReferenceShapes& shapes) {
     QRect result;
     for (const ReferenceLine& l : shapes.lines)
-        result |= QRect(l.line.p1(), l.line.p2()).normalized();
+        result |=
+            QRect(QPoint(std::min(l.line.x1(), l.line.x2()), std::min(l.line.y1(), l.line.y2())),
+                  QPoint(std::max(l.line.x1(), l.line.x2()), std::max(l.line.y1(), l.line.y2())));
     for (const ReferenceBox& b : shapes.boxes)
         result |= b.rect;
     return result;
@@ -137,7 +139,9 @@ constexpr std::size_t LeastBandedLines = 2000;
 
 } // namespace
 
-QImage render(const ReferenceShapes& shapes, QSize size) {
+QImage render(const ReferenceShapes& shapes, const QRect& region) {
+    const QSize size = region.size();
+    const QPoint o = region.topLeft();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (shapes.empty() || image.isNull())
@@ -148,7 +152,7 @@ QImage render(const ReferenceShapes& shapes, QSize size) {
         const int top = first;
         const int bottom = first + count;
         for (const ReferenceBox& b : shapes.boxes) {
-            const QRect r = b.rect;
+            const QRect r = b.rect.translated(-o);
             const QRgb c = colourOf(b.colour);
             rasterLine(r.topLeft(), r.topRight(), c, bits, stride, size, top, bottom);
             rasterLine(r.bottomLeft(), r.bottomRight(), c, bits, stride, size, top, bottom);
@@ -157,8 +161,8 @@ QImage render(const ReferenceShapes& shapes, QSize size) {
         }
         // The arrows over the outlines: a move's arrow runs along its stretch.
         for (const ReferenceLine& l : shapes.lines)
-            rasterLine(l.line.p1(), l.line.p2(), colourOf(l.colour), bits, stride, size, top,
-                       bottom);
+            rasterLine(l.line.p1() - o, l.line.p2() - o, colourOf(l.colour), bits, stride, size,
+                       top, bottom);
     };
     const bool many = shapes.lines.size() + shapes.boxes.size() >= LeastBandedLines;
     ParallelBands::run(size.height(), many ? LeastBandRows : size.height(), draw);

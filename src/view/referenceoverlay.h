@@ -29,9 +29,10 @@ ReferenceShapes shapesInView(const qx::MapDocument& map, const ReferenceView& vi
 // The drawing-area pixels the shapes cover.
 QRect bounds(const ReferenceShapes& shapes);
 
-// The shapes drawn with one-pixel lines, without smoothing, into a see-through image of
-// the drawing area's size, to be painted over the picture. Many shapes are drawn a band
-// of rows a core.
-QImage render(const ReferenceShapes& shapes, QSize size);
+// The shapes' pixels in `region` (drawing-area pixels; bounds() for all of them) drawn
+// with one-pixel lines, without smoothing, into a see-through image of the region's size,
+// to be painted over the picture at the region's top left. Many shapes are drawn a band of
+// rows a core.
+QImage render(const ReferenceShapes& shapes, const QRect& region);
 
 } // namespace referenceoverlay
