@@ -47,6 +47,10 @@ public:
     std::uint32_t sync(const qx::SpriteList& templates);
     // Empties the index, as for an empty list.
     void clear();
+    // The index was synchronised with a copy of a list whose layout stamp was `stamp` then
+    // (a copy has stamps of its own): from here on it follows that list, the next sync
+    // taking up the changes the list made since.
+    void followFrom(std::uint64_t stamp) { stamp_ = stamp; }
 
     std::uint32_t itemCount() const { return itemCount_; }
     // False when the buckets went over their budget.

@@ -14,6 +14,7 @@
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
 #include "view/pathnodes.h"
+#include "view/referenceoverlay.h"
 #include "view/scrollkeys.h"
 #include "view/tools/maptools.h"
 #include "view/tools/pastestamptool.h"
@@ -132,9 +133,13 @@ void frmMapEdit::followDocument() {
     connect(&document_, &EditorDocument::toolChanged, this, leaveRegionEditing);
     connect(&document_, &EditorDocument::toolModeChanged, this, leaveRegionEditing);
     connect(&document_, &EditorDocument::pathPlacementChanged, this, leaveRegionEditing);
+    connect(&document_, &EditorDocument::toolChanged, this, &frmMapEdit::updateReferences);
+    connect(&document_, &EditorDocument::documentReplaced, this,
+            [this] { drawing_->prepareTemplates(); });
 }
 
 void frmMapEdit::showBlocks(const QRect& blocks) {
+    updateReferences();
     if (blocks.width() == 1 && blocks.height() == 1) {
         PaintBlock(blocks.x(), blocks.y());
         return;
@@ -220,6 +225,7 @@ void frmMapEdit::resizeEvent(QResizeEvent* event) {
 void frmMapEdit::refresh() {
     host_.showCurrentTool();
     drawing_->drawAll(scroll());
+    updateReferences();
 }
 
 void frmMapEdit::NewView() {
@@ -243,6 +249,8 @@ void frmMapEdit::NewView() {
     // The overlays stay over their blocks; the whole area is painted anew anyway.
     if (scrolled && !picMap->overlays().empty())
         updateOverlays();
+    if (scrolled)
+        updateReferences();
 }
 
 void frmMapEdit::PaintBlock(int AbsX, int AbsY, bool SupressSprites) {
@@ -254,6 +262,7 @@ void frmMapEdit::PaintBlock(int AbsX, int AbsY, bool SupressSprites) {
 
 void frmMapEdit::recordPointer(QPointF position) {
     pointerArea_ = position;
+    pointerOver_ = true;
     // Screen pixels become map pixels before any tool sees them.
     PointerX = mapPixel(wholePixel(position.x()));
     PointerY = mapPixel(wholePixel(position.y()));
@@ -308,8 +317,9 @@ void frmMapEdit::pointerPressed(QPointF position, Qt::MouseButton button, Qt::Mo
 void frmMapEdit::pointerMoved(QPointF position, Qt::MouseButtons buttons) {
     recordPointer(position);
     showModifierHint(picMap->pointerModifiers());
-    // A floating stamp follows the pointer.
+    // A floating stamp follows the pointer, and the references the block under it.
     updateOverlays();
+    updateReferences();
     tools_->move(buttons, toolPointer(Qt::NoButton));
 }
 
@@ -416,6 +426,11 @@ bool frmMapEdit::eventFilter(QObject* watched, QEvent* event) {
         else
             QToolTip::showText(help->globalPos(), text, picMap);
         return true;
+    }
+    // The block under the pointer shows its references only while the pointer is there.
+    if (watched == picMap && event->type() == QEvent::Leave) {
+        pointerOver_ = false;
+        updateReferences();
     }
     if (watched == watchedFrame_) {
         if (event->type() == QEvent::Close && refuseClose()) {
@@ -597,4 +612,21 @@ void frmMapEdit::updateGrid() {
         return;
     }
     picMap->setGrid(MapPicture::Grid{blockPixels(), scroll()});
+}
+
+void frmMapEdit::setReferencesShown(bool shown) {
+    referencesShown_ = shown;
+    updateReferences();
+}
+
+void frmMapEdit::updateReferences() {
+    if (tool() != qx::Tool::Functions) {
+        picMap->setReferences({});
+        return;
+    }
+    const ReferenceView view{scroll(), blockPixels(), picMap->contentsRect().size(),
+                             QSize(state_.doc.MapWidth, state_.doc.MapHeight)};
+    const auto pointer = pointerOver_ ? std::optional(pointerBlock()) : std::nullopt;
+    picMap->setReferences(
+        referenceoverlay::shapesInView(state_.doc, view, pointer, referencesShown_));
 }

@@ -96,6 +96,11 @@ public:
     // Scrolls map block (x, y), moved into the map, to the middle of the view as far as
     // the scroll ranges allow, and flashes it over the picture for a moment.
     void showBlock(int x, int y);
+    // In the function layer, what every function block in view acts on, off at first;
+    // otherwise only the block under the pointer shows it.
+    bool referencesShown() const { return referencesShown_; }
+    void setReferencesShown(bool shown);
+    void toggleReferences() { setReferencesShown(!referencesShown_); }
 
     // Owned by Qt.
     MapPicture* picMap = nullptr;
@@ -153,6 +158,7 @@ private:
     QPoint areaCentre() const;
     void changeZoom(ViewZoom zoom, QPoint areaPixel, bool centred);
     void updateGrid();
+    void updateReferences();
 
     // What the tools use of the view.
     EditorDocument& document() override { return document_; }
@@ -198,6 +204,9 @@ private:
     ViewZoom zoom_;
     bool zooming_ = false;
     bool gridShown_ = false;
+    bool referencesShown_ = false;
     // The last pointer position in the drawing area, screen pixels.
     QPointF pointerArea_;
+    // A pointer event came since the pointer last left the picture.
+    bool pointerOver_ = false;
 };

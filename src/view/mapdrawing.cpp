@@ -36,7 +36,7 @@ void MapDrawing::drawAll(QPoint scroll) {
     // Away from 100 % the blocks were drawn with the templates over them.
     if (templatesOverBlocks()) {
         const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-        templateIndex_.sync(templates);
+        syncIndex(templates);
         templateIndex_.draw(image, -Block * scroll, image.rect(), templates);
     }
     shown_ = image.rect();
@@ -203,7 +203,7 @@ void MapDrawing::drawTemplates(QPoint scroll) {
         return;
     }
     const qx::SpriteList& templates = state_.doc.SpriteTemplates;
-    const std::uint32_t firstNew = templateIndex_.sync(templates);
+    const std::uint32_t firstNew = syncIndex(templates);
     const QRegion stale = std::exchange(staleTemplates_, QRegion());
     for (const QRect& rect : stale)
         drawTemplatesIn(rect, scroll);
@@ -230,4 +230,28 @@ void MapDrawing::showChanges() {
         picture_.showImageRect(rect);
     shown_ = QRect();
     shownTemplates_ = QRegion();
+}
+
+void MapDrawing::prepareTemplates() {
+    if (templatesOverBlocks() || state_.doc.SpriteTemplates.size() == 0)
+        return;
+    // The old map's index is of no more use: freed now rather than at the switch.
+    templateIndex_ = SpriteIndex();
+    // Any build still running finishes before the next starts; its result is dropped.
+    pendingStamp_ = state_.doc.SpriteTemplates.layoutStamp();
+    pendingIndex_ = std::async(std::launch::async, [copy = state_.doc.SpriteTemplates] {
+        SpriteIndex index;
+        index.sync(copy);
+        return index;
+    });
+}
+
+std::uint32_t MapDrawing::syncIndex(const qx::SpriteList& templates) {
+    if (pendingIndex_.valid()) {
+        templateIndex_ = pendingIndex_.get();
+        // It holds the list as it was at the copy: sync replays what changed since, or
+        // builds anew when the list no longer remembers it.
+        templateIndex_.followFrom(pendingStamp_);
+    }
+    return templateIndex_.sync(templates);
 }

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <cstdint>
+#include <future>
 
 class MapPicture;
 
@@ -33,6 +35,10 @@ public:
     void drawUncovered(QPoint from, QPoint to);
     // Puts on screen what was drawn since the last call.
     void showChanges();
+    // A new map was opened: outside the sprite layer the sprite index is built in the
+    // background from a copy of the templates, so that the first switch to the layer finds
+    // it ready instead of building it for the whole map then.
+    void prepareTemplates();
 
 private:
     // The sprite layer drawn over the blocks, as at 100 %; at other zooms the blocks are
@@ -52,6 +58,8 @@ private:
     // stale pixels.
     void drawTemplatesIn(const QRect& area, QPoint scroll);
     void drawTemplates(QPoint scroll);
+    // templateIndex_.sync(templates), taking over the index built in the background first.
+    std::uint32_t syncIndex(const qx::SpriteList& templates);
 
     MapPicture& picture_;
     const qx::Qxrked& state_;
@@ -61,6 +69,10 @@ private:
     QRect shown_;
     QRegion shownTemplates_;
     SpriteIndex templateIndex_;
+    // The index being built from a copy of the templates as they were at layout stamp
+    // pendingStamp_; valid until taken over.
+    std::future<SpriteIndex> pendingIndex_;
+    std::uint64_t pendingStamp_ = 0;
     // Drawing-area pixels of the sprite layer where the templates are not shown as drawn
     // over the blocks (a block drawn again without them, a foreground mark over them):
     // the next drawing of the templates draws them there again.

@@ -1,6 +1,7 @@
 #include "view/mappicture.h"
 
 #include "render/imagedevicecopy.h"
+#include "view/referenceoverlay.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -195,6 +196,16 @@ void MapPicture::setOverlays(std::vector<Overlay> overlays) {
     updateOverlayAreas();
 }
 
+void MapPicture::setReferences(ReferenceShapes references) {
+    if (references == references_)
+        return;
+    showImageRect(referenceBounds_.adjusted(-1, -1, 1, 1));
+    references_ = std::move(references);
+    referenceBounds_ = referenceoverlay::bounds(references_);
+    referenceImage_ = QImage();
+    showImageRect(referenceBounds_.adjusted(-1, -1, 1, 1));
+}
+
 // Only a change of the blocks' size or of the grid's visibility moves lines on screen; a
 // scroll moves the lines with the pixels, and the uncovered strips are painted with the
 // new first block.
@@ -330,7 +341,7 @@ void MapPicture::updateOverlayAreas() {
 // A stamp shows half see-through over the blocks it would replace; each outline is dashed
 // black on white, so that it shows over any block.
 void MapPicture::drawOverlays(QPainter& painter) const {
-    if (overlays_.empty())
+    if (overlays_.empty() && references_.empty())
         return;
     const QRect area = contentsRect();
     painter.save();
@@ -347,6 +358,13 @@ void MapPicture::drawOverlays(QPainter& painter) const {
         painter.drawRect(outline);
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(outline);
+    }
+    if (!references_.empty()) {
+        // Drawn once for each change of the references or the area's size; a paint of
+        // the picture below only lays the same pixels over it again.
+        if (referenceImage_.isNull())
+            referenceImage_ = referenceoverlay::render(references_, referenceBounds_);
+        painter.drawImage(referenceBounds_.topLeft(), referenceImage_);
     }
     painter.restore();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/referencegeometry.h"
+
 #include <QBasicTimer>
 #include <QFrame>
 #include <QImage>
@@ -98,6 +100,9 @@ public:
     static constexpr int StrongEvery = 20; // 320 map pixels, to count long distances
     void setGrid(std::optional<Grid> grid);
     const std::optional<Grid>& grid() const { return grid_; }
+    // What function blocks act on, drawn over the outlines (view/referenceoverlay.h).
+    void setReferences(ReferenceShapes references);
+    const ReferenceShapes& references() const { return references_; }
 
     // A block shown to the user for a moment: its outline blinks over the picture, and
     // moves with the picture when it scrolls. Drawing-area coordinates.
@@ -166,6 +171,9 @@ private:
     std::vector<Overlay> overlays_;
     std::optional<Grid> grid_;
     OverlayPainter overlayPainter_;
+    ReferenceShapes references_;
+    QRect referenceBounds_;         // the pixels references_ covers
+    mutable QImage referenceImage_; // those pixels, made at the next paint after a change
     Qt::KeyboardModifiers pointerModifiers_;
     QRect flash_;
     int flashPhases_ = 0; // still to go: shown in the even ones, hidden in the odd ones

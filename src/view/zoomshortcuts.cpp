@@ -28,4 +28,5 @@ void installZoomShortcuts(QWidget& window, frmMapEdit& view) {
     addShortcuts(window, {Qt::CTRL | Qt::Key_0}, view, [](frmMapEdit& v) { v.resetZoom(); });
     addShortcuts(window, {Qt::CTRL | Qt::Key_9}, view, [](frmMapEdit& v) { v.fitMapInView(); });
     addShortcuts(window, {Qt::CTRL | Qt::Key_G}, view, [](frmMapEdit& v) { v.toggleGrid(); });
+    addShortcuts(window, {Qt::CTRL | Qt::Key_L}, view, [](frmMapEdit& v) { v.toggleReferences(); });
 }

@@ -238,6 +238,9 @@ private slots:
             paint(document, i, static_cast<std::uint8_t>(i + 1));
             QTest::qWait(100);
         }
+        // The copy is written on the writer's thread, which a loaded machine may not have
+        // finished yet: what the intervals asked for is done once flush returns.
+        keeper.flush();
         QVERIFY(QFileInfo::exists(keeper.files().side));
     }
 

@@ -370,6 +370,9 @@ void TestProblemsWindow::flashIsOverThePicture() {
     Editor editor(60, 30);
     QVERIFY(showActive(editor.main));
     paintTeleport(editor, 3, 2, 200, 5);
+    // The pointer leaves the view, and the teleport's arrow with it: only the flash is drawn.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(editor.view().picMap, &leave);
     editor.scrollTo(20, 10);
     const qx::MapDocument docBefore = editor.state.doc;
     ProblemsWindow& problems = toggleProblems(editor);

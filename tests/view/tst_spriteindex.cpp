@@ -1,3 +1,4 @@
+#include "editor/editordocument.h"
 #include "render/blockrenderer.h"
 #include "render/spriteindex.h"
 #include "view/mapviewfixture.h"
@@ -105,6 +106,7 @@ private slots:
     void drawsWhatTheListDrawsAfterAnySequenceOfChanges();
     void viewDrawsWhatTheUnindexedDrawingDraws_data();
     void viewDrawsWhatTheUnindexedDrawingDraws();
+    void indexBuiltAfterOpenDrawsWhatTheListDraws();
 };
 
 void TestSpriteIndex::drawsWhatTheListDrawsInAnyRectangle_data() {
@@ -513,6 +515,45 @@ void TestSpriteIndex::viewDrawsWhatTheUnindexedDrawingDraws() {
         }
         QVERIFY2(editor.image() == expected, qPrintable(QStringLiteral("step %1").arg(step)));
     }
+    QCOMPARE(editor.fullRepaint(), unindexedView(editor));
+}
+
+// After an Open outside the sprite layer the index is built in the background from a copy
+// of the templates. The first switch to the layer takes it over: what the list changed
+// in the meantime is replayed, and an index of a map opened before the last is not used.
+void TestSpriteIndex::indexBuiltAfterOpenDrawsWhatTheListDraws() {
+    Editor editor(120, 90, {600, 420});
+    std::mt19937 random(47);
+    const auto mapWithTemplates = [&] {
+        qx::MapDocument map = editor.state.doc;
+        fillRandomly(map, random);
+        map.SpriteTemplates = manyTemplates(random, 900, 120, 90);
+        return map;
+    };
+    editor.setUp().ToolMode = qx::tool::Icons;
+    EditorDocument& document = editor.main.document();
+
+    document.replaceMap(mapWithTemplates(), QString());
+    document.setTool(qx::Tool::Sprites);
+    QCOMPARE(editor.fullRepaint(), unindexedView(editor));
+
+    // Changes after the copy was taken: a removal, a swap, an insertion, an append.
+    document.setTool(qx::Tool::Icons);
+    document.replaceMap(mapWithTemplates(), QString());
+    qx::SpriteList& templates = editor.setUp().doc.SpriteTemplates;
+    templates.remove(3);
+    templates.swap(0, 10);
+    templates.insert(5, {4, 400, 300, true, 0}, std::vector<qx::PathNode>{{450, 350}});
+    templates.append({2, 200, 100, true, 0});
+    document.setTool(qx::Tool::Sprites);
+    QCOMPARE(editor.fullRepaint(), unindexedView(editor));
+
+    // Two Opens in a row: the second map is drawn, not the first.
+    document.setTool(qx::Tool::Icons);
+    document.replaceMap(mapWithTemplates(), QString());
+    document.replaceMap(mapWithTemplates(), QString());
+    document.setTool(qx::Tool::Sprites);
+    QCOMPARE(editor.image(), unindexedView(editor));
     QCOMPARE(editor.fullRepaint(), unindexedView(editor));
 }
 

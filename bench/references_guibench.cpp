@@ -1,0 +1,96 @@
+// The function layer's reference overlay (Ctrl+L) on the largest map with a function that
+// leads somewhere in every block, the whole map in view at 25 %, against a full repaint of
+// the same view; in the editor on the offscreen platform, paint events delivered.
+
+#include "bencheditor.h"
+#include "guibenchmain.h"
+#include "view/viewzoom.h"
+
+#include <QScrollBar>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<BenchEditor> theEditor;
+BenchEditor& editor() {
+    return *theEditor;
+}
+
+// Every block leads somewhere: teleports, copy icon to and from, dimensions, nearby
+// blocks and copy/moves in turn, with destinations spread over the map and some outside.
+qx::MapDocument everyBlockLeads() {
+    qx::MapDocument d = largestMap();
+    constexpr std::uint8_t Classes[] = {1, 2, 3, 4, 5, 6, 7};
+    for (std::size_t i = 0; i < d.blocks.size(); ++i) {
+        qx::Block& b = d.blocks[i];
+        const std::uint8_t c = Classes[i % 7];
+        b.FunctionByte = static_cast<std::uint8_t>(c << 4);
+        b.Param1 = static_cast<std::uint8_t>(i * 11);
+        b.Param2 = static_cast<std::uint8_t>(i * 13);
+        if (c == 5) // a block of icons of a few blocks
+            b.Param1 = static_cast<std::uint8_t>(i % 4),
+            b.Param2 = static_cast<std::uint8_t>(i % 3);
+        if (c == 7) // copy/move up, right, down or left
+            b.Param1 = static_cast<std::uint8_t>(7 + i % 4),
+            b.Param2 = static_cast<std::uint8_t>(i % 8);
+    }
+    return d;
+}
+
+using Seconds = std::chrono::duration<double>;
+template <typename Work> Seconds timed(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::steady_clock::now() - start;
+}
+
+// Each iteration: Ctrl+L on (the shapes of every block in view made and painted over the
+// picture), off again untimed, and a full repaint of the view without the overlay.
+void BM_PairedReferencesAllInView(benchmark::State& state) {
+    frmMapEdit& view = editor().view();
+    editor().setUp().ToolMode = qx::tool::Functions;
+    view.setZoom(*ViewZoom::ofPercent(25));
+    view.setReferencesShown(false);
+    BenchEditor::deliverPendingEvents();
+    Seconds overlay{0}, repaint{0};
+    std::size_t lines = 0;
+    qint64 linePixels = 0;
+    for (auto _ : state) {
+        overlay += timed([&] {
+            view.setReferencesShown(true);
+            BenchEditor::deliverPendingEvents();
+        });
+        lines = view.picMap->references().lines.size();
+        linePixels = 0;
+        for (const ReferenceLine& l : view.picMap->references().lines)
+            linePixels += std::max(std::abs(l.line.dx()), std::abs(l.line.dy())) + 1;
+        view.setReferencesShown(false);
+        BenchEditor::deliverPendingEvents();
+        repaint += timed([&] {
+            view.refresh();
+            BenchEditor::deliverPendingEvents();
+        });
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["overlay_ms"] = overlay.count() * 1e3 / n;
+    state.counters["repaint_ms"] = repaint.count() * 1e3 / n;
+    state.counters["ratio"] = overlay / repaint;
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["line_px"] = static_cast<double>(linePixels);
+    state.SetLabel(overlay / repaint <= 0.5 ? "target ratio <= 0.5: met"
+                                            : "target ratio <= 0.5: missed");
+}
+
+} // namespace
+
+BENCHMARK(BM_PairedReferencesAllInView)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return runGuiBenchmarks(
+        argc, argv, [] { theEditor = std::make_unique<BenchEditor>(everyBlockLeads()); },
+        [] { theEditor.reset(); });
+}
