@@ -7,14 +7,11 @@
 #include "editor/prompter.h"
 #include "editor/workspacehost.h"
 #include "render/blockrenderer.h"
-#include "view/blocktooltip.h"
-#include "view/flagmarks.h"
 #include "view/mapdrawing.h"
 #include "view/mapfitzoom.h"
+#include "view/maplogicview.h"
 #include "view/mappicture.h"
 #include "view/mapviewlayout.h"
-#include "view/pathnodes.h"
-#include "view/referenceoverlay.h"
 #include "view/scrollkeys.h"
 #include "view/tools/maptools.h"
 #include "view/tools/pastestamptool.h"
@@ -28,7 +25,6 @@
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -110,8 +106,10 @@ frmMapEdit::frmMapEdit(EditorDocument& document, Prompter& prompter, WorkspaceHo
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(picMap);
     picMap->installEventFilter(this);
-    picMap->setOverlayPainter(
-        [this](QPainter& painter, const QRect& shown) { paintLogic(painter, shown); });
+    logic_ = std::make_unique<MapLogicView>(state_, *picMap);
+    picMap->setOverlayPainter([this](QPainter& painter, const QRect& shown) {
+        logic_->paint(painter, shown, {scroll(), zoom_});
+    });
     followDocument();
     load();
 }
@@ -359,28 +357,6 @@ void frmMapEdit::requestTemplateManager(qx::BlockPosition p) {
     emit templateManagerRequested(p.x, p.y);
 }
 
-QString frmMapEdit::toolTipAt(QPoint areaPixel) const {
-    if (!state_.doc.hasMap() || areaPixel.x() < 0 || areaPixel.y() < 0)
-        return {};
-    const QPoint mapPixel =
-        scroll() * Block + QPoint(zoom_.toMap(areaPixel.x()), zoom_.toMap(areaPixel.y()));
-    return QString::fromStdString(blockToolTip(state_.doc, tool(), mapPixel.x(), mapPixel.y()));
-}
-
-void frmMapEdit::paintLogic(QPainter& painter, const QRect& shown) const {
-    if (!state_.doc.hasMap())
-        return;
-    const int side = blockPixels();
-    if (tool() == qx::Tool::Functions) {
-        // The blocks that meet the painted part, and no others.
-        const QRect blocks(scroll() + QPoint(shown.left() / side, shown.top() / side),
-                           scroll() + QPoint(shown.right() / side, shown.bottom() / side));
-        flagmarks::draw(painter, state_.doc, blocks, scroll(), side);
-    } else if (tool() == qx::Tool::Sprites) {
-        pathnodes::draw(painter, state_.doc.SpriteTemplates, scroll() * Block, side, shown);
-    }
-}
-
 void frmMapEdit::clearTools() {
     tools_->clear();
     updateOverlays();
@@ -419,12 +395,7 @@ bool frmMapEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picMap && event->type() == QEvent::Paint)
         host_.followCurrentTool();
     if (watched == picMap && event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = toolTipAt(help->pos() - picMap->contentsRect().topLeft());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, picMap);
+        logic_->showToolTip(*static_cast<QHelpEvent*>(event), {scroll(), zoom_});
         return true;
     }
     // The block under the pointer shows its references only while the pointer is there.
@@ -614,19 +585,16 @@ void frmMapEdit::updateGrid() {
     picMap->setGrid(MapPicture::Grid{blockPixels(), scroll()});
 }
 
+bool frmMapEdit::referencesShown() const {
+    return logic_->referencesShown();
+}
+
 void frmMapEdit::setReferencesShown(bool shown) {
-    referencesShown_ = shown;
+    logic_->setReferencesShown(shown);
     updateReferences();
 }
 
 void frmMapEdit::updateReferences() {
-    if (tool() != qx::Tool::Functions) {
-        picMap->setReferences({});
-        return;
-    }
-    const ReferenceView view{scroll(), blockPixels(), picMap->contentsRect().size(),
-                             QSize(state_.doc.MapWidth, state_.doc.MapHeight)};
     const auto pointer = pointerOver_ ? std::optional(pointerBlock()) : std::nullopt;
-    picMap->setReferences(
-        referenceoverlay::shapesInView(state_.doc, view, pointer, referencesShown_));
+    logic_->updateReferences({scroll(), zoom_}, pointer);
 }

@@ -16,13 +16,13 @@
 
 class EditorDocument;
 class MapDrawing;
+class MapLogicView;
 class MapTools;
 class Prompter;
 class WorkspaceHost;
 class MapPicture;
 class QKeyEvent;
 class QMdiSubWindow;
-class QPainter;
 class QScrollBar;
 class QWheelEvent;
 
@@ -98,9 +98,9 @@ public:
     void showBlock(int x, int y);
     // In the function layer, what every function block in view acts on, off at first;
     // otherwise only the block under the pointer shows it.
-    bool referencesShown() const { return referencesShown_; }
+    bool referencesShown() const;
     void setReferencesShown(bool shown);
-    void toggleReferences() { setReferencesShown(!referencesShown_); }
+    void toggleReferences() { setReferencesShown(!referencesShown()); }
 
     // Owned by Qt.
     MapPicture* picMap = nullptr;
@@ -142,12 +142,6 @@ private:
     void recordPointer(QPointF position);
     MapTool::Pointer toolPointer(Qt::MouseButton button) const;
     void clearTools();
-
-    // The marks of the map's logic over the picture in the layer shown: the flag marks in
-    // the function layer, the path nodes in the sprite layer; only what is in `shown`.
-    void paintLogic(QPainter& painter, const QRect& shown) const;
-    // The tool tip for drawing-area pixel `areaPixel` in the layer shown.
-    QString toolTipAt(QPoint areaPixel) const;
 
     void scrollBy(int columns, int rows);
     void zoomWheel(const QWheelEvent& event);
@@ -193,6 +187,7 @@ private:
 
     std::unique_ptr<MapDrawing> drawing_;
     std::unique_ptr<MapTools> tools_;
+    std::unique_ptr<MapLogicView> logic_;
     // A tool is placing a template or node and repaints its block itself.
     bool templatesDrawnByTool_ = false;
     bool layingOut_ = false;
@@ -204,7 +199,6 @@ private:
     ViewZoom zoom_;
     bool zooming_ = false;
     bool gridShown_ = false;
-    bool referencesShown_ = false;
     // The last pointer position in the drawing area, screen pixels.
     QPointF pointerArea_;
     // A pointer event came since the pointer last left the picture.
