@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palettes/toolwindow.h"
+#include "editor/toolwindow.h"
 
 #include <QKeySequence>
 #include <QWidget>

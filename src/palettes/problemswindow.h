@@ -2,7 +2,7 @@
 
 #include "document/blockediting.h"
 #include "document/mapcheck.h"
-#include "palettes/toolwindow.h"
+#include "editor/toolwindow.h"
 
 #include <QKeySequence>
 #include <QTimer>

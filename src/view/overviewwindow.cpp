@@ -2,6 +2,7 @@
 
 #include "document/tool.h"
 #include "editor/editordocument.h"
+#include "editor/toolwindow.h"
 #include "render/blockrenderer.h"
 #include "render/scaledrender.h"
 #include "render/spriteindex.h"
@@ -9,7 +10,6 @@
 #include "view/templatedamage.h"
 
 #include <QKeySequence>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -390,24 +390,8 @@ void installOverviewShortcut(QWidget& window, std::function<QMdiSubWindow&()> fr
     QObject::connect(shortcut, &QShortcut::activated, &window,
                      [frame = std::move(frame), placed = false]() mutable {
                          QMdiSubWindow& f = frame();
-                         if (f.isVisible()) {
-                             f.hide();
-                             return;
-                         }
-                         QMdiArea* area = f.mdiArea();
-                         if (!placed) {
-                             f.adjustSize();
-                             if (area)
-                                 f.move(std::max(area->viewport()->width() - f.width(), 0), 0);
-                             placed = true;
-                         }
-                         // The window that was active keeps the keys (the map view its
-                         // arrows, and the release of the shortcut's own modifiers); the
-                         // Overview goes on top.
-                         QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
-                         f.show();
-                         if (active)
-                             area->setActiveSubWindow(active);
-                         f.raise();
+                         if (QWidget* overview = f.widget())
+                             toolwindow::toggle(*overview, placed, f.sizeHint(),
+                                                toolwindow::Corner::TopRight);
                      });
 }

@@ -64,8 +64,9 @@ TEST(QxmCommands, DumpForGitTextconvAlwaysPrintsSomething) {
     map.makeNewMap(20, 12);
     map.IconMap(3, 4) = 24;
     writeFile(dir.file("a.qxm"), save(map));
+    // A placeholder as git-annex leaves it for a file whose content is not at hand.
     writeFile(dir.file("pointer.qxm"),
-              std::string("version https://git-lfs.github.com/spec/v1\noid sha256:0\n"));
+              std::string("/annex/objects/SHA256E-s4096--0123456789abcdef01234.qxm\n"));
     writeFile(dir.file("empty.qxm"), std::string());
     qx::test::Bytes noTmap = qx::test::header("0001");
     writeFile(dir.file("notmap.qxm"), noTmap);

@@ -253,7 +253,8 @@ TEST(QxmMerge, UnreadableInputsAndBadUsageWriteNothing) {
     TempDir dir;
     writeFile(dir.file("base.qxm"), save(base()));
     writeFile(dir.file("ours.qxm"), save(base()));
-    writeFile(dir.file("not.qxm"), std::string("version https://git-lfs.github.com/spec/v1\n"));
+    writeFile(dir.file("not.qxm"),
+              std::string("/annex/objects/SHA256E-s4096--0123456789abcdef.qxm\n"));
     const std::string ours = readFile(dir.file("ours.qxm"));
     struct Case {
         std::vector<std::string> args;

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// What the tool windows of the workspace share, the History and the Problems window: a
+// What the tool windows of the workspace share (History, Problems, Overview): a
 // frame with a title and a close button, hidden until a window shortcut shows it, and
 // shown without taking the keyboard from the window that has it.
 namespace toolwindow {

@@ -1,4 +1,4 @@
-#include "palettes/toolwindow.h"
+#include "editor/toolwindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
