@@ -1,12 +1,15 @@
 // The Problems window brought up to date after an edit of the largest map with 32767
-// templates, against a full repaint of the map view: the game-rule check of the whole map,
-// the list's changed rows and the paint of the window, timed in turn with the repaint in
-// every iteration. Two maps: one whose blocks hold every byte value in turn, so that half
-// of them have something to report (tens of thousands of lines, the list's dearest case),
-// and one of sound functions with nothing to report (soundfunctions.h). The check after a
-// change must stay well inside a frame; the target is 0.2 of a full repaint.
+// templates, against a full repaint of the map view: the game-rule check of what the edit
+// changed, the list's changed rows and the paint of the window, timed in turn with the
+// repaint in every iteration. Two maps: one whose blocks hold every byte value in turn, so that
+// half of them have something to report (tens of thousands of lines, the list's dearest case), and
+// one of sound functions with nothing to report (soundfunctions.h). The check after a change must
+// stay well inside a frame; the target is 0.2 of a full repaint.
 
 #include "bencheditor.h"
+#include "document/commands/movenodecommand.h"
+#include "document/commands/paintblockscommand.h"
+#include "document/dirtyflags.h"
 #include "guibenchmain.h"
 #include "pairedtiming.h"
 #include "palettes/problemswindow.h"
@@ -61,8 +64,14 @@ void report(benchmark::State& state, const PairedTiming& timing, const ProblemsW
     state.counters["rows"] = static_cast<double>(problems.lstProblems->model()->rowCount());
 }
 
-// A teleport out of the map painted at the top left and taken away again in turn: every
-// check finds one line more or less than the one before, at the top of the list.
+void push(BenchEditor& editor, std::unique_ptr<qx::EditCommand> command) {
+    editor.main.document().push(std::move(command));
+    editor.main.document().endStep();
+}
+
+// A teleport out of the map painted at the top left and taken away again in turn, as the
+// function tool paints: every check finds one line more or less than the one before, at
+// the top of the list.
 void BM_PairedProblemsAfterEdit(benchmark::State& state) {
     BenchEditor& editor =
         editorWith(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -72,12 +81,33 @@ void BM_PairedProblemsAfterEdit(benchmark::State& state) {
     bool outside = false;
     for (auto _ : state) {
         outside = !outside;
-        editor.setUp().doc.block(0, 0) = outside ? qx::Block{0, 0, 16, 255, 255} : before;
+        push(editor,
+             std::make_unique<qx::PaintBlocksCommand>(
+                 0, 0, outside ? qx::Block{0, 0, 16, 255, 255} : before, qx::dirty::Functions));
         repaintThenCheck(timing, editor, problems);
     }
     report(state, timing, problems);
-    editor.setUp().doc.block(0, 0) = before;
+    if (outside)
+        editor.main.document().undo();
     problems.checkNow();
+}
+
+// A template moved one block and back in turn, as the sprite tool's Shift drag moves it.
+void BM_PairedProblemsAfterTemplateMove(benchmark::State& state) {
+    BenchEditor& editor =
+        editorWith(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    ProblemsWindow& problems = editor.main.problemsWindow();
+    constexpr std::size_t Moved = 16000;
+    const qx::SpriteRecord start = editor.state.doc.SpriteTemplates[Moved];
+    PairedTiming timing;
+    bool moved = false;
+    for (auto _ : state) {
+        moved = !moved;
+        const qx::PathNode place{static_cast<std::int16_t>(start.X + (moved ? 16 : 0)), start.Y};
+        push(editor, std::make_unique<qx::MoveNodeCommand>(Moved, std::nullopt, place));
+        repaintThenCheck(timing, editor, problems);
+    }
+    report(state, timing, problems);
 }
 
 // The check after a change that leaves the findings as they were (a stroke of an icon
@@ -94,6 +124,9 @@ void BM_PairedProblemsUnchanged(benchmark::State& state) {
 
 // 10 nodes a template, as the largest map's; 100 as the sprite layer's benchmarks.
 BENCHMARK(BM_PairedProblemsAfterEdit)
+    ->ArgsProduct({{EveryByte, SoundFunctions}, {10, 100}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedProblemsAfterTemplateMove)
     ->ArgsProduct({{EveryByte, SoundFunctions}, {10, 100}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairedProblemsUnchanged)

@@ -68,9 +68,10 @@ void checkCode(const MapDocument& doc, int index, FunctionCode code, BlockFindin
     }
 }
 
-// What the function acts on: outside the map, or a teleport into a solid block.
-void checkReference(const MapDocument& doc, const Block& b, BlockPosition at,
-                    BlockFindings& found) {
+// What the function acts on: outside the map, or a teleport into a solid block. Returns
+// the teleport's destination in the map, whose shape the finding depends on.
+std::optional<BlockPosition> checkReference(const MapDocument& doc, const Block& b,
+                                            BlockPosition at, BlockFindings& found) {
     const FunctionReference r = functionReference(b, at, doc.MapWidth, doc.MapHeight);
     const bool teleport = r.kind == Kind::AbsoluteTeleport || r.kind == Kind::RelativeTeleport;
     // A copy/move that may stop at a solid block or an icon ends where play leaves them,
@@ -80,25 +81,16 @@ void checkReference(const MapDocument& doc, const Block& b, BlockPosition at,
     else if (teleport && !r.outside && doc.block(r.target.x, r.target.y).shape() != 0)
         found.add(Rule::TeleportIntoSolid, Severity::Warning,
                   doc.block(r.target.x, r.target.y).shape());
-}
-
-void checkBlock(const MapDocument& doc, int x, int y, std::vector<Finding>& out) {
-    const Block& b = doc.block(x, y);
-    const FunctionCode code = codeOf(b);
-    const int index = FunctionIndexOf(code);
-    BlockFindings found(doc, x, y, out);
-    if (b.icon >= IconCountOnSheet)
-        found.add(Rule::IconOffSheet, Severity::Error);
-    checkCode(doc, index, code, found);
-    checkReference(doc, b, {x, y}, found);
+    if (teleport && !r.outside)
+        return r.target;
+    return std::nullopt;
 }
 
 void checkBlocks(const MapDocument& doc, std::vector<Finding>& out) {
     for (int y = 0; y < doc.MapHeight; ++y) {
         const Block* row = &doc.block(0, y);
         for (int x = 0; x < doc.MapWidth; ++x)
-            // Most blocks of a map hold an icon of the sheet and do nothing (class 0).
-            if (row[x].icon >= IconCountOnSheet || (row[x].FunctionByte & FunctionClassMask) != 0)
+            if (mayHaveFindings(row[x]))
                 checkBlock(doc, x, y, out);
     }
 }
@@ -175,20 +167,13 @@ bool isSound(const MapDocument& doc, const SpriteRecord& r, std::size_t nodes) {
            allOnTheMap(doc, std::span(&start, 1));
 }
 
-void checkList(const MapDocument& doc, const SpriteList& list, Of of, std::vector<Finding>& out) {
-    // The nodes of all paths at once; only when one is amiss are they looked at path by path.
-    const bool nodesOnTheMap = allOnTheMap(doc, list.allNodes());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const SpriteRecord& r = list[i];
-        const std::span<const PathNode> path = list.nodes(i);
-        if (isSound(doc, r, path.size()) && (nodesOnTheMap || allOnTheMap(doc, path)))
-            continue;
-        RecordFindings found(doc, of, i, r, out);
-        checkKind(r, path.size(), found);
-        checkPosition(doc, found, PathNode{r.X, r.Y}, -1);
-        for (std::size_t n = 0; n < path.size(); ++n)
-            checkPosition(doc, found, path[n], static_cast<int>(n));
-    }
+// The nodes of records first .. last - 1, which lie one after the other in the list.
+std::span<const PathNode> nodesOf(const SpriteList& list, std::size_t first, std::size_t last) {
+    if (first >= last)
+        return {};
+    const auto begin = list.nodes(first).data();
+    const auto end = list.nodes(last - 1).data() + list.nodes(last - 1).size();
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 // --- the words ---
@@ -312,6 +297,53 @@ void recordProblem(const Finding& f, Words& words) {
 
 } // namespace
 
+bool mayHaveFindings(const Block& b) {
+    return b.icon >= IconCountOnSheet || (b.FunctionByte & FunctionClassMask) != 0;
+}
+
+BlockDependencies checkBlock(const MapDocument& doc, int x, int y, std::vector<Finding>& out) {
+    const Block& b = doc.block(x, y);
+    const FunctionCode code = codeOf(b);
+    const int index = FunctionIndexOf(code);
+    BlockFindings found(doc, x, y, out);
+    if (b.icon >= IconCountOnSheet)
+        found.add(Rule::IconOffSheet, Severity::Error);
+    checkCode(doc, index, code, found);
+    BlockDependencies uses;
+    uses.landsOn = checkReference(doc, b, {x, y}, found);
+    uses.namesTemplate = index == CreateSprite;
+    uses.showsMessage = index == DisplayMessage;
+    return uses;
+}
+
+void checkSprites(const MapDocument& doc, const SpriteList& list, Finding::Of of, std::size_t first,
+                  std::size_t last, std::vector<Finding>& out) {
+    // The nodes of all paths at once; only when one is amiss are they looked at path by path.
+    const bool nodesOnTheMap = allOnTheMap(doc, nodesOf(list, first, last));
+    for (std::size_t i = first; i < last; ++i) {
+        const SpriteRecord& r = list[i];
+        const std::span<const PathNode> path = list.nodes(i);
+        if (isSound(doc, r, path.size()) && (nodesOnTheMap || allOnTheMap(doc, path)))
+            continue;
+        RecordFindings found(doc, of, i, r, out);
+        checkKind(r, path.size(), found);
+        checkPosition(doc, found, PathNode{r.X, r.Y}, -1);
+        for (std::size_t n = 0; n < path.size(); ++n)
+            checkPosition(doc, found, path[n], static_cast<int>(n));
+    }
+}
+
+std::optional<Finding> checkSaving(const MapDocument& doc) {
+    // A map read from a file can still be one that Save refuses: a chunk whose length
+    // field wrapped, or more records or nodes than their counts hold.
+    auto failure = checkSavable(doc);
+    if (!failure)
+        return std::nullopt;
+    Finding f{Rule::Unsavable, Severity::Error, Of::MapFile, std::nullopt, {}};
+    f.facts.note = failure->text;
+    return f;
+}
+
 std::string Finding::subject() const {
     Words words;
     const BlockPosition at = block.value_or(BlockPosition{});
@@ -352,15 +384,10 @@ std::string Finding::line() const {
 std::vector<Finding> checkMap(const MapDocument& doc) {
     std::vector<Finding> out;
     checkBlocks(doc, out);
-    checkList(doc, doc.SpriteTemplates, Of::Template, out);
-    checkList(doc, doc.ActiveSprites, Of::ActiveSprite, out);
-    // A map read from a file can still be one that Save refuses: a chunk whose length
-    // field wrapped, or more records or nodes than their counts hold.
-    if (auto failure = checkSavable(doc)) {
-        Finding f{Rule::Unsavable, Severity::Error, Of::MapFile, std::nullopt, {}};
-        f.facts.note = failure->text;
-        out.push_back(std::move(f));
-    }
+    checkSprites(doc, doc.SpriteTemplates, Of::Template, 0, doc.SpriteTemplates.size(), out);
+    checkSprites(doc, doc.ActiveSprites, Of::ActiveSprite, 0, doc.ActiveSprites.size(), out);
+    if (auto saving = checkSaving(doc))
+        out.push_back(std::move(*saving));
     return out;
 }
 

@@ -83,4 +83,24 @@ struct Finding {
 // would make Save refuse the map.
 std::vector<Finding> checkMap(const MapDocument& doc);
 
+// The parts of checkMap, for a check that follows edits (MapChecker).
+
+// What a block's findings depend on besides its own bytes and the map's size.
+struct BlockDependencies {
+    std::optional<BlockPosition> landsOn; // a teleport's destination in the map: on its shape
+    bool namesTemplate = false;           // "Create sprite": on the number of templates
+    bool showsMessage = false;            // "Display message": on the message table
+};
+
+// Appends the findings of block (x, y) to `out`, in checkMap's order.
+BlockDependencies checkBlock(const MapDocument& doc, int x, int y, std::vector<Finding>& out);
+// Whether block `b` can have findings: most blocks hold an icon of the sheet and do nothing.
+bool mayHaveFindings(const Block& b);
+// Appends the findings of records first .. last - 1 of `list` (Of::Template or
+// Of::ActiveSprite) to `out`, in checkMap's order.
+void checkSprites(const MapDocument& doc, const SpriteList& list, Finding::Of of, std::size_t first,
+                  std::size_t last, std::vector<Finding>& out);
+// The finding of what would make Save refuse the map, if anything would.
+std::optional<Finding> checkSaving(const MapDocument& doc);
+
 } // namespace qx

@@ -9,6 +9,7 @@ EditorDocument::EditorDocument(QObject* parent) : QObject(parent) {}
 
 void EditorDocument::reportChange(const qx::DocumentChange& change, std::uint16_t flagsBefore,
                                   bool placingBefore) {
+    emit documentChanged(change);
     if (!change.blocks.empty())
         emit blocksChanged(QRect(change.blocks.left, change.blocks.top,
                                  change.blocks.right - change.blocks.left,

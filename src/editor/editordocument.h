@@ -86,6 +86,8 @@ public:
     void endPathPlacement();
 
 signals:
+    // What a step, its undo or its redo changed, before the signals of each part below.
+    void documentChanged(const qx::DocumentChange& change);
     // A rectangle of blocks, in blocks.
     void blocksChanged(const QRect& blocks);
     void templatesChanged();

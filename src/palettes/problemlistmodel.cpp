@@ -11,35 +11,38 @@ ProblemListModel::ProblemListModel(QObject* parent)
       errorIcon_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)),
       warningIcon_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)) {}
 
-// The rows that stay as they were at either end are left alone, and the ones between
-// them are changed in place, removed or inserted: the view keeps its current row and its
-// scroll place, and a current row that goes makes the next one current.
-bool ProblemListModel::setFindings(std::vector<qx::Finding> findings) {
-    const std::size_t oldCount = findings_.size();
-    const std::size_t newCount = findings.size();
-    std::size_t first = 0;
-    while (first < oldCount && first < newCount && findings_[first] == findings[first])
-        ++first;
-    if (first == oldCount && first == newCount)
+void ProblemListModel::note(const qx::DocumentChange& change, std::size_t templatesAfter) {
+    checker_.note(change, templatesAfter);
+}
+
+void ProblemListModel::noteEverything() {
+    checker_.noteEverything();
+}
+
+// The rows between the first and the last that differ are changed in place, removed or
+// inserted: the view keeps its current row and its scroll place, and a current row that
+// goes makes the next one current.
+bool ProblemListModel::check(const qx::MapDocument& doc) {
+    qx::MapChecker::Check check = checker_.check(doc);
+    if (!check.changed) {
+        checker_.take(std::move(check));
         return false;
-    std::size_t last = 0; // the rows alike at the end
-    while (last < oldCount - first && last < newCount - first &&
-           findings_[oldCount - 1 - last] == findings[newCount - 1 - last])
-        ++last;
+    }
+    const auto [first, removed, inserted] = check.splice;
     const int from = static_cast<int>(first);
-    const int oldRows = static_cast<int>(oldCount - first - last);
-    const int newRows = static_cast<int>(newCount - first - last);
+    const int oldRows = static_cast<int>(removed);
+    const int newRows = static_cast<int>(inserted);
     const int changed = std::min(oldRows, newRows);
     if (oldRows > newRows) {
         beginRemoveRows({}, from + changed, from + oldRows - 1);
-        findings_ = std::move(findings);
+        checker_.take(std::move(check));
         endRemoveRows();
     } else if (newRows > oldRows) {
         beginInsertRows({}, from + changed, from + newRows - 1);
-        findings_ = std::move(findings);
+        checker_.take(std::move(check));
         endInsertRows();
     } else {
-        findings_ = std::move(findings);
+        checker_.take(std::move(check));
     }
     if (changed > 0)
         emit dataChanged(index(from, 0), index(from + changed - 1, ColumnCount - 1));
@@ -57,7 +60,7 @@ QString ProblemListModel::blockText(const qx::Finding& finding) {
 }
 
 int ProblemListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(findings_.size());
+    return parent.isValid() ? 0 : static_cast<int>(checker_.size());
 }
 
 int ProblemListModel::columnCount(const QModelIndex& parent) const {
@@ -67,7 +70,7 @@ int ProblemListModel::columnCount(const QModelIndex& parent) const {
 QVariant ProblemListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const qx::Finding& finding = findings_[static_cast<std::size_t>(index.row())];
+    const qx::Finding& finding = checker_[static_cast<std::size_t>(index.row())];
     if (role == Qt::ToolTipRole)
         return QString::fromStdString(finding.line());
     if (role == Qt::DecorationRole && index.column() == SeverityColumn)

@@ -61,26 +61,22 @@ ProblemsWindow::ProblemsWindow(EditorDocument& document,
     checkTimer_.setSingleShot(true);
     checkTimer_.setInterval(CheckDelayMs);
     connect(&checkTimer_, &QTimer::timeout, this, &ProblemsWindow::checkNow);
-    for (auto signal : {&EditorDocument::templatesChanged, &EditorDocument::activeSpritesChanged,
-                        &EditorDocument::undoStateChanged, &EditorDocument::documentReplaced})
-        connect(&document_, signal, this, &ProblemsWindow::scheduleCheck);
-    connect(&document_, &EditorDocument::blocksChanged, this, &ProblemsWindow::scheduleCheck);
-    connect(&document_, &EditorDocument::messageChanged, this, &ProblemsWindow::scheduleCheck);
+    connect(&document_, &EditorDocument::documentChanged, this, &ProblemsWindow::noteChange);
+    connect(&document_, &EditorDocument::documentReplaced, this, [this] {
+        model_->noteEverything();
+        scheduleCheck();
+    });
 }
 
 void ProblemsWindow::toggle() {
     toolwindow::toggle(*this, placed_, FrameSize, toolwindow::Corner::BottomRight);
 }
 
-const std::vector<qx::Finding>& ProblemsWindow::findings() const {
+std::vector<qx::Finding> ProblemsWindow::findings() const {
     return model_->findings();
 }
 
-QString ProblemsWindow::summaryText(const std::vector<qx::Finding>& findings) {
-    const auto errors = std::count_if(findings.begin(), findings.end(), [](const qx::Finding& f) {
-        return f.severity == qx::Severity::Error;
-    });
-    const auto warnings = static_cast<qsizetype>(findings.size()) - errors;
+QString ProblemsWindow::summaryText(qsizetype errors, qsizetype warnings) {
     const auto count = [](qsizetype n, const char* one, const char* many) {
         return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };
@@ -95,6 +91,7 @@ QString ProblemsWindow::summaryText(const std::vector<qx::Finding>& findings) {
 void ProblemsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Hidden, the window followed nothing.
+    model_->noteEverything();
     checkNow();
 }
 
@@ -110,16 +107,24 @@ void ProblemsWindow::scheduleCheck() {
         checkTimer_.start();
 }
 
+// Hidden, the window notes nothing: it looks at the whole map when shown again.
+void ProblemsWindow::noteChange(const qx::DocumentChange& change) {
+    if (!isVisible())
+        return;
+    model_->note(change, document_.state().doc.SpriteTemplates.size());
+    scheduleCheck();
+}
+
 void ProblemsWindow::checkNow() {
     checkTimer_.stop();
-    model_->setFindings(qx::checkMap(document_.state().doc));
-    lblSummary->setText(summaryText(model_->findings()));
+    if (model_->check(document_.state().doc) || lblSummary->text().isEmpty())
+        lblSummary->setText(summaryText(model_->errors(), model_->warnings()));
 }
 
 void ProblemsWindow::jumpTo(const QModelIndex& index) {
     if (!index.isValid() || !showBlock_)
         return;
-    const qx::Finding& finding = model_->findings()[static_cast<std::size_t>(index.row())];
+    const qx::Finding& finding = model_->finding(index.row());
     if (finding.block)
         showBlock_(*finding.block);
 }

@@ -43,10 +43,10 @@ public:
 
     // Checks the map now and lists what it finds: what a change leads to after the delay.
     void checkNow();
-    const std::vector<qx::Finding>& findings() const;
+    std::vector<qx::Finding> findings() const;
 
     // "No problems", or the counts of those there are: "2 errors, 1 warning", "1 warning".
-    static QString summaryText(const std::vector<qx::Finding>& findings);
+    static QString summaryText(qsizetype errors, qsizetype warnings);
 
     QTableView* lstProblems = nullptr;
     QLabel* lblSummary = nullptr;
@@ -57,6 +57,7 @@ protected:
 
 private:
     void scheduleCheck();
+    void noteChange(const qx::DocumentChange& change);
     void jumpTo(const QModelIndex& index);
 
     EditorDocument& document_;

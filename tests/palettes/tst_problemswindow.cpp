@@ -79,17 +79,19 @@ void doubleClickOn(ProblemsWindow& problems, int row) {
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
 }
 
-// Findings told apart by their block's column alone: "AB" is icons off the sheet at
-// blocks (0, 0) and (1, 0).
+// A map whose top row holds an icon off the sheet for each letter, in the letter's column:
+// "A C" is icon 160 at block (0, 0) and icon 162 at block (2, 0).
+qx::MapDocument mapWith(const QString& columns) {
+    qx::MapDocument doc;
+    doc.makeNewMap(30, 2);
+    for (int x = 0; x < columns.size(); ++x)
+        if (columns[x] != u' ')
+            doc.block(x, 0).icon = static_cast<std::uint8_t>(160 + columns[x].unicode() - 'A');
+    return doc;
+}
+
 std::vector<qx::Finding> findingsAt(const QString& columns) {
-    std::vector<qx::Finding> found;
-    for (QChar c : columns)
-        found.push_back({qx::Rule::IconOffSheet,
-                         qx::Severity::Error,
-                         qx::Finding::Of::Block,
-                         qx::BlockPosition{c.unicode() - 'A', 0},
-                         {}});
-    return found;
+    return qx::checkMap(mapWith(columns));
 }
 
 // Where the workspace's frames stand, in the order they were made.
@@ -279,17 +281,17 @@ void TestProblemsWindow::modelTellsOfTheChangedRowsOnly_data() {
     QTest::newRow("the same") << "ABC"
                               << "ABC" << QStringList();
     QTest::newRow("one mended") << "ABC"
-                                << "AC" << QStringList{"removed 1..1"};
-    QTest::newRow("one made") << "AC"
+                                << "A C" << QStringList{"removed 1..1"};
+    QTest::newRow("one made") << "A C"
                               << "ABC" << QStringList{"inserted 1..1"};
     QTest::newRow("one changed") << "ABC"
                                  << "AXC" << QStringList{"changed 1..1"};
     QTest::newRow("changed and more") << "AB"
                                       << "XYZ" << QStringList{"inserted 2..2", "changed 0..1"};
     QTest::newRow("changed and fewer") << "ABCD"
-                                       << "AXD" << QStringList{"removed 2..2", "changed 1..1"};
+                                       << "AX D" << QStringList{"removed 2..2", "changed 1..1"};
     QTest::newRow("alike at both ends") << "ABA"
-                                        << "AA" << QStringList{"removed 1..1"};
+                                        << "A A" << QStringList{"removed 1..1"};
     QTest::newRow("from none") << ""
                                << "AB" << QStringList{"inserted 0..1"};
     QTest::newRow("to none") << "AB"
@@ -301,7 +303,7 @@ void TestProblemsWindow::modelTellsOfTheChangedRowsOnly() {
     QFETCH(QString, after);
     QFETCH(QStringList, told);
     ProblemListModel model;
-    model.setFindings(findingsAt(before));
+    model.check(mapWith(before));
     QStringList signalled;
     const auto range = [&](const char* what, int first, int last) {
         signalled << QStringLiteral("%1 %2..%3").arg(QLatin1String(what)).arg(first).arg(last);
@@ -318,7 +320,8 @@ void TestProblemsWindow::modelTellsOfTheChangedRowsOnly() {
             });
     connect(&model, &QAbstractItemModel::modelReset, this, [&] { signalled << "reset"; });
 
-    QCOMPARE(model.setFindings(findingsAt(after)), before != after);
+    model.noteEverything();
+    QCOMPARE(model.check(mapWith(after)), before != after);
     QCOMPARE(signalled, told);
     QVERIFY(model.findings() == findingsAt(after));
     disconnect(&model, nullptr, this, nullptr);

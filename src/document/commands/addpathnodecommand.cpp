@@ -34,7 +34,7 @@ std::uint16_t AddPathNodeCommand::dirtyBits() const {
 
 DocumentChange AddPathNodeCommand::change() const {
     DocumentChange c;
-    c.templates = true;
+    c.setTemplates(template_, template_ + 1);
     c.editingTemplate = completesPath_;
     return c;
 }

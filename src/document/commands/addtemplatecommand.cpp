@@ -27,7 +27,7 @@ std::uint16_t AddTemplateCommand::dirtyBits() const {
 
 DocumentChange AddTemplateCommand::change() const {
     DocumentChange c;
-    c.templates = true;
+    c.setTemplatesAtTheEnd();
     c.editingTemplate = opensPath_;
     return c;
 }

@@ -25,7 +25,8 @@ std::uint16_t AddTemplatesCommand::dirtyBits() const {
 
 DocumentChange AddTemplatesCommand::change() const {
     DocumentChange c;
-    c.templates = !templates_.empty();
+    if (!templates_.empty())
+        c.setTemplatesAtTheEnd();
     return c;
 }
 

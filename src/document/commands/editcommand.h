@@ -3,23 +3,46 @@
 #include "document/blockgeometry.h"
 #include "document/qxrked.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace qx {
 
 // What an edit changed, so that the windows showing those parts can catch up.
 struct DocumentChange {
+    static constexpr std::size_t ListEnd = std::numeric_limits<std::size_t>::max();
+
     BlockRect blocks;
     bool templates = false;
+    // With `templates`: the templates whose record or path may have changed, by number,
+    // first .. last - 1 (ListEnd: to the end of the list), besides those added at or
+    // removed from the list's end. Every template unless a command says less.
+    std::size_t templatesFirst = 0;
+    std::size_t templatesLast = ListEnd;
     bool activeSprites = false;
     int message = -1; // the message changed, or -1
     bool robotStats = false;
     bool editingTemplate = false; // a sprite path opened or closed
 
+    // Only templates added at or removed from the list's end.
+    void setTemplatesAtTheEnd() { setTemplates(ListEnd, 0); }
+    void setTemplates(std::size_t first, std::size_t last) {
+        templates = true;
+        templatesFirst = first;
+        templatesLast = last;
+    }
+
     DocumentChange& operator|=(const DocumentChange& other) {
         blocks = blocks.united(other.blocks);
+        if (other.templates) {
+            templatesFirst =
+                templates ? std::min(templatesFirst, other.templatesFirst) : other.templatesFirst;
+            templatesLast =
+                templates ? std::max(templatesLast, other.templatesLast) : other.templatesLast;
+        }
         templates = templates || other.templates;
         activeSprites = activeSprites || other.activeSprites;
         message = other.message >= 0 ? other.message : message;

@@ -40,7 +40,7 @@ std::uint16_t MoveNodeCommand::dirtyBits() const {
 
 DocumentChange MoveNodeCommand::change() const {
     DocumentChange c;
-    c.templates = true;
+    c.setTemplates(template_, template_ + 1);
     return c;
 }
 

@@ -27,7 +27,8 @@ std::uint16_t RemoveSpriteCommand::dirtyBits() const {
 
 DocumentChange RemoveSpriteCommand::change() const {
     DocumentChange c;
-    c.templates = list_ == List::Templates;
+    if (list_ == List::Templates)
+        c.setTemplates(index_, DocumentChange::ListEnd); // the later ones move up
     c.activeSprites = list_ == List::ActiveSprites;
     return c;
 }

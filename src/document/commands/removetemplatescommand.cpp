@@ -66,7 +66,9 @@ std::uint16_t RemoveTemplatesCommand::dirtyBits() const {
 
 DocumentChange RemoveTemplatesCommand::change() const {
     DocumentChange c;
-    c.templates = !indexes_.empty();
+    // The templates after the first removed one move up.
+    if (!indexes_.empty())
+        c.setTemplates(indexes_.front(), DocumentChange::ListEnd);
     return c;
 }
 

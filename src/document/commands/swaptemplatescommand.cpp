@@ -10,7 +10,7 @@ std::uint16_t SwapTemplatesCommand::dirtyBits() const {
 
 DocumentChange SwapTemplatesCommand::change() const {
     DocumentChange c;
-    c.templates = true;
+    c.setTemplates(std::min(a_, b_), std::max(a_, b_) + 1);
     return c;
 }
 
