@@ -68,10 +68,14 @@ void checkCode(const MapDocument& doc, int index, FunctionCode code, BlockFindin
     }
 }
 
+constexpr BlockPosition Nowhere{-1, -1};
+
 // What the function acts on: outside the map, or a teleport into a solid block. Returns
-// the teleport's destination in the map, whose shape the finding depends on.
-std::optional<BlockPosition> checkReference(const MapDocument& doc, const Block& b,
-                                            BlockPosition at, BlockFindings& found) {
+// the teleport's destination in the map, whose shape the finding depends on, or Nowhere
+// (not an optional, whose flag byte the caller would read back with the position in one
+// load, which stalls).
+BlockPosition checkReference(const MapDocument& doc, const Block& b, BlockPosition at,
+                             BlockFindings& found) {
     const FunctionReference r = functionReference(b, at, doc.MapWidth, doc.MapHeight);
     const bool teleport = r.kind == Kind::AbsoluteTeleport || r.kind == Kind::RelativeTeleport;
     // A copy/move that may stop at a solid block or an icon ends where play leaves them,
@@ -81,9 +85,27 @@ std::optional<BlockPosition> checkReference(const MapDocument& doc, const Block&
     else if (teleport && !r.outside && doc.block(r.target.x, r.target.y).shape() != 0)
         found.add(Rule::TeleportIntoSolid, Severity::Warning,
                   doc.block(r.target.x, r.target.y).shape());
-    if (teleport && !r.outside)
-        return r.target;
-    return std::nullopt;
+    return teleport && !r.outside ? r.target : Nowhere;
+}
+
+// The findings of block (x, y), and what they depend on when `uses` is not null; inline in
+// the whole map's check, which asks for no dependencies.
+inline void checkBlockInto(const MapDocument& doc, int x, int y, std::vector<Finding>& out,
+                           BlockDependencies* uses) {
+    const Block& b = doc.block(x, y);
+    const FunctionCode code = codeOf(b);
+    const int index = FunctionIndexOf(code);
+    BlockFindings found(doc, x, y, out);
+    if (b.icon >= IconCountOnSheet)
+        found.add(Rule::IconOffSheet, Severity::Error);
+    checkCode(doc, index, code, found);
+    const BlockPosition landsOn = checkReference(doc, b, {x, y}, found);
+    if (uses) {
+        if (landsOn != Nowhere)
+            uses->landsOn = landsOn;
+        uses->namesTemplate = index == CreateSprite;
+        uses->showsMessage = index == DisplayMessage;
+    }
 }
 
 void checkBlocks(const MapDocument& doc, std::vector<Finding>& out) {
@@ -91,7 +113,7 @@ void checkBlocks(const MapDocument& doc, std::vector<Finding>& out) {
         const Block* row = &doc.block(0, y);
         for (int x = 0; x < doc.MapWidth; ++x)
             if (mayHaveFindings(row[x]))
-                checkBlock(doc, x, y, out);
+                checkBlockInto(doc, x, y, out, nullptr);
     }
 }
 
@@ -169,6 +191,8 @@ bool isSound(const MapDocument& doc, const SpriteRecord& r, std::size_t nodes) {
 
 // The nodes of records first .. last - 1, which lie one after the other in the list.
 std::span<const PathNode> nodesOf(const SpriteList& list, std::size_t first, std::size_t last) {
+    if (first == 0 && last == list.size())
+        return list.allNodes();
     if (first >= last)
         return {};
     const auto begin = list.nodes(first).data();
@@ -297,22 +321,9 @@ void recordProblem(const Finding& f, Words& words) {
 
 } // namespace
 
-bool mayHaveFindings(const Block& b) {
-    return b.icon >= IconCountOnSheet || (b.FunctionByte & FunctionClassMask) != 0;
-}
-
 BlockDependencies checkBlock(const MapDocument& doc, int x, int y, std::vector<Finding>& out) {
-    const Block& b = doc.block(x, y);
-    const FunctionCode code = codeOf(b);
-    const int index = FunctionIndexOf(code);
-    BlockFindings found(doc, x, y, out);
-    if (b.icon >= IconCountOnSheet)
-        found.add(Rule::IconOffSheet, Severity::Error);
-    checkCode(doc, index, code, found);
     BlockDependencies uses;
-    uses.landsOn = checkReference(doc, b, {x, y}, found);
-    uses.namesTemplate = index == CreateSprite;
-    uses.showsMessage = index == DisplayMessage;
+    checkBlockInto(doc, x, y, out, &uses);
     return uses;
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/blockcode.h"
 #include "document/blockediting.h"
+#include "document/defaultshapes.h"
 #include "document/mapdocument.h"
 
 #include <cstdint>
@@ -95,7 +96,9 @@ struct BlockDependencies {
 // Appends the findings of block (x, y) to `out`, in checkMap's order.
 BlockDependencies checkBlock(const MapDocument& doc, int x, int y, std::vector<Finding>& out);
 // Whether block `b` can have findings: most blocks hold an icon of the sheet and do nothing.
-bool mayHaveFindings(const Block& b);
+inline bool mayHaveFindings(const Block& b) {
+    return b.icon >= IconCountOnSheet || (b.FunctionByte & FunctionClassMask) != 0;
+}
 // Appends the findings of records first .. last - 1 of `list` (Of::Template or
 // Of::ActiveSprite) to `out`, in checkMap's order.
 void checkSprites(const MapDocument& doc, const SpriteList& list, Finding::Of of, std::size_t first,
