@@ -71,6 +71,7 @@ void EditorDocument::markClean(std::uint16_t flags) {
     state_.doc.DirtyFlags = history_.dirtyFlags();
     if (state_.doc.DirtyFlags != before)
         emit dirtyFlagsChanged(state_.doc.DirtyFlags);
+    emit cleanPlaceChanged();
 }
 
 void EditorDocument::markDirty(std::uint16_t bits) {

@@ -98,6 +98,8 @@ signals:
     void toolChanged();
     void toolModeChanged();
     void dirtyFlagsChanged(std::uint16_t flags);
+    // The history's clean place moved (a save), whether or not the flags changed with it.
+    void cleanPlaceChanged();
     void undoStateChanged();
     // The whole document is new: every window starts again from it.
     void documentReplaced();

@@ -40,6 +40,7 @@ HistoryWindow::HistoryWindow(EditorDocument& document, std::function<void()> bef
     connect(lstSteps, &QListWidget::currentRowChanged, this, &HistoryWindow::moveTo);
     connect(&document_, &EditorDocument::undoStateChanged, this, &HistoryWindow::showSteps);
     connect(&document_, &EditorDocument::dirtyFlagsChanged, this, &HistoryWindow::showSteps);
+    connect(&document_, &EditorDocument::cleanPlaceChanged, this, &HistoryWindow::showSteps);
     connect(&document_, &EditorDocument::documentReplaced, this, [this] {
         forgetSteps();
         showSteps();

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 #include <vector>
 
 using namespace viewtest;
@@ -35,6 +36,18 @@ public:
         return c;
     }
     std::size_t cost() const override { return qx::EditHistory::DefaultCostLimit / 5 * 2; }
+};
+
+// A step that changes nothing the file records, so it sets no bit of DirtyFlags: the map
+// is clean before and after it.
+class StepWithoutBits : public qx::EditCommand {
+public:
+    void apply(qx::Qxrked&) override {}
+    void revert(qx::Qxrked&) override {}
+    std::string_view name() const override { return "Step without bits"; }
+    std::uint16_t dirtyBits() const override { return 0; }
+    qx::DocumentChange change() const override { return {}; }
+    std::size_t cost() const override { return sizeof(*this); }
 };
 
 // Opens the History window as the user does, with its shortcut in the main window.
@@ -102,11 +115,29 @@ class TestHistoryWindow : public QObject {
 private slots:
     void shortcutShowsAndHidesTheWindow();
     void listFollowsEditsUndosAndASave();
+    void aSaveOfACleanMapMovesTheSavedMark();
     void oldestStepsDroppedForTheBound();
     void clickGoesBackAndForthStepByStep();
     void clickEndsAStroke();
     void clicksThroughAPathKeepItTheLastTemplate();
 };
+
+// A step that sets no bit leaves the map clean; a save after it saves that state, and the
+// mark goes to its line at once.
+void TestHistoryWindow::aSaveOfACleanMapMovesTheSavedMark() {
+    Editor editor(30, 20);
+    QVERIFY(showActive(editor.main));
+    HistoryWindow& history = openHistory(editor);
+    editor.main.document().push(std::make_unique<StepWithoutBits>());
+    editor.main.document().endStep();
+    QCOMPARE(lines(history), QStringList({"(start) (saved)", "Step without bits"}));
+    QCOMPARE(editor.state.doc.DirtyFlags, 0);
+
+    QTemporaryDir dir;
+    editor.prompter.files.push_back(dir.filePath(QStringLiteral("saved.qxm")));
+    editor.main.Save();
+    QCOMPARE(lines(history), QStringList({"(start)", "Step without bits (saved)"}));
+}
 
 void TestHistoryWindow::shortcutShowsAndHidesTheWindow() {
     Editor editor(30, 20);
