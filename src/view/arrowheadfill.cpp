@@ -29,10 +29,8 @@ int toPixel(std::int64_t fixed) {
 
 } // namespace
 
-ArrowheadFill::ArrowheadFill(QImage& image, QPoint imageOrigin)
-    : pixels_(reinterpret_cast<QRgb*>(image.bits())),
-      stride_(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
-      imageRect_(imageOrigin, image.size()) {
+ArrowheadFill::ArrowheadFill(QRgb* pixels, qsizetype stride, const QRect& rect)
+    : pixels_(pixels), stride_(stride), rect_(rect) {
     lines_.reserve(3);
 }
 
@@ -51,8 +49,8 @@ void ArrowheadFill::toggle(const std::array<QPointF, 3>& corners, QRgb colour) {
         top = std::min(top, line.top);
         bottom = std::max(bottom, line.bottom);
     }
-    top = std::max(top, imageRect_.top());
-    bottom = std::min(bottom, imageRect_.bottom());
+    top = std::max(top, rect_.top());
+    bottom = std::min(bottom, rect_.bottom());
     std::array<int, 3> crossings;
     for (int y = top; y <= bottom; ++y) {
         std::size_t count = 0;
@@ -90,9 +88,9 @@ void ArrowheadFill::addEdge(Vector a, Vector b) {
 }
 
 void ArrowheadFill::toggleSpan(int y, int from, int to, QRgb colour) {
-    from = std::max(from, imageRect_.left());
-    to = std::min(to, imageRect_.right() + 1);
-    QRgb* row = pixels_ + (y - imageRect_.top()) * stride_ - imageRect_.left();
+    from = std::max(from, rect_.left());
+    to = std::min(to, rect_.right() + 1);
+    QRgb* row = pixels_ + (y - rect_.top()) * stride_ - rect_.left();
     for (int x = from; x < to; ++x)
         row[x] ^= colour;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include <QColor>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -16,8 +16,9 @@
 // less than the painter's handling of one path of them.
 class ArrowheadFill {
 public:
-    // `image` (Format_ARGB32_Premultiplied) covers device pixels from `imageOrigin` on.
-    ArrowheadFill(QImage& image, QPoint imageOrigin);
+    // `pixels` (32 bits each, `stride` a row) are those of device rectangle `rect`, its
+    // top-left one first.
+    ArrowheadFill(QRgb* pixels, qsizetype stride, const QRect& rect);
 
     // Turns the pixels of the triangle with corners `corners` (device pixels, as the
     // painter maps them) between `colour` and transparent.
@@ -42,6 +43,6 @@ private:
 
     QRgb* pixels_;
     qsizetype stride_;
-    QRect imageRect_; // device pixels
+    QRect rect_;
     std::vector<Line> lines_;
 };

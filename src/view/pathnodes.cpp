@@ -1,5 +1,6 @@
 #include "view/pathnodes.h"
 
+#include "render/parallelbands.h"
 #include "view/arrowheadfill.h"
 
 #include <QImage>
@@ -7,10 +8,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,7 @@ constexpr int Centre = 8; // map pixels from a block's corner to its centre
 constexpr QRgb Rim = qRgb(20, 20, 20);
 constexpr QRgb StartColour = qRgb(40, 220, 60);
 constexpr QRgb NodeColour = qRgb(255, 255, 255);
-const QColor ArrowColour(255, 140, 0);
+constexpr QRgb ArrowColour = qRgb(255, 140, 0);
 
 class Scale {
 public:
@@ -41,6 +42,9 @@ private:
 constexpr int LeastArrowSegment = 16;
 // How far beyond a segment's box its marks reach.
 constexpr int SegmentMargin = 6;
+// How far an arrowhead's pixels lie from its segment's middle in whole painter pixels at
+// most: its corners lie within 4.7 of the middle, which is up to 0.7 from the whole one.
+constexpr int ArrowReach = 7;
 
 // Whether the segment gets an arrowhead: in whole numbers, so that only those that get one
 // pay for the root.
@@ -49,36 +53,22 @@ bool hasArrow(QPoint from, QPoint to) {
     return d.x() * d.x() + d.y() * d.y() >= LeastArrowSegment * LeastArrowSegment;
 }
 
-// A small triangle at a segment's middle, its tip towards the segment's end.
-struct Arrow {
-    QPointF tip;
-    QPointF left;
-    QPointF right;
+struct Segment {
+    QPoint from;
+    QPoint to;
+
+    QPoint middle() const { return (from + to) / 2; }
 };
 
-Arrow arrowOf(QPoint from, QPoint to) {
-    const QPoint d = to - from;
+// The corners of the small triangle at a segment's middle, its tip towards the segment's
+// end: the tip, then the two others.
+std::array<QPointF, 3> arrowOf(const Segment& segment) {
+    const QPoint d = segment.to - segment.from;
     const double length = std::hypot(d.x(), d.y());
     const QPointF along = QPointF(d) / length;
     const QPointF across(-along.y(), along.x());
-    const QPointF tip = (QPointF(from) + QPointF(to)) / 2 + along * 3;
+    const QPointF tip = (QPointF(segment.from) + QPointF(segment.to)) / 2 + along * 3;
     return {tip, tip - along * 6 + across * 3.5, tip - along * 6 - across * 3.5};
-}
-
-void addArrow(QPainterPath& arrows, const Arrow& arrow) {
-    arrows.moveTo(arrow.tip);
-    arrows.lineTo(arrow.left);
-    arrows.lineTo(arrow.right);
-    arrows.lineTo(arrow.tip);
-}
-
-// The painter pixels an arrowhead may touch, and one more each way.
-QRect boundsOf(const Arrow& arrow) {
-    const auto [left, right] = std::minmax({arrow.tip.x(), arrow.left.x(), arrow.right.x()});
-    const auto [top, bottom] = std::minmax({arrow.tip.y(), arrow.left.y(), arrow.right.y()});
-    return QRect(
-        QPoint(static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1),
-        QPoint(static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1));
 }
 
 // The columns (or rows) from `first` to `last` of a rectangle as QRect takes them: one
@@ -110,8 +100,8 @@ public:
         return meets(x.low - SegmentMargin, y.low - SegmentMargin, x.high + SegmentMargin,
                      y.high + SegmentMargin);
     }
-    bool meets(const QRect& square) const {
-        return meets(square.left(), square.top(), square.right(), square.bottom());
+    bool meetsSquare(QPoint at, int half) const {
+        return meets(at.x() - half, at.y() - half, at.x() + half, at.y() + half);
     }
 
 private:
@@ -120,28 +110,47 @@ private:
     bool null_;
 };
 
-// What is drawn, gathered first: a call a node would cost more than the repaint of the
-// picture below when thousands of paths are in view.
-struct Marks {
-    std::vector<Arrow> arrows;
-    std::vector<QRect> nodes;
-    std::vector<QRect> starts;
-    QRect squares; // the bounding box of all squares
-    QRect all;     // of everything
+constexpr int NodeHalf = 2;
+constexpr int StartHalf = 3;
+
+// A bounding box grown point by point, in whole numbers.
+class Bounds {
+public:
+    void add(QPoint at, int reach) {
+        left_ = std::min(left_, at.x() - reach);
+        top_ = std::min(top_, at.y() - reach);
+        right_ = std::max(right_, at.x() + reach);
+        bottom_ = std::max(bottom_, at.y() + reach);
+    }
+    void add(const Bounds& other) {
+        left_ = std::min(left_, other.left_);
+        top_ = std::min(top_, other.top_);
+        right_ = std::max(right_, other.right_);
+        bottom_ = std::max(bottom_, other.bottom_);
+    }
+    QRect rect() const {
+        return left_ > right_ ? QRect() : QRect(QPoint(left_, top_), QPoint(right_, bottom_));
+    }
+
+private:
+    int left_ = INT_MAX;
+    int top_ = INT_MAX;
+    int right_ = INT_MIN;
+    int bottom_ = INT_MIN;
 };
 
-void addSquare(Marks& marks, std::vector<QRect>& squares, const QRect& square) {
-    squares.push_back(square);
-    marks.squares |= square;
-    marks.all |= square;
-}
+// What one run of templates draws, in the templates' order: the centres of the later
+// nodes' squares and of the starts', and the segments with an arrowhead.
+struct Gathered {
+    std::vector<QPoint> nodes;
+    std::vector<QPoint> starts;
+    std::vector<Segment> arrows;
+    Bounds bounds;
+};
 
-Marks gather(const qx::SpriteList& templates, const Scale& scale, const QRect& shown) {
-    Marks marks;
-    const Window window(shown);
-    if (window.isNull())
-        return marks;
-    for (std::size_t i = 0; i < templates.size(); ++i) {
+void gatherRun(const qx::SpriteList& templates, std::size_t first, std::size_t count,
+               const Scale& scale, const Window& window, Gathered& out) {
+    for (std::size_t i = first; i < first + count; ++i) {
         const auto path = templates.nodes(i);
         if (path.empty())
             continue;
@@ -151,32 +160,70 @@ Marks gather(const qx::SpriteList& templates, const Scale& scale, const QRect& s
             const QPoint next = scale.toPainter(node.X, node.Y);
             if (window.meetsSegment(current, next)) {
                 if (hasArrow(current, next)) {
-                    marks.arrows.push_back(arrowOf(current, next));
-                    marks.all |= boundsOf(marks.arrows.back());
+                    out.arrows.push_back({current, next});
+                    out.bounds.add(out.arrows.back().middle(), ArrowReach);
                 }
-                if (const QRect square = nodeRect(next, false); window.meets(square))
-                    addSquare(marks, marks.nodes, square);
+                if (window.meetsSquare(next, NodeHalf)) {
+                    out.nodes.push_back(next);
+                    out.bounds.add(next, NodeHalf);
+                }
             }
             current = next;
         }
-        if (const QRect square = nodeRect(start, true); window.meets(square))
-            addSquare(marks, marks.starts, square);
+        if (window.meetsSquare(start, StartHalf)) {
+            out.starts.push_back(start);
+            out.bounds.add(start, StartHalf);
+        }
     }
+}
+
+// Thousands of templates are gathered in runs at once, one a core; each run's marks
+// follow the runs before it.
+constexpr int LeastTemplatesARun = 4096;
+
+struct Marks {
+    std::vector<Gathered> runs;
+    QRect bounds;
+};
+
+Marks gather(const qx::SpriteList& templates, const Scale& scale, const QRect& shown) {
+    Marks marks;
+    const Window window(shown);
+    if (window.isNull() || templates.empty())
+        return marks;
+    const int count = static_cast<int>(templates.size());
+    marks.runs.resize(static_cast<std::size_t>(
+        std::clamp(count / LeastTemplatesARun, 1, ParallelBands::MostBands)));
+    const int runs = static_cast<int>(marks.runs.size());
+    ParallelBands::run(runs, 1, [&](int firstRun, int runCount) {
+        for (int r = firstRun; r < firstRun + runCount; ++r) {
+            const auto first = static_cast<std::size_t>(qint64{count} * r / runs);
+            const auto last = static_cast<std::size_t>(qint64{count} * (r + 1) / runs);
+            gatherRun(templates, first, last - first, scale, window,
+                      marks.runs[static_cast<std::size_t>(r)]);
+        }
+    });
+    Bounds all;
+    for (const Gathered& run : marks.runs)
+        all.add(run.bounds);
+    marks.bounds = all.rect();
     return marks;
 }
 
 // The squares in the order they are drawn in: the rims first, then the insides, the
 // starts over the other nodes.
 struct Layer {
-    const std::vector<QRect>* squares;
-    int inset;
+    std::vector<QPoint> Gathered::*centres;
+    int half;
     QRgb colour;
 };
-std::vector<Layer> layersOf(const Marks& marks) {
-    return {{&marks.nodes, 0, Rim},
-            {&marks.nodes, 1, NodeColour},
-            {&marks.starts, 0, Rim},
-            {&marks.starts, 1, StartColour}};
+constexpr Layer Layers[] = {{&Gathered::nodes, NodeHalf, Rim},
+                            {&Gathered::nodes, NodeHalf - 1, NodeColour},
+                            {&Gathered::starts, StartHalf, Rim},
+                            {&Gathered::starts, StartHalf - 1, StartColour}};
+
+QRect squareOf(QPoint at, int half) {
+    return QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1);
 }
 
 // How the painter puts painter pixels on its device, when it puts each as a whole block of
@@ -186,6 +233,19 @@ struct DevicePlacement {
     int scale;
     QPoint offset;
     QImage* device;
+
+    QRect toDevice(const QRect& rect) const {
+        return QRect(rect.topLeft() * scale + offset, rect.size() * scale);
+    }
+    QPointF toDevice(QPointF p) const { return p * scale + QPointF(offset); }
+    // Every painter pixel that covers part of device rectangle `rect`.
+    QRect toPainter(const QRect& rect) const {
+        const auto down = [this](int v, int from) {
+            return static_cast<int>(std::floor(double(v - from) / scale));
+        };
+        return QRect(QPoint(down(rect.left(), offset.x()), down(rect.top(), offset.y())),
+                     QPoint(down(rect.right(), offset.x()), down(rect.bottom(), offset.y())));
+    }
 };
 
 std::optional<DevicePlacement> placementOf(QPainter& painter) {
@@ -205,97 +265,184 @@ std::optional<DevicePlacement> placementOf(QPainter& painter) {
                            static_cast<QImage*>(engine->paintDevice())};
 }
 
-// Device rectangle `rect` in painter pixels: every painter pixel that covers part of it.
-QRect toPainter(const QRect& rect, const DevicePlacement& placement) {
-    const auto down = [&placement](int v, int offset) {
-        return static_cast<int>(std::floor(double(v - offset) / placement.scale));
-    };
-    return QRect(
-        QPoint(down(rect.left(), placement.offset.x()), down(rect.top(), placement.offset.y())),
-        QPoint(down(rect.right(), placement.offset.x()),
-               down(rect.bottom(), placement.offset.y())));
-}
+// The device pixels the painter lets through: its device cut to the part of the window Qt
+// asked to paint and to its clip. `exact` when the clip is one whole rectangle; otherwise
+// `region` holds at least the pixels let through.
+struct Allowed {
+    QRegion region;
+    bool exact;
+};
 
-QPointF toDevice(QPointF p, const DevicePlacement& placement) {
-    return p * placement.scale + QPointF(placement.offset);
-}
-
-// The device pixels the painter may change, as a rectangle: its device cut to the bounding
-// box of its clip and of the part of the window Qt asked to paint. The painter's rasterizer
-// keeps to this rectangle.
-QRect keptRect(QPainter& painter, const DevicePlacement& placement) {
-    QRegion kept(placement.device->rect());
+Allowed allowedBy(QPainter& painter, const DevicePlacement& placement) {
+    Allowed allowed{QRegion(placement.device->rect()), true};
     if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty())
-        kept &= system;
+        allowed.region &= system;
     if (painter.hasClipping()) {
-        const QTransform toDevice =
-            QTransform::fromTranslate(placement.offset.x(), placement.offset.y())
-                .scale(placement.scale, placement.scale);
-        kept &= toDevice.map(painter.clipRegion());
+        const QRegion clip = painter.clipRegion();
+        allowed.exact =
+            clip.rectCount() == 1 && QRectF(clip.boundingRect()) == painter.clipBoundingRect();
+        allowed.region &= QTransform::fromTranslate(placement.offset.x(), placement.offset.y())
+                              .scale(placement.scale, placement.scale)
+                              .map(clip);
     }
-    return kept.boundingRect();
+    return allowed;
 }
 
-void fillArrows(QImage& image, const std::vector<Arrow>& arrows, QPoint imageOrigin,
-                const DevicePlacement& placement) {
-    ArrowheadFill fill(image, imageOrigin);
-    const QRgb colour = ArrowColour.rgb();
-    for (const Arrow& arrow : arrows)
-        fill.toggle({toDevice(arrow.tip, placement), toDevice(arrow.left, placement),
-                     toDevice(arrow.right, placement)},
-                    colour);
+// Device pixels of the image, rows `first` to `first + count - 1` of it.
+struct Band {
+    QRgb* pixels; // of the band's first row
+    qsizetype stride;
+    QRect rect; // on the device
+};
+
+void clear(const Band& band) {
+    for (int y = 0; y < band.rect.height(); ++y)
+        std::memset(band.pixels + y * band.stride, 0,
+                    static_cast<std::size_t>(band.rect.width()) * sizeof(QRgb));
 }
 
-void fillSquares(QImage& image, const Marks& marks, const QRect& area, int scale) {
-    QRgb* const pixels = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    for (const Layer& layer : layersOf(marks))
-        for (const QRect& square : *layer.squares) {
-            const QRect part =
-                square.adjusted(layer.inset, layer.inset, -layer.inset, -layer.inset) & area;
-            if (part.isEmpty())
+void fillArrows(const Band& band, const Marks& marks, const DevicePlacement& placement) {
+    ArrowheadFill fill(band.pixels, band.stride, band.rect);
+    const int reach = ArrowReach * placement.scale;
+    for (const Gathered& run : marks.runs)
+        for (const Segment& segment : run.arrows) {
+            const int middle = segment.middle().y() * placement.scale + placement.offset.y();
+            if (middle + reach < band.rect.top() || middle - reach > band.rect.bottom())
                 continue;
-            const QPoint at = (part.topLeft() - area.topLeft()) * scale;
-            const int width = part.width() * scale;
-            for (int y = at.y(); y < at.y() + part.height() * scale; ++y)
-                std::fill_n(pixels + y * stride + at.x(), width, layer.colour);
+            const std::array<QPointF, 3> corners = arrowOf(segment);
+            fill.toggle({placement.toDevice(corners[0]), placement.toDevice(corners[1]),
+                         placement.toDevice(corners[2])},
+                        ArrowColour);
         }
 }
 
-// The marks drawn into an image of their own, transparent elsewhere, laid over in one
-// call: the painter's fill of each small square costs more than its pixels, and its fill
-// of a path of thousands of arrowheads more than the rest of the view. In device pixels,
-// so that at a device pixel ratio of 2 they are the painter's pixels too.
+void fillSquares(const Band& band, const Marks& marks, const DevicePlacement& placement) {
+    const int scale = placement.scale;
+    const QPoint offset = placement.offset;
+    for (const Layer& layer : Layers) {
+        const int side = (2 * layer.half + 1) * scale;
+        for (const Gathered& run : marks.runs)
+            for (const QPoint at : run.*layer.centres) {
+                const int top =
+                    std::max((at.y() - layer.half) * scale + offset.y(), band.rect.top());
+                const int bottom = std::min((at.y() - layer.half) * scale + offset.y() + side,
+                                            band.rect.bottom() + 1);
+                if (top >= bottom)
+                    continue;
+                const int left =
+                    std::max((at.x() - layer.half) * scale + offset.x(), band.rect.left());
+                const int right = std::min((at.x() - layer.half) * scale + offset.x() + side,
+                                           band.rect.right() + 1);
+                if (left >= right)
+                    continue;
+                QRgb* row =
+                    band.pixels + (top - band.rect.top()) * band.stride + (left - band.rect.left());
+                for (int y = top; y < bottom; ++y, row += band.stride)
+                    std::fill_n(row, right - left, layer.colour);
+            }
+    }
+}
+
+// The device's own pixels, where the marks' image may be laid over by hand: opaque pixels
+// over what is there are the image's, see-through ones leave it, so laying over is a
+// copy of the drawn pixels into the part the painter lets through. Only for a device of
+// opaque pixels the painter does not share with another image, and a clip of whole
+// rectangles.
+struct DeviceTarget {
+    QRgb* pixels;
+    qsizetype stride;
+    QRegion allowed;
+};
+
+std::optional<DeviceTarget> deviceTarget(const DevicePlacement& placement, const Allowed& allowed) {
+    QImage& device = *placement.device;
+    if ((device.format() != QImage::Format_RGB32 &&
+         device.format() != QImage::Format_ARGB32_Premultiplied) ||
+        !device.isDetached() || !allowed.exact)
+        return std::nullopt;
+    return DeviceTarget{reinterpret_cast<QRgb*>(device.bits()),
+                        device.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
+                        allowed.region};
+}
+
+void layOver(const Band& band, const DeviceTarget& target) {
+    for (const QRect& rect : target.allowed) {
+        const QRect part = rect & band.rect;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const QRgb* from = band.pixels + (y - band.rect.top()) * band.stride +
+                               (part.left() - band.rect.left());
+            QRgb* to = target.pixels + y * target.stride + part.left();
+            for (int x = 0; x < part.width(); ++x)
+                if (from[x] != 0)
+                    to[x] = from[x];
+        }
+    }
+}
+
+// Past this many marks the image is drawn in bands of rows at once, one a core.
+constexpr std::size_t LeastBandedMarks = 4096;
+constexpr int LeastBandRows = 64;
+
+// The marks drawn into an image of their own, transparent elsewhere, and laid over: the
+// painter's fill of each small square costs more than its pixels, and its fill of a path
+// of thousands of arrowheads more than the rest of the view. In device pixels, so that at
+// a device pixel ratio of 2 they are the painter's pixels too.
 void drawAsImage(QPainter& painter, const Marks& marks, const DevicePlacement& placement) {
-    const QRect kept = keptRect(painter, placement);
-    const QRect area = marks.all & toPainter(kept, placement);
+    const Allowed allowed = allowedBy(painter, placement);
+    const QRect area = marks.bounds & placement.toPainter(allowed.region.boundingRect());
     if (area.isEmpty())
         return;
     QImage image(area.size() * placement.scale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (!marks.arrows.empty())
-        fillArrows(image, marks.arrows, area.topLeft() * placement.scale + placement.offset,
-                   placement);
-    // The squares over the arrows, so that the squares at the ends stay whole.
-    fillSquares(image, marks, area, placement.scale);
-    image.setDevicePixelRatio(placement.scale);
-    painter.drawImage(area.topLeft(), image);
+    QRgb* const pixels = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRect onDevice = placement.toDevice(area);
+    const std::optional<DeviceTarget> target = deviceTarget(placement, allowed);
+    std::size_t count = 0;
+    for (const Gathered& run : marks.runs)
+        count += run.nodes.size() + run.starts.size() + run.arrows.size();
+    const int rows = image.height();
+    ParallelBands::run(rows, count < LeastBandedMarks ? rows : LeastBandRows,
+                       [&](int first, int rowCount) {
+                           const Band band{pixels + first * stride, stride,
+                                           QRect(onDevice.left(), onDevice.top() + first,
+                                                 onDevice.width(), rowCount)};
+                           clear(band);
+                           // The squares over the arrows, so that the squares at the ends
+                           // stay whole.
+                           fillArrows(band, marks, placement);
+                           fillSquares(band, marks, placement);
+                           if (target)
+                               layOver(band, *target);
+                       });
+    if (!target) {
+        image.setDevicePixelRatio(placement.scale);
+        painter.drawImage(area.topLeft(), image);
+    }
 }
 
 void drawWithPainter(QPainter& painter, const Marks& marks) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (!marks.arrows.empty()) {
-        QPainterPath arrows;
-        for (const Arrow& arrow : marks.arrows)
-            addArrow(arrows, arrow);
-        painter.fillPath(arrows, ArrowColour);
-    }
+    QPainterPath arrows;
+    for (const Gathered& run : marks.runs)
+        for (const Segment& segment : run.arrows) {
+            const std::array<QPointF, 3> corners = arrowOf(segment);
+            arrows.moveTo(corners[0]);
+            arrows.lineTo(corners[1]);
+            arrows.lineTo(corners[2]);
+            arrows.lineTo(corners[0]);
+        }
+    if (!arrows.isEmpty())
+        painter.fillPath(arrows, QColor(ArrowColour));
     painter.setPen(Qt::NoPen);
-    for (const Layer& layer : layersOf(marks)) {
-        std::vector<QRect> squares = *layer.squares;
-        for (QRect& square : squares)
-            square.adjust(layer.inset, layer.inset, -layer.inset, -layer.inset);
+    std::vector<QRect> squares;
+    for (const Layer& layer : Layers) {
+        squares.clear();
+        for (const Gathered& run : marks.runs)
+            for (const QPoint at : run.*layer.centres)
+                squares.push_back(squareOf(at, layer.half));
+        if (squares.empty())
+            continue;
         painter.setBrush(QColor(layer.colour));
         painter.drawRects(squares.data(), static_cast<int>(squares.size()));
     }
@@ -305,14 +452,13 @@ void drawWithPainter(QPainter& painter, const Marks& marks) {
 } // namespace
 
 QRect nodeRect(QPoint at, bool start) {
-    const int half = start ? 3 : 2;
-    return {at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1};
+    return squareOf(at, start ? StartHalf : NodeHalf);
 }
 
 void draw(QPainter& painter, const qx::SpriteList& templates, QPoint origin, int blockPixels,
           const QRect& shown) {
     const Marks marks = gather(templates, Scale(origin, blockPixels), shown);
-    if (marks.all.isEmpty())
+    if (marks.bounds.isEmpty())
         return;
     if (const std::optional<DevicePlacement> placement = placementOf(painter))
         drawAsImage(painter, marks, *placement);

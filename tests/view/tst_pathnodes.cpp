@@ -238,16 +238,27 @@ QImage background(QSize size, double ratio) {
 // The view's drawing area within its window, as MapPicture gives the overlay painter.
 const QRect Area(QPoint(7, 5), View);
 
-enum class Painter { Plain, TranslatedAndClipped };
+enum class Painter {
+    Plain,
+    TranslatedAndClipped,
+    // On pixels of three bytes, and clipped to two rectangles: the marks' image is laid
+    // over by the painter.
+    OtherPixels,
+    TwoRectangles,
+};
 
 QImage drawnOnImage(const Draw& draw, const qx::SpriteList& templates, int blockPixels,
                     double ratio, Painter kind, const QRect& shown) {
     QImage image = background(Area.size() + QSize(14, 10), ratio);
+    if (kind == Painter::OtherPixels)
+        image.convertTo(QImage::Format_RGB888);
     QPainter painter(&image);
-    if (kind == Painter::TranslatedAndClipped) {
+    if (kind == Painter::TranslatedAndClipped || kind == Painter::OtherPixels) {
         painter.setClipRect(Area);
         painter.translate(Area.topLeft());
     }
+    if (kind == Painter::TwoRectangles)
+        painter.setClipRegion(QRegion(5, 8, 70, 50) + QRegion(60, 40, 90, 70));
     draw(painter, templates, Origin, blockPixels, shown);
     painter.end();
     return image;
@@ -330,7 +341,8 @@ void tst_PathNodes::fillsAsThePainter() {
         }
         QImage toggled(size, QImage::Format_ARGB32_Premultiplied);
         toggled.fill(Qt::transparent);
-        ArrowheadFill fill(toggled, QPoint(0, 0));
+        ArrowheadFill fill(reinterpret_cast<QRgb*>(toggled.bits()), toggled.bytesPerLine() / 4,
+                           toggled.rect());
         for (const auto& t : triangles)
             fill.toggle(t, qRgb(255, 140, 0));
         {
@@ -356,7 +368,9 @@ void tst_PathNodes::sameAsThePainter_data() {
         for (const double ratio : {1.0, 2.0})
             for (const auto& [painterName, painter] :
                  {std::pair{"plain", Painter::Plain},
-                  std::pair{"translated and clipped", Painter::TranslatedAndClipped}})
+                  std::pair{"translated and clipped", Painter::TranslatedAndClipped},
+                  std::pair{"other pixels", Painter::OtherPixels},
+                  std::pair{"two rectangles", Painter::TwoRectangles}})
                 for (const auto& [shownName, shown] :
                      {std::pair{"whole view", whole}, std::pair{"part", cut},
                       std::pair{"past the corner", beyond}})
@@ -384,7 +398,9 @@ void tst_PathNodes::sameAsThePainter() {
     QCOMPARE(difference(drawn, reference), QString());
     // The table draws something in each case it means to.
     if (!shown.isNull())
-        QVERIFY(reference != background(Area.size() + QSize(14, 10), ratio));
+        QVERIFY(reference !=
+                drawnOnImage([](QPainter&, const qx::SpriteList&, QPoint, int, const QRect&) {},
+                             templates, blockPixels, ratio, kind, shown));
 }
 
 void tst_PathNodes::sameAsThePainterInAWindow_data() {
