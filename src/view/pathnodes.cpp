@@ -49,8 +49,10 @@ constexpr int ArrowReach = 7;
 // Whether the segment gets an arrowhead: in whole numbers, so that only those that get one
 // pay for the root.
 bool hasArrow(QPoint from, QPoint to) {
-    const QPoint d = to - from;
-    return d.x() * d.x() + d.y() * d.y() >= LeastArrowSegment * LeastArrowSegment;
+    // A segment may run from one end of the map's coordinates to the other.
+    const qint64 dx = to.x() - from.x();
+    const qint64 dy = to.y() - from.y();
+    return dx * dx + dy * dy >= LeastArrowSegment * LeastArrowSegment;
 }
 
 struct Segment {
@@ -372,9 +374,12 @@ void layOver(const Band& band, const DeviceTarget& target) {
             const QRgb* from = band.pixels + (y - band.rect.top()) * band.stride +
                                (part.left() - band.rect.left());
             QRgb* to = target.pixels + y * target.stride + part.left();
-            for (int x = 0; x < part.width(); ++x)
-                if (from[x] != 0)
-                    to[x] = from[x];
+            // Without a branch a pixel: drawn and see-through pixels take turns too often
+            // for the processor to guess them.
+            for (int x = 0; x < part.width(); ++x) {
+                const QRgb drawn = 0u - QRgb(from[x] != 0);
+                to[x] = (from[x] & drawn) | (to[x] & ~drawn);
+            }
         }
     }
 }

@@ -160,6 +160,8 @@ qx::SpriteList templatesFor(int blockPixels) {
         {mapPixel({75, 52}, blockPixels), mapPixel({108, 52}, blockPixels)});
     // Long segments.
     add(list, o + QPoint(-400, -300), {o + QPoint(w + 400, h + 350), o + QPoint(w / 3, -500)});
+    // From one end of the map's coordinates to the other, its arrowhead in view.
+    add(list, QPoint(-32000, -31000), {QPoint(32000 + 2 * o.x() + w, 31000 + 2 * o.y() + h)});
     Steps steps;
     for (int t = 0; t < 300; ++t) {
         QPoint at = o + QPoint(steps.next(w + 60) - 30, steps.next(h + 60) - 30);
