@@ -1,16 +1,20 @@
 #include "view/arrowheadfill.h"
 
 #include <algorithm>
-#include <cmath>
+#include <span>
 
 namespace {
 
 constexpr std::int64_t One = 1 << 16; // a pixel in the rows' fixed point
 constexpr std::int64_t Half = One / 2;
 
-// A corner in 1/64 pixel, rounded half away from zero as the painter rounds it.
+// A corner in 1/64 pixel, rounded half away from zero as the painter rounds it (as
+// std::round, without its call: the part cut off by the conversion is exact).
 std::int64_t toSixtyFourths(double v) {
-    return static_cast<std::int64_t>(std::round(v * 64));
+    const double scaled = v * 64;
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double rest = scaled - static_cast<double>(whole);
+    return whole + (rest >= 0.5) - (rest <= -0.5);
 }
 
 // 1/64 pixel to 1/65536 pixel.
@@ -30,22 +34,21 @@ int toPixel(std::int64_t fixed) {
 } // namespace
 
 ArrowheadFill::ArrowheadFill(QRgb* pixels, qsizetype stride, const QRect& rect)
-    : pixels_(pixels), stride_(stride), rect_(rect) {
-    lines_.reserve(3);
-}
+    : pixels_(pixels), stride_(stride), rect_(rect) {}
 
 void ArrowheadFill::toggle(const std::array<QPointF, 3>& corners, QRgb colour) {
     std::array<Vector, 3> v;
     for (std::size_t k = 0; k < 3; ++k)
         v[k] = {toSixtyFourths(corners[k].x()), toSixtyFourths(corners[k].y())};
-    lines_.clear();
+    lineCount_ = 0;
     for (std::size_t k = 0; k < 3; ++k)
         addEdge(v[k], v[(k + 1) % 3]);
-    if (lines_.empty())
+    if (lineCount_ == 0)
         return;
-    int top = lines_.front().top;
-    int bottom = lines_.front().bottom;
-    for (const Line& line : lines_) {
+    const std::span<const Line> lines(lines_.data(), lineCount_);
+    int top = lines.front().top;
+    int bottom = lines.front().bottom;
+    for (const Line& line : lines) {
         top = std::min(top, line.top);
         bottom = std::max(bottom, line.bottom);
     }
@@ -54,7 +57,7 @@ void ArrowheadFill::toggle(const std::array<QPointF, 3>& corners, QRgb colour) {
     std::array<int, 3> crossings;
     for (int y = top; y <= bottom; ++y) {
         std::size_t count = 0;
-        for (const Line& line : lines_)
+        for (const Line& line : lines)
             if (line.top <= y && y <= line.bottom)
                 crossings[count++] = toPixel(line.x + line.step * (y - line.top));
         for (std::size_t k = 1; k < count; ++k)
@@ -79,12 +82,13 @@ void ArrowheadFill::addEdge(Vector a, Vector b) {
         return;
     const std::int64_t start = Half + toFixed(a.x);
     if (b.x == a.x) {
-        lines_.push_back({start, 0, top, bottom});
+        lines_[lineCount_++] = {start, 0, top, bottom};
         return;
     }
     const double slope = static_cast<double>(b.x - a.x) / static_cast<double>(b.y - a.y);
     const auto step = static_cast<std::int64_t>(slope * One);
-    lines_.push_back({start + times(step, top * One + Half - toFixed(a.y)), step, top, bottom});
+    lines_[lineCount_++] = {start + times(step, top * One + Half - toFixed(a.y)), step, top,
+                            bottom};
 }
 
 void ArrowheadFill::toggleSpan(int y, int from, int to, QRgb colour) {

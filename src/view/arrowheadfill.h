@@ -5,8 +5,8 @@
 #include <QPointF>
 #include <QRect>
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // Triangles filled into an image with the pixels QPainter's raster engine gives one path of
 // all of them, filled without antialiasing under the odd-even rule: a pixel is filled when
@@ -44,5 +44,6 @@ private:
     QRgb* pixels_;
     qsizetype stride_;
     QRect rect_;
-    std::vector<Line> lines_;
+    std::array<Line, 3> lines_;
+    std::size_t lineCount_ = 0;
 };

@@ -91,16 +91,20 @@ public:
         : x_(spanOf(shown.left(), shown.right())), y_(spanOf(shown.top(), shown.bottom())),
           null_(shown.isNull()) {}
     bool isNull() const { return null_; }
+    // Without branches: which way a segment runs, and whether it is in view, change too
+    // often from one segment to the next for the processor to guess them.
     bool meets(int left, int top, int right, int bottom) const {
-        return left <= x_.high && x_.low <= right && top <= y_.high && y_.low <= bottom;
+        return (left <= x_.high) & (x_.low <= right) & (top <= y_.high) & (y_.low <= bottom);
     }
     // Whether the box QRect(a, b).normalized(), widened by the margin, meets the window:
     // a box from right to left loses its end columns in normalized().
     bool meetsSegment(QPoint a, QPoint b) const {
-        const Span x = b.x() < a.x() ? Span{b.x() + 1, a.x() - 1} : Span{a.x(), b.x()};
-        const Span y = b.y() < a.y() ? Span{b.y() + 1, a.y() - 1} : Span{a.y(), b.y()};
-        return meets(x.low - SegmentMargin, y.low - SegmentMargin, x.high + SegmentMargin,
-                     y.high + SegmentMargin);
+        const int backX = b.x() < a.x();
+        const int backY = b.y() < a.y();
+        return meets(std::min(a.x(), b.x()) + backX - SegmentMargin,
+                     std::min(a.y(), b.y()) + backY - SegmentMargin,
+                     std::max(a.x(), b.x()) - backX + SegmentMargin,
+                     std::max(a.y(), b.y()) - backY + SegmentMargin);
     }
     bool meetsSquare(QPoint at, int half) const {
         return meets(at.x() - half, at.y() - half, at.x() + half, at.y() + half);
