@@ -1,7 +1,6 @@
 #include "view/arrowheadfill.h"
 
 #include <algorithm>
-#include <span>
 
 namespace {
 
@@ -36,36 +35,30 @@ int toPixel(std::int64_t fixed) {
 ArrowheadFill::ArrowheadFill(QRgb* pixels, qsizetype stride, const QRect& rect)
     : pixels_(pixels), stride_(stride), rect_(rect) {}
 
+// With the corners in order from the top, the edge from the first to the last crosses
+// every row of the triangle, the two others share those rows between them, one crossing
+// each row: under the odd-even rule the row's pixels from one crossing to the other are
+// the triangle's.
 void ArrowheadFill::toggle(const std::array<QPointF, 3>& corners, QRgb colour) {
     std::array<Vector, 3> v;
     for (std::size_t k = 0; k < 3; ++k)
         v[k] = {toSixtyFourths(corners[k].x()), toSixtyFourths(corners[k].y())};
-    lineCount_ = 0;
-    for (std::size_t k = 0; k < 3; ++k)
-        addEdge(v[k], v[(k + 1) % 3]);
-    if (lineCount_ == 0)
-        return;
-    const std::span<const Line> lines(lines_.data(), lineCount_);
-    int top = lines.front().top;
-    int bottom = lines.front().bottom;
-    for (const Line& line : lines) {
-        top = std::min(top, line.top);
-        bottom = std::max(bottom, line.bottom);
-    }
-    top = std::max(top, rect_.top());
-    bottom = std::min(bottom, rect_.bottom());
-    std::array<int, 3> crossings;
+    if (v[1].y < v[0].y)
+        std::swap(v[0], v[1]);
+    if (v[2].y < v[1].y)
+        std::swap(v[1], v[2]);
+    if (v[1].y < v[0].y)
+        std::swap(v[0], v[1]);
+    const Line all = lineOf(v[0], v[2]);
+    const Line upper = lineOf(v[0], v[1]);
+    const Line lower = lineOf(v[1], v[2]);
+    const int top = std::max(all.top, rect_.top());
+    const int bottom = std::min(all.bottom, rect_.bottom());
     for (int y = top; y <= bottom; ++y) {
-        std::size_t count = 0;
-        for (const Line& line : lines)
-            if (line.top <= y && y <= line.bottom)
-                crossings[count++] = toPixel(line.x + line.step * (y - line.top));
-        for (std::size_t k = 1; k < count; ++k)
-            for (std::size_t j = k; j > 0 && crossings[j] < crossings[j - 1]; --j)
-                std::swap(crossings[j], crossings[j - 1]);
-        // Odd-even: from each crossing to the next, every second stretch is inside.
-        for (std::size_t k = 0; k + 1 < count; k += 2)
-            toggleSpan(y, crossings[k], crossings[k + 1], colour);
+        const Line& other = y <= upper.bottom ? upper : lower;
+        const int a = toPixel(all.x + all.step * (y - all.top));
+        const int b = toPixel(other.x + other.step * (y - other.top));
+        toggleSpan(y, std::min(a, b), std::max(a, b), colour);
     }
 }
 
@@ -73,22 +66,15 @@ void ArrowheadFill::toggle(const std::array<QPointF, 3>& corners, QRgb colour) {
 // rounded up) to its lower end (the half rounded down): two edges that meet share no row.
 // The painter puts the parts of an edge beyond the sides of its clip on those sides; inside
 // them no pixel changes by it, and pixels outside are not laid over, so that is left out.
-void ArrowheadFill::addEdge(Vector a, Vector b) {
-    if (a.y > b.y)
-        std::swap(a, b);
+ArrowheadFill::Line ArrowheadFill::lineOf(Vector a, Vector b) {
     const int top = static_cast<int>((a.y + 32) >> 6);
     const int bottom = static_cast<int>((b.y - 32) >> 6);
-    if (top > bottom)
-        return;
     const std::int64_t start = Half + toFixed(a.x);
-    if (b.x == a.x) {
-        lines_[lineCount_++] = {start, 0, top, bottom};
-        return;
-    }
+    if (b.x == a.x || top > bottom)
+        return {start, 0, top, bottom};
     const double slope = static_cast<double>(b.x - a.x) / static_cast<double>(b.y - a.y);
     const auto step = static_cast<std::int64_t>(slope * One);
-    lines_[lineCount_++] = {start + times(step, top * One + Half - toFixed(a.y)), step, top,
-                            bottom};
+    return {start + times(step, top * One + Half - toFixed(a.y)), step, top, bottom};
 }
 
 void ArrowheadFill::toggleSpan(int y, int from, int to, QRgb colour) {

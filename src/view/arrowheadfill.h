@@ -5,7 +5,6 @@
 #include <QPointF>
 #include <QRect>
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 // Triangles filled into an image with the pixels QPainter's raster engine gives one path of
@@ -38,12 +37,10 @@ private:
         std::int64_t y;
     };
 
-    void addEdge(Vector a, Vector b);
+    static Line lineOf(Vector upper, Vector lower);
     void toggleSpan(int y, int from, int to, QRgb colour);
 
     QRgb* pixels_;
     qsizetype stride_;
     QRect rect_;
-    std::array<Line, 3> lines_;
-    std::size_t lineCount_ = 0;
 };
