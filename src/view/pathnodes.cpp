@@ -294,11 +294,12 @@ Allowed allowedBy(QPainter& painter, const DevicePlacement& placement) {
     return allowed;
 }
 
-// Device pixels of the image, rows `first` to `first + count - 1` of it.
+// A band of rows of the marks' image: its pixels, the band's first row first, and where
+// they lie on the device.
 struct Band {
-    QRgb* pixels; // of the band's first row
+    QRgb* pixels;
     qsizetype stride;
-    QRect rect; // on the device
+    QRect rect;
 };
 
 void clear(const Band& band) {
@@ -398,6 +399,8 @@ constexpr int LeastBandRows = 64;
 // a device pixel ratio of 2 they are the painter's pixels too.
 void drawAsImage(QPainter& painter, const Marks& marks, const DevicePlacement& placement) {
     const Allowed allowed = allowedBy(painter, placement);
+    if (allowed.region.isEmpty())
+        return;
     const QRect area = marks.bounds & placement.toPainter(allowed.region.boundingRect());
     if (area.isEmpty())
         return;
