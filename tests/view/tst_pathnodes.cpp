@@ -124,8 +124,8 @@ QPoint mapPixel(QPoint painter, int blockPixels) {
 
 // Segments of every length around the shortest with an arrowhead, each way; nodes at the
 // view's edges and beyond them; two templates on one path (their arrowheads cover each
-// other); long segments across the view; and many random short paths.
-qx::SpriteList templatesFor(int blockPixels) {
+// other); long segments across the view; and `randomPaths` random short paths.
+qx::SpriteList templatesFor(int blockPixels, int randomPaths = 300) {
     qx::SpriteList list;
     const QPoint directions[] = {{1, 0},  {0, 1}, {-1, 0}, {0, -1}, {1, 1},
                                  {-1, 1}, {3, 4}, {-4, 3}, {5, -2}, {-2, -7}};
@@ -163,7 +163,7 @@ qx::SpriteList templatesFor(int blockPixels) {
     // From one end of the map's coordinates to the other, its arrowhead in view.
     add(list, QPoint(-32000, -31000), {QPoint(32000 + 2 * o.x() + w, 31000 + 2 * o.y() + h)});
     Steps steps;
-    for (int t = 0; t < 300; ++t) {
+    for (int t = 0; t < randomPaths; ++t) {
         QPoint at = o + QPoint(steps.next(w + 60) - 30, steps.next(h + 60) - 30);
         const QPoint start = at;
         std::vector<QPoint> path;
@@ -310,6 +310,8 @@ private slots:
     void fillsAsThePainter();
     void sameAsThePainter_data();
     void sameAsThePainter();
+    void sameAsThePainterWithThousandsOfTemplates_data();
+    void sameAsThePainterWithThousandsOfTemplates();
     void sameAsThePainterInAWindow_data();
     void sameAsThePainterInAWindow();
 };
@@ -403,6 +405,32 @@ void tst_PathNodes::sameAsThePainter() {
         QVERIFY(reference !=
                 drawnOnImage([](QPainter&, const qx::SpriteList&, QPoint, int, const QRect&) {},
                              templates, blockPixels, ratio, kind, shown));
+}
+
+void tst_PathNodes::sameAsThePainterWithThousandsOfTemplates_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("painter");
+    QTest::newRow("100 %, ratio 2, translated and clipped")
+        << 100 << 2.0 << int(Painter::TranslatedAndClipped);
+    QTest::newRow("400 %, ratio 2, plain") << 400 << 2.0 << int(Painter::Plain);
+    QTest::newRow("25 %, ratio 2, two rectangles") << 25 << 2.0 << int(Painter::TwoRectangles);
+    QTest::newRow("50 %, ratio 2, other pixels") << 50 << 2.0 << int(Painter::OtherPixels);
+}
+
+// Enough templates and marks that they are gathered in runs and drawn in bands of rows at
+// once.
+void tst_PathNodes::sameAsThePainterWithThousandsOfTemplates() {
+    QFETCH(int, percent);
+    QFETCH(double, ratio);
+    QFETCH(int, painter);
+    const int blockPixels = 16 * percent / 100;
+    const qx::SpriteList templates = templatesFor(blockPixels, 9000);
+    const auto kind = static_cast<Painter>(painter);
+    const QRect shown(QPoint(0, 0), View);
+    const QImage reference = drawnOnImage(Reference, templates, blockPixels, ratio, kind, shown);
+    const QImage drawn = drawnOnImage(Drawn, templates, blockPixels, ratio, kind, shown);
+    QCOMPARE(difference(drawn, reference), QString());
 }
 
 void tst_PathNodes::sameAsThePainterInAWindow_data() {
