@@ -1,9 +1,11 @@
 // The marks of the map's logic drawn over the map view's picture, on the largest map in
 // the editor on the offscreen platform: each timed in turn with a full repaint of the
-// same view (limit). The flag marks with every block of the map in view at 25 % (about a
-// third of its blocks carry a function with options other than the defaults); the path
-// nodes of 32767 templates of 4 nodes each over the whole view at 25 % and 100 %, and over
-// one block, as a paint of one edited block draws them.
+// same view (limit), which in the marks' layer draws them too. The flag marks with every
+// block of the map in view at 25 % (about a third of its blocks carry a function with
+// options other than the defaults); the path nodes of 32767 templates of 4 nodes each over
+// the whole view at 25 % and 100 %, and over one block, as a paint of one edited block
+// draws them, with the painter clipped to the drawing area and moved to its corner as the
+// view gives it: the marks' image made, drawn and laid over all count.
 
 #include "bencheditor.h"
 #include "guibenchmain.h"
@@ -67,6 +69,8 @@ void BM_PairedPathNodes(benchmark::State& state) {
     for (auto _ : state) {
         timing.figure([&] {
             QPainter painter(&over);
+            painter.setClipRect(over.rect());
+            painter.translate(over.rect().topLeft());
             pathnodes::draw(painter, editor().setUp().doc.SpriteTemplates, QPoint(0, 0), side,
                             shown);
         });
