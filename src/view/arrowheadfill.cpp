@@ -37,9 +37,8 @@ ArrowheadFill::ArrowheadFill(QRgb* pixels, qsizetype stride, const QRect& rect)
 
 // With the corners in order from the top, the edge from the first to the last crosses
 // every row of the triangle, the two others share those rows between them, one crossing
-// each row: under the odd-even rule the row's pixels from one crossing to the other are
-// the triangle's.
-void ArrowheadFill::toggle(const std::array<QPointF, 3>& corners, QRgb colour) {
+// each row: the row's pixels from one crossing to the other are the triangle's.
+void ArrowheadFill::fill(const std::array<QPointF, 3>& corners, QRgb colour) {
     std::array<Vector, 3> v;
     for (std::size_t k = 0; k < 3; ++k)
         v[k] = {toSixtyFourths(corners[k].x()), toSixtyFourths(corners[k].y())};
@@ -58,7 +57,7 @@ void ArrowheadFill::toggle(const std::array<QPointF, 3>& corners, QRgb colour) {
         const Line& other = y <= upper.bottom ? upper : lower;
         const int a = toPixel(all.x + all.step * (y - all.top));
         const int b = toPixel(other.x + other.step * (y - other.top));
-        toggleSpan(y, std::min(a, b), std::max(a, b), colour);
+        fillSpan(y, std::min(a, b), std::max(a, b), colour);
     }
 }
 
@@ -77,10 +76,10 @@ ArrowheadFill::Line ArrowheadFill::lineOf(Vector a, Vector b) {
     return {start + times(step, top * One + Half - toFixed(a.y)), step, top, bottom};
 }
 
-void ArrowheadFill::toggleSpan(int y, int from, int to, QRgb colour) {
+void ArrowheadFill::fillSpan(int y, int from, int to, QRgb colour) {
     from = std::max(from, rect_.left());
     to = std::min(to, rect_.right() + 1);
     QRgb* row = pixels_ + (y - rect_.top()) * stride_ - rect_.left();
     for (int x = from; x < to; ++x)
-        row[x] ^= colour;
+        row[x] = colour;
 }

@@ -317,9 +317,9 @@ void fillArrows(const Band& band, const Marks& marks, const DevicePlacement& pla
             if (middle + reach < band.rect.top() || middle - reach > band.rect.bottom())
                 continue;
             const std::array<QPointF, 3> corners = arrowOf(segment);
-            fill.toggle({placement.toDevice(corners[0]), placement.toDevice(corners[1]),
-                         placement.toDevice(corners[2])},
-                        ArrowColour);
+            fill.fill({placement.toDevice(corners[0]), placement.toDevice(corners[1]),
+                       placement.toDevice(corners[2])},
+                      ArrowColour);
         }
 }
 
@@ -444,6 +444,8 @@ void drawWithPainter(QPainter& painter, const Marks& marks) {
             arrows.lineTo(corners[2]);
             arrows.lineTo(corners[0]);
         }
+    // Every arrowhead is turned the same way: the winding rule fills where any lies.
+    arrows.setFillRule(Qt::WindingFill);
     if (!arrows.isEmpty())
         painter.fillPath(arrows, QColor(ArrowColour));
     painter.setPen(Qt::NoPen);

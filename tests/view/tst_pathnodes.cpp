@@ -1,7 +1,8 @@
 // The path nodes of the sprite layer, side by side with the way the painter first drew
 // them, which this test keeps as its reference: the squares two painter calls a colour,
-// the arrowheads one path filled odd-even. pathnodes::draw writes the pixels itself; on
-// every painter the view may give it (zoom, device pixel ratio, translation, clip, the
+// the arrowheads one path (filled odd-even at first, which left holes where two overlap;
+// now by the winding rule, as they are all turned the same way). pathnodes::draw writes the pixels
+// itself; on every painter the view may give it (zoom, device pixel ratio, translation, clip, the
 // part of the window being painted) the pixels must be the same.
 
 #include "view/arrowheadfill.h"
@@ -67,6 +68,8 @@ void referenceDraw(QPainter& painter, const qx::SpriteList& templates, QPoint or
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // The arrowheads are all turned the same way: where they overlap, all show.
+    arrows.setFillRule(Qt::WindingFill);
     if (!arrows.isEmpty())
         painter.fillPath(arrows, QColor(255, 140, 0));
     painter.setPen(Qt::NoPen);
@@ -314,6 +317,7 @@ private slots:
     void sameAsThePainterWithThousandsOfTemplates();
     void sameAsThePainterInAWindow_data();
     void sameAsThePainterInAWindow();
+    void arrowheadsThatOverlapStayWhole();
 };
 
 void tst_PathNodes::fillsAsThePainter_data() {
@@ -323,8 +327,8 @@ void tst_PathNodes::fillsAsThePainter_data() {
     QTest::newRow("one column") << QRect(40, 0, 1, 80);
 }
 
-// One path of all the triangles, filled by the painter, against the triangles toggled one
-// by one and laid over: also where the painter's clip cuts them.
+// The triangles filled by the painter one by one, against the same filled into an image and
+// laid over: also where they overlap and where the painter's clip cuts them.
 void tst_PathNodes::fillsAsThePainter() {
     QFETCH(QRect, clip);
     const QSize size(100, 80);
@@ -335,25 +339,27 @@ void tst_PathNodes::fillsAsThePainter() {
         reference.fill(Qt::black);
         QImage drawn = reference;
         {
-            QPainterPath path;
-            for (const auto& t : triangles)
-                path.addPolygon(QPolygonF({t[0], t[1], t[2], t[0]}));
+            // Turned either way, each filled where it lies.
             QPainter painter(&reference);
             if (!clip.isNull())
                 painter.setClipRect(clip);
-            painter.fillPath(path, QColor(255, 140, 0));
+            for (const auto& t : triangles) {
+                QPainterPath path;
+                path.addPolygon(QPolygonF({t[0], t[1], t[2], t[0]}));
+                painter.fillPath(path, QColor(255, 140, 0));
+            }
         }
-        QImage toggled(size, QImage::Format_ARGB32_Premultiplied);
-        toggled.fill(Qt::transparent);
-        ArrowheadFill fill(reinterpret_cast<QRgb*>(toggled.bits()), toggled.bytesPerLine() / 4,
-                           toggled.rect());
+        QImage filled(size, QImage::Format_ARGB32_Premultiplied);
+        filled.fill(Qt::transparent);
+        ArrowheadFill fill(reinterpret_cast<QRgb*>(filled.bits()), filled.bytesPerLine() / 4,
+                           filled.rect());
         for (const auto& t : triangles)
-            fill.toggle(t, qRgb(255, 140, 0));
+            fill.fill(t, qRgb(255, 140, 0));
         {
             QPainter painter(&drawn);
             if (!clip.isNull())
                 painter.setClipRect(clip);
-            painter.drawImage(0, 0, toggled);
+            painter.drawImage(0, 0, filled);
         }
         QCOMPARE(difference(drawn, reference), QString());
     }
@@ -460,4 +466,35 @@ void tst_PathNodes::sameAsThePainterInAWindow() {
 }
 
 QTEST_MAIN(tst_PathNodes)
+// A platform that goes there and back has two arrowheads at each segment's middle, one
+// over the other, and two templates on one path have the same arrowhead twice: each shows
+// whole, as it does alone.
+void tst_PathNodes::arrowheadsThatOverlapStayWhole() {
+    const QPoint a = Origin + QPoint(16, 32);
+    const QPoint b = a + QPoint(96, 0);
+    const auto orange = [](const QImage& image) {
+        QSet<QPair<int, int>> pixels;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == qRgb(255, 140, 0))
+                    pixels.insert({x, y});
+        return pixels;
+    };
+    const auto drawn = [](const qx::SpriteList& list) {
+        return drawnOnImage(Drawn, list, 16, 1.0, Painter::Plain, QRect(QPoint(0, 0), View));
+    };
+    qx::SpriteList there;
+    add(there, a, {b});
+    qx::SpriteList back;
+    add(back, b, {a});
+    qx::SpriteList both = there;
+    add(both, b, {a});
+    qx::SpriteList twice = there;
+    add(twice, a, {b});
+    const auto alone = orange(drawn(there));
+    QVERIFY(!alone.isEmpty());
+    QCOMPARE(orange(drawn(both)), alone + orange(drawn(back)));
+    QCOMPARE(orange(drawn(twice)), alone);
+}
+
 #include "tst_pathnodes.moc"
