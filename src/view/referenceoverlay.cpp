@@ -139,6 +139,32 @@ void stepExact(QRgb* pixel, qsizetype majorMove, qsizetype minorMove, qint64 cou
     }
 }
 
+// Lines of at most this many steps, most of them the arrowheads' strokes, are stepped
+// whole with each pixel tested: finding their steps in the band would cost more.
+constexpr int MostShortSteps = 16;
+
+// The pixels of a short line in the band, as rasterLine() draws them.
+void rasterShortLine(QPoint p1, int dx, int dy, int n, QRgb colour, const Band& band) {
+    const bool rows = std::abs(dy) >= std::abs(dx);
+    const QPoint xStep(dx >= 0 ? 1 : -1, 0);
+    const QPoint yStep(0, dy >= 0 ? 1 : -1);
+    const QPoint majorStep = rows ? yStep : xStep;
+    const QPoint minorStep = rows ? xStep : yStep;
+    const int d = rows ? std::abs(dx) : std::abs(dy);
+    QPoint p = p1;
+    int r = n; // the offset's remainder, 2 k d + n less 2n times the offset
+    for (int k = 0; k <= n; ++k) {
+        if (p.x() >= 0 && p.x() < band.width && p.y() >= band.top && p.y() < band.bottom)
+            band.bits[p.y() * band.stride + p.x()] = colour;
+        p += majorStep;
+        r += 2 * d;
+        if (r >= 2 * n) {
+            r -= 2 * n;
+            p += minorStep;
+        }
+    }
+}
+
 // Writes the pixels of line p1 to p2 that lie in the band: along its longer axis one pixel
 // a step, the other coordinate the exact line's rounded half away from zero, so that every
 // band of rows gets the same pixels whichever band it is. The steps whose pixels lie in
@@ -146,6 +172,10 @@ void stepExact(QRgb* pixel, qsizetype majorMove, qsizetype minorMove, qint64 cou
 void rasterLine(QPoint p1, QPoint p2, QRgb colour, const Band& band) {
     const int dx = p2.x() - p1.x();
     const int dy = p2.y() - p1.y();
+    if (std::max(std::abs(dx), std::abs(dy)) <= MostShortSteps) {
+        rasterShortLine(p1, dx, dy, std::max(std::abs(dx), std::abs(dy)), colour, band);
+        return;
+    }
     const bool rows = std::abs(dy) >= std::abs(dx); // one row a step
     const qint64 n = std::max(std::abs(dx), std::abs(dy));
     const int major0 = rows ? p1.y() : p1.x();
