@@ -222,7 +222,7 @@ void rasterLine(QPoint p1, QPoint p2, QRgb colour, const Band& band) {
 }
 
 // Rows a band of the overlay has; a few lines are drawn on one thread.
-constexpr int OverlayBandRows = 32;
+constexpr int OverlayBandRows = 48;
 constexpr std::size_t LeastBandedLines = 2000;
 
 // The lines of one stretch of the list that meet each band of rows, in the list's order:
