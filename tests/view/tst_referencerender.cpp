@@ -3,6 +3,7 @@
 // edges, few (drawn on one thread) and many (drawn in bands of rows over the cores), the
 // overlay's image holds exactly the pixels of the simple drawing.
 
+#include "support/mapbuilder.h"
 #include "view/referenceoverlay.h"
 
 #include <QRandomGenerator>
@@ -129,6 +130,8 @@ class TestReferenceRender : public QObject {
 private slots:
     void sameAsSimpleDrawing_data();
     void sameAsSimpleDrawing();
+    void blocksInViewSameAsSimpleDrawing_data();
+    void blocksInViewSameAsSimpleDrawing();
 };
 
 void TestReferenceRender::sameAsSimpleDrawing_data() {
@@ -176,6 +179,37 @@ void TestReferenceRender::sameAsSimpleDrawing() {
     const QImage drawn = referenceoverlay::render(shapes, region);
     QCOMPARE(drawn.format(), expected.format());
     QCOMPARE(firstDifference(drawn, expected), QString());
+}
+
+void TestReferenceRender::blocksInViewSameAsSimpleDrawing_data() {
+    QTest::addColumn<int>("blockPixels");
+    QTest::addColumn<QPoint>("firstBlock");
+    QTest::addColumn<QSize>("areaPixels");
+    // The region drawn, relative to the shapes' bounds.
+    QTest::addColumn<QMargins>("grown");
+    // A map of 255 x 255 blocks of every function.
+    QTest::newRow("the whole map at 25 %") << 4 << QPoint(0, 0) << QSize(1020, 1020) << QMargins();
+    QTest::newRow("a part, scrolled, at 100 %")
+        << 16 << QPoint(40, 70) << QSize(1000, 700) << QMargins();
+    QTest::newRow("a region past the bounds")
+        << 4 << QPoint(0, 0) << QSize(1020, 1020) << QMargins(3, 60, 5, 70);
+    QTest::newRow("a region inside the bounds")
+        << 4 << QPoint(0, 0) << QSize(1020, 1020) << QMargins(-100, -250, -30, -97);
+}
+
+void TestReferenceRender::blocksInViewSameAsSimpleDrawing() {
+    QFETCH(int, blockPixels);
+    QFETCH(QPoint, firstBlock);
+    QFETCH(QSize, areaPixels);
+    QFETCH(QMargins, grown);
+    const qx::MapDocument map = qx::test::sampleDocument(255, 255);
+    const ReferenceView view{firstBlock, blockPixels, areaPixels, QSize(255, 255)};
+    const ReferenceShapes shapes = referenceoverlay::shapesInView(map, view, std::nullopt, true);
+    QVERIFY(shapes.lines.size() > 1000);
+    const QRect region = shapes.bounds.marginsAdded(grown);
+    QCOMPARE(
+        firstDifference(referenceoverlay::render(shapes, region), simpleRender(shapes, region)),
+        QString());
 }
 
 QTEST_APPLESS_MAIN(TestReferenceRender)
