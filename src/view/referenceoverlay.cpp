@@ -4,7 +4,6 @@
 #include "render/parallelbands.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
