@@ -4,6 +4,7 @@
 
 #include "bencheditor.h"
 #include "guibenchmain.h"
+#include "view/flagmarks.h"
 #include "view/viewzoom.h"
 
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,7 +52,7 @@ template <typename Work> Seconds timed(Work&& work) {
 
 // Each iteration: Ctrl+L on (the shapes of every block in view made and painted over the
 // picture), off again untimed, and a full repaint of the view without the overlay.
-void BM_PairedReferencesAllInView(benchmark::State& state) {
+void pairedReferences(benchmark::State& state) {
     frmMapEdit& view = editor().view();
     editor().setUp().ToolMode = qx::tool::Functions;
     view.setZoom(*ViewZoom::ofPercent(25));
@@ -85,9 +87,30 @@ void BM_PairedReferencesAllInView(benchmark::State& state) {
                                             : "target ratio <= 0.5: missed");
 }
 
+// Every block's trigger options differ from the defaults: each paint, the overlay's
+// included, draws 65 025 marks below it.
+void BM_PairedReferencesAllInView(benchmark::State& state) {
+    pairedReferences(state);
+}
+
+// The same with the Options menu's trigger options in every block, as in most maps: no
+// marks.
+void BM_PairedReferencesAllInViewUnmarked(benchmark::State& state) {
+    std::vector<qx::Block>& blocks = editor().setUp().doc.blocks;
+    const std::vector<qx::Block> marked = blocks;
+    for (qx::Block& b : blocks) {
+        b.FunctionByte =
+            static_cast<std::uint8_t>((b.FunctionByte & 0xF0) | flagmarks::DefaultEventFlags);
+        b.AttributeByte &= static_cast<std::uint8_t>(~qx::attribute::ActOnDown);
+    }
+    pairedReferences(state);
+    blocks = marked;
+}
+
 } // namespace
 
 BENCHMARK(BM_PairedReferencesAllInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedReferencesAllInViewUnmarked)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runGuiBenchmarks(

@@ -3,7 +3,9 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <latch>
+#include <memory>
 
 namespace {
 
@@ -45,7 +47,53 @@ void runBands(int rows, int bands, const std::function<void(int first, int count
     others.wait();
 }
 
+// The bands of a runShared() call, shared by the threads that take them. A drawing thread
+// that starts only after the last band was taken finds none left and never calls `work`,
+// which may then be gone; so the state is shared, not on the caller's stack.
+struct SharedBands {
+    SharedBands(int rows, int bandRows, const std::function<void(int, int)>& work)
+        : rows(rows), bandRows(bandRows), bands((rows + bandRows - 1) / bandRows), work(&work),
+          done(bands) {}
+
+    void takeBands() {
+        for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1)) {
+            const int first = band * bandRows;
+            (*work)(first, std::min(bandRows, rows - first));
+            done.count_down();
+        }
+    }
+
+    const int rows;
+    const int bandRows;
+    const int bands;
+    const std::function<void(int, int)>* const work;
+    std::atomic<int> next{0};
+    std::latch done;
+};
+
 } // namespace
+
+void ParallelBands::runShared(int rows, int bandRows,
+                              const std::function<void(int first, int count)>& work) {
+    if (rows <= 0)
+        return;
+    bandRows = std::clamp(bandRows, 1, rows);
+    const auto shared = std::make_shared<SharedBands>(rows, bandRows, work);
+    static const int cores = std::max(QThread::idealThreadCount(), 1);
+    const int helpers = onDrawingThread ? 0 : std::min(shared->bands, cores) - 1;
+    if (helpers <= 0) {
+        work(0, rows);
+        return;
+    }
+    for (int i = 0; i < helpers; ++i)
+        drawingThreads()->start([shared] {
+            onDrawingThread = true;
+            shared->takeBands();
+            onDrawingThread = false;
+        });
+    shared->takeBands();
+    shared->done.wait();
+}
 
 void ParallelBands::run(int rows, int leastRows,
                         const std::function<void(int first, int count)>& work) {

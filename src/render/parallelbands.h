@@ -25,6 +25,15 @@ void run(int rows, int leastRows, const std::function<void(int first, int count)
 void runOver(QImage& target, int rows, int leastRows,
              const std::function<void(QImage& band, int first, int count)>& work);
 
+// Calls work(first, count) for bands of `bandRows` rows (the last may have fewer) that
+// together cover rows 0 .. rows - 1 once, each band taken by whichever of the calling
+// thread and the drawing threads (up to one a core) is free first, and returns when all
+// are done. Where the bands differ in cost, or some cores are busy with other programs,
+// the threads that are free take more bands and none waits long for the last one. A
+// single band is drawn on the calling thread in one call. `work` may write only the rows
+// it is given.
+void runShared(int rows, int bandRows, const std::function<void(int first, int count)>& work);
+
 // How many rows a band of a picture of `rows` rows of `pixelsPerRow` pixels needs to be
 // worth a thread of its own: all of them when the picture is too small to be cut.
 int leastRowsFor(qint64 pixelsPerRow, int rows);

@@ -201,7 +201,7 @@ void MapPicture::setReferences(ReferenceShapes references) {
         return;
     showImageRect(referenceBounds_.adjusted(-1, -1, 1, 1));
     references_ = std::move(references);
-    referenceBounds_ = referenceoverlay::bounds(references_);
+    referenceBounds_ = references_.bounds;
     referenceImage_ = QImage();
     showImageRect(referenceBounds_.adjusted(-1, -1, 1, 1));
 }

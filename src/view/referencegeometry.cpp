@@ -1,5 +1,6 @@
 #include "view/referencegeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -79,7 +80,7 @@ public:
             return;
         const QPoint tip = whole(shown->to);
         const QPoint tail = whole(shown->from);
-        shapes_.lines.push_back({QLine(tail, tip), colour});
+        shapes_.add({QLine(tail, tip), colour});
         head(shown->to - shown->from, tip, colour);
     }
 
@@ -88,7 +89,7 @@ public:
         const QRect shown = blocks(area) & map() & view();
         if (shown.isEmpty())
             return;
-        shapes_.boxes.push_back({shown, outside ? ReferenceColour::Outside : colour});
+        shapes_.add({shown, outside ? ReferenceColour::Outside : colour});
     }
 
 private:
@@ -101,8 +102,8 @@ private:
         const double c = std::sqrt(0.5);
         const QPointF left(c * (back.x() - back.y()), c * (back.x() + back.y()));
         const QPointF right(c * (back.x() + back.y()), c * (back.y() - back.x()));
-        shapes_.lines.push_back({QLine(tip, whole(QPointF(tip) + left)), colour});
-        shapes_.lines.push_back({QLine(tip, whole(QPointF(tip) + right)), colour});
+        shapes_.add({QLine(tip, whole(QPointF(tip) + left)), colour});
+        shapes_.add({QLine(tip, whole(QPointF(tip) + right)), colour});
     }
 
     ReferenceShapes& shapes_;
@@ -110,6 +111,36 @@ private:
 };
 
 } // namespace
+
+void ReferenceShapes::add(const ReferenceLine& line) {
+    lines.push_back(line);
+    const QLine& l = line.line;
+    cover(std::min(l.x1(), l.x2()), std::min(l.y1(), l.y2()), std::max(l.x1(), l.x2()),
+          std::max(l.y1(), l.y2()));
+}
+
+void ReferenceShapes::add(const ReferenceBox& box) {
+    boxes.push_back(box);
+    cover(box.rect.left(), box.rect.top(), box.rect.right(), box.rect.bottom());
+}
+
+void ReferenceShapes::append(const ReferenceShapes& part) {
+    lines.insert(lines.end(), part.lines.begin(), part.lines.end());
+    boxes.insert(boxes.end(), part.boxes.begin(), part.boxes.end());
+    if (!part.bounds.isNull())
+        cover(part.bounds.left(), part.bounds.top(), part.bounds.right(), part.bounds.bottom());
+}
+
+// Whole numbers rather than QRect's union, which first makes both rectangles normal: it is
+// done for every line.
+void ReferenceShapes::cover(int left, int top, int right, int bottom) {
+    if (bounds.isNull()) {
+        bounds.setCoords(left, top, right, bottom);
+        return;
+    }
+    bounds.setCoords(std::min(bounds.left(), left), std::min(bounds.top(), top),
+                     std::max(bounds.right(), right), std::max(bounds.bottom(), bottom));
+}
 
 void addReferenceShapes(ReferenceShapes& shapes, const qx::FunctionReference& reference,
                         qx::BlockPosition at, const ReferenceView& view) {

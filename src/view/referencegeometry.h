@@ -38,8 +38,21 @@ struct ReferenceBox {
 struct ReferenceShapes {
     std::vector<ReferenceLine> lines; // the arrows' shafts and the strokes of their heads
     std::vector<ReferenceBox> boxes;
+    QRect bounds = QRect(); // the pixels the shapes cover, kept as they are added
+
     bool empty() const { return lines.empty() && boxes.empty(); }
-    friend bool operator==(const ReferenceShapes&, const ReferenceShapes&) = default;
+    void add(const ReferenceLine& line);
+    void add(const ReferenceBox& box);
+    // Adds the shapes of `part` after these.
+    void append(const ReferenceShapes& part);
+    // The cheap tests first: a scroll or a zoom changes the bounds or the counts.
+    friend bool operator==(const ReferenceShapes& a, const ReferenceShapes& b) {
+        return a.bounds == b.bounds && a.lines.size() == b.lines.size() &&
+               a.boxes.size() == b.boxes.size() && a.lines == b.lines && a.boxes == b.boxes;
+    }
+
+private:
+    void cover(int left, int top, int right, int bottom);
 };
 
 // Where the view stands: its top-left block, a block's size on screen, its size in pixels,

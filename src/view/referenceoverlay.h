@@ -26,13 +26,10 @@ QRgb colourOf(ReferenceColour colour);
 ReferenceShapes shapesInView(const qx::MapDocument& map, const ReferenceView& view,
                              std::optional<qx::BlockPosition> pointer, bool all);
 
-// The drawing-area pixels the shapes cover.
-QRect bounds(const ReferenceShapes& shapes);
-
-// The shapes' pixels in `region` (drawing-area pixels; bounds() for all of them) drawn
-// with one-pixel lines, without smoothing, into a see-through image of the region's size,
-// to be painted over the picture at the region's top left. Many shapes are drawn a band of
-// rows a core.
+// The shapes' pixels in `region` (drawing-area pixels; the shapes' bounds for all of them)
+// drawn with one-pixel lines, without smoothing, into a see-through image of the region's
+// size, to be painted over the picture at the region's top left. Many shapes are drawn in
+// bands of rows shared out over the cores, each band visiting only the lines that meet it.
 QImage render(const ReferenceShapes& shapes, const QRect& region);
 
 } // namespace referenceoverlay

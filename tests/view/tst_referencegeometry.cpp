@@ -2,7 +2,9 @@
 // and outlines in drawing-area pixels, at two zooms, clipped to the map and to the view.
 
 #include "document/functionreference.h"
+#include "support/mapbuilder.h"
 #include "view/referencegeometry.h"
+#include "view/referenceoverlay.h"
 
 #include <QtTest>
 
@@ -42,6 +44,8 @@ class TestReferenceGeometry : public QObject {
 private slots:
     void shapes_data();
     void shapes();
+    void everyBlockInViewInTheBlocksOrder_data();
+    void everyBlockInViewInTheBlocksOrder();
 };
 
 void TestReferenceGeometry::shapes_data() {
@@ -133,6 +137,56 @@ void TestReferenceGeometry::shapes() {
         QCOMPARE(shapes.lines[i].line, expected.lines[i].line);
         QCOMPARE(int(shapes.lines[i].colour), int(expected.lines[i].colour));
     }
+}
+
+namespace {
+
+// The rectangle covering every line's two ends and every outline.
+QRect coveredBy(const ReferenceShapes& shapes) {
+    QRect result;
+    for (const ReferenceLine& l : shapes.lines)
+        result |= QRect(l.line.p1(), QSize(1, 1)) | QRect(l.line.p2(), QSize(1, 1));
+    for (const ReferenceBox& b : shapes.boxes)
+        result |= b.rect;
+    return result;
+}
+
+} // namespace
+
+void TestReferenceGeometry::everyBlockInViewInTheBlocksOrder_data() {
+    QTest::addColumn<int>("blockPixels");
+    QTest::addColumn<QPoint>("firstBlock");
+    QTest::addColumn<QSize>("areaPixels");
+    // A map of 255 x 255 blocks of every function; the view's size in pixels.
+    QTest::newRow("the whole map at 25 %") << 4 << QPoint(0, 0) << QSize(1020, 1020);
+    QTest::newRow("a part, scrolled, at 100 %") << 16 << QPoint(40, 70) << QSize(1000, 700);
+    QTest::newRow("a narrow strip at 25 %") << 4 << QPoint(3, 0) << QSize(8, 1020);
+    QTest::newRow("past the map's corner") << 16 << QPoint(240, 245) << QSize(800, 600);
+}
+
+void TestReferenceGeometry::everyBlockInViewInTheBlocksOrder() {
+    QFETCH(int, blockPixels);
+    QFETCH(QPoint, firstBlock);
+    QFETCH(QSize, areaPixels);
+    const qx::MapDocument map = qx::test::sampleDocument(255, 255);
+    const ReferenceView view{firstBlock, blockPixels, areaPixels, QSize(255, 255)};
+    // The blocks one after another, row by row, on one thread.
+    ReferenceShapes expected;
+    const QRect blocks(firstBlock, QSize((areaPixels.width() + blockPixels - 1) / blockPixels,
+                                         (areaPixels.height() + blockPixels - 1) / blockPixels));
+    for (int y = blocks.top(); y <= std::min(blocks.bottom(), 254); ++y)
+        for (int x = blocks.left(); x <= std::min(blocks.right(), 254); ++x)
+            addReferenceShapes(expected, qx::functionReference(map.block(x, y), {x, y}, 255, 255),
+                               {x, y}, view);
+    QVERIFY(!expected.empty());
+
+    const ReferenceShapes shapes = referenceoverlay::shapesInView(map, view, std::nullopt, true);
+    QCOMPARE(shapes.lines.size(), expected.lines.size());
+    QCOMPARE(shapes.boxes.size(), expected.boxes.size());
+    QVERIFY(shapes.lines == expected.lines);
+    QVERIFY(shapes.boxes == expected.boxes);
+    QCOMPARE(shapes.bounds, coveredBy(expected));
+    QCOMPARE(expected.bounds, coveredBy(expected));
 }
 
 QTEST_APPLESS_MAIN(TestReferenceGeometry)
