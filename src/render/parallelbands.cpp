@@ -91,7 +91,12 @@ void ParallelBands::runShared(int rows, int bandRows,
             shared->takeBands();
             onDrawingThread = false;
         });
+    // The calling thread takes bands too, and a band of its that shares out work of its own
+    // draws it itself, as the drawing threads' bands do.
+    const bool wasOnDrawingThread = onDrawingThread;
+    onDrawingThread = true;
     shared->takeBands();
+    onDrawingThread = wasOnDrawingThread;
     shared->done.wait();
 }
 
