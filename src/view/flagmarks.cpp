@@ -31,66 +31,81 @@ QRect markRect(QPoint corner, int blockPixels) {
 
 namespace {
 
-// The marks of the blocks in view, row by row, top to bottom: their squares in painter
-// pixels, each as wide as the others.
-struct Marks {
-    std::vector<QRect> squares;
-    QRect bounds;
+// The blocks in view and their marks' squares in painter pixels.
+struct Grid {
+    const qx::MapDocument& doc;
+    QRect visited;
+    QPoint firstBlock;
+    int blockPixels;
+
+    QRect markOf(int x, int y) const {
+        return markRect((QPoint(x, y) - firstBlock) * blockPixels, blockPixels);
+    }
     // Blocks too small for the grid get a mark without its rim: a rim would leave one
     // yellow pixel.
-    bool rimmed;
+    bool rimmed() const { return blockPixels >= RimmedFrom; }
+    // Each block's mark lies at the same place in it: the top left block's and the bottom
+    // right one's bound them all.
+    QRect bounds() const {
+        return markOf(visited.left(), visited.top()) | markOf(visited.right(), visited.bottom());
+    }
+    bool anyMarked() const {
+        for (int y = visited.top(); y <= visited.bottom(); ++y) {
+            const qx::Block* row = &doc.block(visited.left(), y);
+            if (std::any_of(row, row + visited.width(), differFromDefaults))
+                return true;
+        }
+        return false;
+    }
+    std::vector<QRect> marks() const {
+        std::vector<QRect> squares;
+        for (int y = visited.top(); y <= visited.bottom(); ++y)
+            for (int x = visited.left(); x <= visited.right(); ++x)
+                if (differFromDefaults(doc.block(x, y)))
+                    squares.push_back(markOf(x, y));
+        return squares;
+    }
 };
 
-Marks gather(const qx::MapDocument& doc, const QRect& blocks, QPoint firstBlock, int blockPixels) {
-    Marks marks{{}, {}, blockPixels >= RimmedFrom};
-    const QRect visited = blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight);
-    for (int y = visited.top(); y <= visited.bottom(); ++y)
-        for (int x = visited.left(); x <= visited.right(); ++x)
-            if (differFromDefaults(doc.block(x, y)))
-                marks.squares.push_back(
-                    markRect((QPoint(x, y) - firstBlock) * blockPixels, blockPixels));
-    if (!marks.squares.empty()) {
-        // Row by row: the first square lies in the top row, the last in the bottom one.
-        int left = marks.squares.front().left();
-        int right = left;
-        for (const QRect& square : marks.squares) {
-            left = std::min(left, square.left());
-            right = std::max(right, square.right());
+// The marks of the blocks whose marks meet the band: each band goes through its own rows
+// of blocks, so that the bands share the pass over the map too.
+void fillBand(const MarkPixels::Band& band, const Grid& grid, const MarkPixels& pixels) {
+    const QRect& visited = grid.visited;
+    int left = visited.right() + 1;
+    int right = visited.left() - 1;
+    for (int x = visited.left(); x <= visited.right(); ++x) {
+        const QRect mark = pixels.toDevice(grid.markOf(x, visited.top()));
+        if (mark.right() >= band.rect.left() && mark.left() <= band.rect.right()) {
+            left = std::min(left, x);
+            right = x;
         }
-        marks.bounds = QRect(QPoint(left, marks.squares.front().top()),
-                             QPoint(right, marks.squares.back().bottom()));
     }
-    return marks;
-}
-
-// The marks that meet the band's rows, found by halving: a band of the eight needs an
-// eighth of them.
-void fillBand(const MarkPixels::Band& band, const Marks& marks, const MarkPixels& pixels) {
-    const auto meetsOrBelow = [&](const QRect& square) {
-        return pixels.toDevice(square).bottom() >= band.rect.top();
-    };
-    auto square = std::partition_point(marks.squares.begin(), marks.squares.end(),
-                                       [&](const QRect& s) { return !meetsOrBelow(s); });
-    for (; square != marks.squares.end(); ++square) {
-        const QRect device = pixels.toDevice(*square);
-        if (device.top() > band.rect.bottom())
-            break;
-        if (marks.rimmed) {
-            band.fill(device, Rim);
-            band.fill(pixels.toDevice(square->adjusted(1, 1, -1, -1)), Inside);
-        } else {
-            band.fill(device, Inside);
+    for (int y = visited.top(); y <= visited.bottom(); ++y) {
+        const QRect rowMark = pixels.toDevice(grid.markOf(visited.left(), y));
+        if (rowMark.bottom() < band.rect.top() || rowMark.top() > band.rect.bottom())
+            continue;
+        const qx::Block* row = &grid.doc.block(0, y);
+        for (int x = left; x <= right; ++x) {
+            if (!differFromDefaults(row[x]))
+                continue;
+            const QRect mark = grid.markOf(x, y);
+            if (grid.rimmed()) {
+                band.fill(pixels.toDevice(mark), Rim);
+                band.fill(pixels.toDevice(mark.adjusted(1, 1, -1, -1)), Inside);
+            } else {
+                band.fill(pixels.toDevice(mark), Inside);
+            }
         }
     }
 }
 
 // The squares in two painter calls, rims then insides, for a painter whose device pixels
 // the marks cannot be written to.
-void drawWithPainter(QPainter& painter, const Marks& marks) {
-    std::vector<QRect> squares = marks.squares;
+void drawWithPainter(QPainter& painter, const Grid& grid) {
+    std::vector<QRect> squares = grid.marks();
     painter.save();
     painter.setPen(Qt::NoPen);
-    if (marks.rimmed) {
+    if (grid.rimmed()) {
         painter.setBrush(QColor(Rim));
         painter.drawRects(squares.data(), static_cast<int>(squares.size()));
         for (QRect& square : squares)
@@ -108,14 +123,18 @@ void drawWithPainter(QPainter& painter, const Marks& marks) {
 // map is in view.
 void draw(QPainter& painter, const qx::MapDocument& doc, const QRect& blocks, QPoint firstBlock,
           int blockPixels) {
-    const Marks marks = gather(doc, blocks, firstBlock, blockPixels);
-    if (marks.squares.empty())
+    const Grid grid{doc, blocks & QRect(0, 0, doc.MapWidth, doc.MapHeight), firstBlock,
+                    blockPixels};
+    if (grid.visited.isEmpty() || !grid.anyMarked())
         return;
-    if (const std::optional<MarkPixels> pixels = MarkPixels::of(painter))
-        pixels->draw(painter, marks.bounds, marks.squares.size(),
-                     [&](const MarkPixels::Band& band) { fillBand(band, marks, *pixels); });
-    else
-        drawWithPainter(painter, marks);
+    if (const std::optional<MarkPixels> pixels = MarkPixels::of(painter)) {
+        const auto blockCount = static_cast<std::size_t>(grid.visited.width()) *
+                                static_cast<std::size_t>(grid.visited.height());
+        pixels->draw(painter, grid.bounds(), blockCount,
+                     [&](const MarkPixels::Band& band) { fillBand(band, grid, *pixels); });
+    } else {
+        drawWithPainter(painter, grid);
+    }
 }
 
 } // namespace flagmarks

@@ -108,13 +108,29 @@ QRect MarkPixels::toPainter(const QRect& rect) const {
 }
 
 // Where the painter's device is an image of plain 32-bit pixels under a clip of one whole
-// rectangle (the view's window), each band lays its pixels over the device's itself;
+// rectangle (the view's window) and the part of the window being painted is one rectangle
+// too (a full repaint), the marks are written straight into the device's pixels there;
+// under a paint of several rectangles each band lays its pixels over the device's itself;
 // otherwise one drawImage does.
 void MarkPixels::draw(QPainter& painter, const QRect& bounds, std::size_t count,
                       const std::function<void(const Band&)>& fill) const {
     const Allowed allowed = allowedBy(painter, *device_, scale_, offset_);
     if (allowed.region.isEmpty())
         return;
+    const std::optional<DeviceTarget> target = deviceTarget(*device_, allowed);
+    const auto bandRows = [count](int rows) {
+        return count < LeastBandedMarks ? rows : LeastBandRows;
+    };
+    if (target && target->allowed.rectCount() == 1) {
+        const QRect onDevice = toDevice(bounds) & target->allowed.boundingRect();
+        ParallelBands::run(
+            onDevice.height(), bandRows(onDevice.height()), [&](int first, int rowCount) {
+                const int top = onDevice.top() + first;
+                fill(Band{target->pixels + top * target->stride + onDevice.left(), target->stride,
+                          QRect(onDevice.left(), top, onDevice.width(), rowCount)});
+            });
+        return;
+    }
     const QRect area = bounds & toPainter(allowed.region.boundingRect());
     if (area.isEmpty())
         return;
@@ -122,18 +138,14 @@ void MarkPixels::draw(QPainter& painter, const QRect& bounds, std::size_t count,
     QRgb* const pixels = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRect onDevice = toDevice(area);
-    const std::optional<DeviceTarget> target = deviceTarget(*device_, allowed);
-    const int rows = image.height();
-    ParallelBands::run(rows, count < LeastBandedMarks ? rows : LeastBandRows,
-                       [&](int first, int rowCount) {
-                           const Band band{pixels + first * stride, stride,
-                                           QRect(onDevice.left(), onDevice.top() + first,
-                                                 onDevice.width(), rowCount)};
-                           clear(band);
-                           fill(band);
-                           if (target)
-                               layOver(band, *target);
-                       });
+    ParallelBands::run(image.height(), bandRows(image.height()), [&](int first, int rowCount) {
+        const Band band{pixels + first * stride, stride,
+                        QRect(onDevice.left(), onDevice.top() + first, onDevice.width(), rowCount)};
+        clear(band);
+        fill(band);
+        if (target)
+            layOver(band, *target);
+    });
     if (!target) {
         image.setDevicePixelRatio(scale_);
         painter.drawImage(area.topLeft(), image);

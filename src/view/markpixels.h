@@ -11,12 +11,13 @@
 class QImage;
 class QPainter;
 
-// Small opaque marks drawn over the view's picture as pixels, into an image of their own in
-// device pixels, transparent elsewhere, and laid over: the painter's fill of each of
-// thousands of small squares costs more than their pixels. In device pixels, so that at a
-// device pixel ratio of 2 they are the painter's pixels too. Only for a painter that puts
-// each painter pixel on its device as a whole block of device pixels over what is there, on
-// an image (a window's too); any other draws the marks itself.
+// Small opaque marks drawn over the view's picture as pixels, band by band of device rows:
+// the painter's fill of each of thousands of small squares costs more than their pixels.
+// In device pixels, so that at a device pixel ratio of 2 they are the painter's pixels
+// too. Written straight into the device where they may be (see draw), else into an image
+// of their own, transparent elsewhere, and laid over. Only for a painter that puts each
+// painter pixel on its device as a whole block of device pixels over what is there, on an
+// image (a window's too); for any other the caller draws the marks with the painter.
 class MarkPixels {
 public:
     // A band of rows of the marks' image: its pixels, the band's first row first, and where
@@ -57,10 +58,11 @@ public:
     }
     QPointF toDevice(QPointF p) const { return p * scale_ + QPointF(offset_); }
 
-    // Draws the `count` marks inside `bounds` (painter pixels) over the part of the device
-    // the painter lets through: fill(band) sets the marks' pixels in a band of device rows
-    // and leaves the others see-through (0). Past a few thousand marks the bands are drawn
-    // at once, one a core.
+    // Draws the marks inside `bounds` (painter pixels) over the part of the device the
+    // painter lets through: fill(band) sets the marks' pixels in a band of device rows and
+    // leaves the others as they are (see-through, 0, in an image of the marks' own); it
+    // writes no pixel outside band.rect. `count`: how many marks (or places for one) fill
+    // goes through; past a few thousand the bands are drawn at once, one a core.
     void draw(QPainter& painter, const QRect& bounds, std::size_t count,
               const std::function<void(const Band&)>& fill) const;
 

@@ -102,6 +102,8 @@ QImage background(QSize size, double ratio) {
 enum class Painter {
     Plain,
     TranslatedAndClipped,
+    // Clipped to a rectangle whose sides cut through marks at every zoom.
+    ClippedThroughMarks,
     // On pixels of three bytes, and clipped to two rectangles: the marks' image is laid
     // over by the painter.
     OtherPixels,
@@ -127,6 +129,10 @@ QImage drawnOnImage(Draw draw, const Case& c) {
     if (c.painter == Painter::TranslatedAndClipped || c.painter == Painter::OtherPixels) {
         painter.setClipRect(area);
         painter.translate(area.topLeft());
+    }
+    if (c.painter == Painter::ClippedThroughMarks) {
+        painter.translate(area.topLeft());
+        painter.setClipRect(QRect(15, 1, 147, 126));
     }
     if (c.painter == Painter::TwoRectangles)
         painter.setClipRegion(QRegion(5, 8, 90, 60) + QRegion(70, 50, 120, 90));
@@ -199,6 +205,7 @@ QString difference(const QImage& drawn, const QImage& reference) {
 const std::pair<const char*, Painter> Painters[] = {
     {"plain", Painter::Plain},
     {"translated and clipped", Painter::TranslatedAndClipped},
+    {"clipped through marks", Painter::ClippedThroughMarks},
     {"other pixels", Painter::OtherPixels},
     {"two rectangles", Painter::TwoRectangles}};
 
