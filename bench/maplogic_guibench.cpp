@@ -4,8 +4,8 @@
 // block of the map in view at 25 % (about a third of its blocks carry a function with
 // options other than the defaults); the path nodes of 32767 templates of 4 nodes each over
 // the whole view at 25 % and 100 %, and over one block, as a paint of one edited block
-// draws them, with the painter clipped to the drawing area and moved to its corner as the
-// view gives it: the marks' image made, drawn and laid over all count.
+// draws them. Both with the painter clipped to the drawing area and moved to its corner as
+// the view gives it: the marks' image made, drawn and laid over all count.
 
 #include "bencheditor.h"
 #include "guibenchmain.h"
@@ -43,6 +43,15 @@ void repaintFully() {
     BenchEditor::deliverPendingEvents();
 }
 
+// A painter on `over` as the view gives its overlays one: clipped to the drawing area and
+// moved to its corner.
+template <typename Draw> void paintAsTheView(QImage& over, Draw&& draw) {
+    QPainter painter(&over);
+    painter.setClipRect(over.rect());
+    painter.translate(over.rect().topLeft());
+    draw(painter);
+}
+
 void BM_PairedFlagMarksWholeMap(benchmark::State& state) {
     showAt(qx::Tool::Functions, 25);
     const int side = editor().view().zoom().blockPixels();
@@ -51,8 +60,9 @@ void BM_PairedFlagMarksWholeMap(benchmark::State& state) {
     PairedTiming timing;
     for (auto _ : state) {
         timing.figure([&] {
-            QPainter painter(&over);
-            flagmarks::draw(painter, editor().setUp().doc, blocks, QPoint(0, 0), side);
+            paintAsTheView(over, [&](QPainter& painter) {
+                flagmarks::draw(painter, editor().setUp().doc, blocks, QPoint(0, 0), side);
+            });
         });
         timing.limit(repaintFully);
     }
@@ -68,11 +78,10 @@ void BM_PairedPathNodes(benchmark::State& state) {
     PairedTiming timing;
     for (auto _ : state) {
         timing.figure([&] {
-            QPainter painter(&over);
-            painter.setClipRect(over.rect());
-            painter.translate(over.rect().topLeft());
-            pathnodes::draw(painter, editor().setUp().doc.SpriteTemplates, QPoint(0, 0), side,
-                            shown);
+            paintAsTheView(over, [&](QPainter& painter) {
+                pathnodes::draw(painter, editor().setUp().doc.SpriteTemplates, QPoint(0, 0), side,
+                                shown);
+            });
         });
         timing.limit(repaintFully);
     }

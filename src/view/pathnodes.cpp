@@ -2,16 +2,14 @@
 
 #include "render/parallelbands.h"
 #include "view/arrowheadfill.h"
+#include "view/markpixels.h"
 
-#include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -232,204 +230,40 @@ QRect squareOf(QPoint at, int half) {
     return QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1);
 }
 
-// How the painter puts painter pixels on its device, when it puts each as a whole block of
-// device pixels over what is there, on an image (a window's too): painter pixel p covers
-// device pixels scale * p + offset and the next scale - 1 each way.
-struct DevicePlacement {
-    int scale;
-    QPoint offset;
-    QImage* device;
-
-    QRect toDevice(const QRect& rect) const {
-        return QRect(rect.topLeft() * scale + offset, rect.size() * scale);
-    }
-    QPointF toDevice(QPointF p) const { return p * scale + QPointF(offset); }
-    // Every painter pixel that covers part of device rectangle `rect`.
-    QRect toPainter(const QRect& rect) const {
-        const auto down = [this](int v, int from) {
-            return static_cast<int>(std::floor(double(v - from) / scale));
-        };
-        return QRect(QPoint(down(rect.left(), offset.x()), down(rect.top(), offset.y())),
-                     QPoint(down(rect.right(), offset.x()), down(rect.bottom(), offset.y())));
-    }
-};
-
-std::optional<DevicePlacement> placementOf(QPainter& painter) {
-    const QTransform& t = painter.deviceTransform();
-    const double scale = t.m11();
-    if (t.type() > QTransform::TxScale || t.m22() != scale || scale < 1 ||
-        scale != std::floor(scale) || t.dx() != std::floor(t.dx()) ||
-        t.dy() != std::floor(t.dy()) ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
-        return std::nullopt;
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-        engine->paintDevice()->devType() != QInternal::Image)
-        return std::nullopt;
-    return DevicePlacement{static_cast<int>(scale),
-                           QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy())),
-                           static_cast<QImage*>(engine->paintDevice())};
-}
-
-// The device pixels the painter lets through: its device cut to the part of the window Qt
-// asked to paint and to its clip. `exact` when the clip is one whole rectangle; otherwise
-// `region` holds at least the pixels let through.
-struct Allowed {
-    QRegion region;
-    bool exact;
-};
-
-Allowed allowedBy(QPainter& painter, const DevicePlacement& placement) {
-    Allowed allowed{QRegion(placement.device->rect()), true};
-    if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty())
-        allowed.region &= system;
-    if (painter.hasClipping()) {
-        const QRegion clip = painter.clipRegion();
-        allowed.exact =
-            clip.rectCount() == 1 && QRectF(clip.boundingRect()) == painter.clipBoundingRect();
-        allowed.region &= QTransform::fromTranslate(placement.offset.x(), placement.offset.y())
-                              .scale(placement.scale, placement.scale)
-                              .map(clip);
-    }
-    return allowed;
-}
-
-// A band of rows of the marks' image: its pixels, the band's first row first, and where
-// they lie on the device.
-struct Band {
-    QRgb* pixels;
-    qsizetype stride;
-    QRect rect;
-};
-
-void clear(const Band& band) {
-    for (int y = 0; y < band.rect.height(); ++y)
-        std::memset(band.pixels + y * band.stride, 0,
-                    static_cast<std::size_t>(band.rect.width()) * sizeof(QRgb));
-}
-
-void fillArrows(const Band& band, const Marks& marks, const DevicePlacement& placement) {
+void fillArrows(const MarkPixels::Band& band, const Marks& marks, const MarkPixels& pixels) {
     ArrowheadFill fill(band.pixels, band.stride, band.rect);
-    const int reach = ArrowReach * placement.scale;
+    const int reach = ArrowReach * pixels.scale();
     for (const Gathered& run : marks.runs)
         for (const Segment& segment : run.arrows) {
-            const int middle = segment.middle().y() * placement.scale + placement.offset.y();
+            const int middle = segment.middle().y() * pixels.scale() + pixels.offset().y();
             if (middle + reach < band.rect.top() || middle - reach > band.rect.bottom())
                 continue;
             const std::array<QPointF, 3> corners = arrowOf(segment);
-            fill.fill({placement.toDevice(corners[0]), placement.toDevice(corners[1]),
-                       placement.toDevice(corners[2])},
+            fill.fill({pixels.toDevice(corners[0]), pixels.toDevice(corners[1]),
+                       pixels.toDevice(corners[2])},
                       ArrowColour);
         }
 }
 
-void fillSquares(const Band& band, const Marks& marks, const DevicePlacement& placement) {
-    const int scale = placement.scale;
-    const QPoint offset = placement.offset;
-    for (const Layer& layer : Layers) {
-        const int side = (2 * layer.half + 1) * scale;
+void fillSquares(const MarkPixels::Band& band, const Marks& marks, const MarkPixels& pixels) {
+    for (const Layer& layer : Layers)
         for (const Gathered& run : marks.runs)
-            for (const QPoint at : run.*layer.centres) {
-                const int top =
-                    std::max((at.y() - layer.half) * scale + offset.y(), band.rect.top());
-                const int bottom = std::min((at.y() - layer.half) * scale + offset.y() + side,
-                                            band.rect.bottom() + 1);
-                if (top >= bottom)
-                    continue;
-                const int left =
-                    std::max((at.x() - layer.half) * scale + offset.x(), band.rect.left());
-                const int right = std::min((at.x() - layer.half) * scale + offset.x() + side,
-                                           band.rect.right() + 1);
-                if (left >= right)
-                    continue;
-                QRgb* row =
-                    band.pixels + (top - band.rect.top()) * band.stride + (left - band.rect.left());
-                for (int y = top; y < bottom; ++y, row += band.stride)
-                    std::fill_n(row, right - left, layer.colour);
-            }
-    }
+            for (const QPoint at : run.*layer.centres)
+                band.fill(pixels.toDevice(squareOf(at, layer.half)), layer.colour);
 }
 
-// The device's own pixels, where the marks' image may be laid over by hand: opaque pixels
-// over what is there are the image's, see-through ones leave it, so laying over is a
-// copy of the drawn pixels into the part the painter lets through. Only for a device of
-// opaque pixels the painter does not share with another image, and a clip of whole
-// rectangles.
-struct DeviceTarget {
-    QRgb* pixels;
-    qsizetype stride;
-    QRegion allowed;
-};
-
-std::optional<DeviceTarget> deviceTarget(const DevicePlacement& placement, const Allowed& allowed) {
-    QImage& device = *placement.device;
-    if ((device.format() != QImage::Format_RGB32 &&
-         device.format() != QImage::Format_ARGB32_Premultiplied) ||
-        !device.isDetached() || !allowed.exact)
-        return std::nullopt;
-    return DeviceTarget{reinterpret_cast<QRgb*>(device.bits()),
-                        device.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
-                        allowed.region};
-}
-
-void layOver(const Band& band, const DeviceTarget& target) {
-    for (const QRect& rect : target.allowed) {
-        const QRect part = rect & band.rect;
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            const QRgb* from = band.pixels + (y - band.rect.top()) * band.stride +
-                               (part.left() - band.rect.left());
-            QRgb* to = target.pixels + y * target.stride + part.left();
-            // Without a branch a pixel: drawn and see-through pixels take turns too often
-            // for the processor to guess them.
-            for (int x = 0; x < part.width(); ++x) {
-                const QRgb drawn = 0u - QRgb(from[x] != 0);
-                to[x] = (from[x] & drawn) | (to[x] & ~drawn);
-            }
-        }
-    }
-}
-
-// Past this many marks the image is drawn in bands of rows at once, one a core.
-constexpr std::size_t LeastBandedMarks = 4096;
-constexpr int LeastBandRows = 64;
-
-// The marks drawn into an image of their own, transparent elsewhere, and laid over: the
-// painter's fill of each small square costs more than its pixels, and its fill of a path
-// of thousands of arrowheads more than the rest of the view. In device pixels, so that at
-// a device pixel ratio of 2 they are the painter's pixels too.
-void drawAsImage(QPainter& painter, const Marks& marks, const DevicePlacement& placement) {
-    const Allowed allowed = allowedBy(painter, placement);
-    if (allowed.region.isEmpty())
-        return;
-    const QRect area = marks.bounds & placement.toPainter(allowed.region.boundingRect());
-    if (area.isEmpty())
-        return;
-    QImage image(area.size() * placement.scale, QImage::Format_ARGB32_Premultiplied);
-    QRgb* const pixels = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const QRect onDevice = placement.toDevice(area);
-    const std::optional<DeviceTarget> target = deviceTarget(placement, allowed);
+// The squares written as pixels, the arrowheads filled a triangle at a time: the painter's
+// fill of each small square costs more than its pixels, and its fill of a path of
+// thousands of arrowheads more than the rest of the view.
+void drawAsPixels(QPainter& painter, const Marks& marks, const MarkPixels& pixels) {
     std::size_t count = 0;
     for (const Gathered& run : marks.runs)
         count += run.nodes.size() + run.starts.size() + run.arrows.size();
-    const int rows = image.height();
-    ParallelBands::run(rows, count < LeastBandedMarks ? rows : LeastBandRows,
-                       [&](int first, int rowCount) {
-                           const Band band{pixels + first * stride, stride,
-                                           QRect(onDevice.left(), onDevice.top() + first,
-                                                 onDevice.width(), rowCount)};
-                           clear(band);
-                           // The squares over the arrows, so that the squares at the ends
-                           // stay whole.
-                           fillArrows(band, marks, placement);
-                           fillSquares(band, marks, placement);
-                           if (target)
-                               layOver(band, *target);
-                       });
-    if (!target) {
-        image.setDevicePixelRatio(placement.scale);
-        painter.drawImage(area.topLeft(), image);
-    }
+    pixels.draw(painter, marks.bounds, count, [&](const MarkPixels::Band& band) {
+        // The squares over the arrows, so that the squares at the ends stay whole.
+        fillArrows(band, marks, pixels);
+        fillSquares(band, marks, pixels);
+    });
 }
 
 void drawWithPainter(QPainter& painter, const Marks& marks) {
@@ -474,8 +308,8 @@ void draw(QPainter& painter, const qx::SpriteList& templates, QPoint origin, int
     const Marks marks = gather(templates, Scale(origin, blockPixels), shown);
     if (marks.bounds.isEmpty())
         return;
-    if (const std::optional<DevicePlacement> placement = placementOf(painter))
-        drawAsImage(painter, marks, *placement);
+    if (const std::optional<MarkPixels> pixels = MarkPixels::of(painter))
+        drawAsPixels(painter, marks, *pixels);
     else
         drawWithPainter(painter, marks);
 }
