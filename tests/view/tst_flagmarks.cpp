@@ -5,6 +5,7 @@
 // clip, the part of the window being painted) the pixels must be the same.
 
 #include "document/mapdocument.h"
+#include "support/overlaypixels.h"
 #include "view/flagmarks.h"
 
 #include <QPaintEvent>
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+using pixeltest::background;
+using pixeltest::difference;
 
 // ---- The marks as the painter first drew them -------------------------------------------
 
@@ -87,18 +91,6 @@ QRect blocksOf(const QRect& shown, QPoint scroll, int side) {
                  scroll + QPoint(shown.right() / side, shown.bottom() / side));
 }
 
-// A background of many colours, so that a pixel drawn where none should be shows.
-QImage background(QSize size, double ratio) {
-    QImage image(size * ratio, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] = qRgb(x * 5 % 256, y * 7 % 256, (x * 3 + y) % 256);
-    }
-    image.setDevicePixelRatio(ratio);
-    return image;
-}
-
 enum class Painter {
     Plain,
     TranslatedAndClipped,
@@ -141,65 +133,12 @@ QImage drawnOnImage(Draw draw, const Case& c) {
     return image;
 }
 
-// A window of its own painting the marks as MapPicture does, rendered with only `part`
-// of it to paint: the part becomes the painter's system clip.
-class MarksWidget : public QWidget {
-public:
-    MarksWidget(Draw draw, const qx::MapDocument& doc, int side, QPoint scroll)
-        : draw_(draw), doc_(doc), side_(side), scroll_(scroll) {
-        resize(Area.size() + QSize(12, 8));
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), background(size(), 1));
-        painter.setClipRect(Area);
-        painter.translate(Area.topLeft());
-        const QRect shown = event->rect().translated(-Area.topLeft());
-        draw_(painter, doc_, blocksOf(shown, scroll_, side_), scroll_, side_);
-    }
-
-private:
-    Draw draw_;
-    const qx::MapDocument& doc_;
-    int side_;
-    QPoint scroll_;
-};
-
 QImage drawnInWindow(Draw draw, const qx::MapDocument& doc, int side, QPoint scroll, double ratio,
                      const QRegion& part) {
-    MarksWidget widget(draw, doc, side, scroll);
-    QImage image(widget.size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    widget.render(&image, QPoint(), part);
-    return image;
-}
-
-// How many pixels differ and where the first does; empty when none does.
-QString difference(const QImage& drawn, const QImage& reference) {
-    if (drawn.size() != reference.size() || drawn.format() != reference.format())
-        return QStringLiteral("sizes or formats differ");
-    const QImage a = drawn.convertToFormat(QImage::Format_RGB32);
-    const QImage b = reference.convertToFormat(QImage::Format_RGB32);
-    qint64 count = 0;
-    QPoint first;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (rowA[x] != rowB[x] && count++ == 0)
-                first = QPoint(x, y);
-    }
-    if (count == 0)
-        return {};
-    return QStringLiteral("%1 pixels differ, the first at %2, %3: %4 instead of %5")
-        .arg(count)
-        .arg(first.x())
-        .arg(first.y())
-        .arg(a.pixel(first), 8, 16)
-        .arg(b.pixel(first), 8, 16);
+    const auto paint = [&](QPainter& painter, const QRect& shown) {
+        draw(painter, doc, blocksOf(shown, scroll, side), scroll, side);
+    };
+    return pixeltest::drawnInWindow(Area, Area.size() + QSize(12, 8), paint, ratio, part);
 }
 
 const std::pair<const char*, Painter> Painters[] = {

@@ -5,6 +5,7 @@
 // itself; on every painter the view may give it (zoom, device pixel ratio, translation, clip, the
 // part of the window being painted) the pixels must be the same.
 
+#include "support/overlaypixels.h"
 #include "view/arrowheadfill.h"
 #include "view/pathnodes.h"
 
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+using pixeltest::background;
+using pixeltest::difference;
 
 // ---- The marks as the painter first drew them -------------------------------------------
 
@@ -182,26 +186,6 @@ qx::SpriteList templatesFor(int blockPixels, int randomPaths = 300) {
     return list;
 }
 
-// Where the first pixel differs and how many do; empty when none does.
-QString difference(const QImage& drawn, const QImage& reference) {
-    if (drawn.size() != reference.size())
-        return QStringLiteral("sizes differ");
-    int count = 0;
-    QPoint first;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (drawn.pixel(x, y) != reference.pixel(x, y) && count++ == 0)
-                first = QPoint(x, y);
-    if (count == 0)
-        return {};
-    return QStringLiteral("%1 pixels differ, the first at %2, %3: %4 instead of %5")
-        .arg(count)
-        .arg(first.x())
-        .arg(first.y())
-        .arg(drawn.pixel(first), 8, 16)
-        .arg(reference.pixel(first), 8, 16);
-}
-
 // ---- Triangles ------------------------------------------------------------------------
 
 // Triangles over a device of `size`, some past its sides, some thin, some with corners on
@@ -229,16 +213,6 @@ std::vector<std::array<QPointF, 3>> randomTriangles(QSize size, int count, Steps
 }
 
 // ---- The painters ---------------------------------------------------------------------
-
-// A background of many colours, so that a pixel drawn where none should be shows.
-QImage background(QSize size, double ratio) {
-    QImage image(size * ratio, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) * 3 % 256));
-    image.setDevicePixelRatio(ratio);
-    return image;
-}
 
 // The view's drawing area within its window, as MapPicture gives the overlay painter.
 const QRect Area(QPoint(7, 5), View);
@@ -269,38 +243,12 @@ QImage drawnOnImage(const Draw& draw, const qx::SpriteList& templates, int block
     return image;
 }
 
-// A window of its own painting the marks as MapPicture does, rendered with only `part`
-// of it to paint: the part becomes the painter's system clip.
-class MarksWidget : public QWidget {
-public:
-    MarksWidget(Draw draw, const qx::SpriteList& templates, int blockPixels)
-        : draw_(draw), templates_(templates), blockPixels_(blockPixels) {
-        resize(Area.size() + QSize(14, 10));
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), background(size(), 1));
-        painter.setClipRect(Area);
-        painter.translate(Area.topLeft());
-        draw_(painter, templates_, Origin, blockPixels_, event->rect().translated(-Area.topLeft()));
-    }
-
-private:
-    Draw draw_;
-    const qx::SpriteList& templates_;
-    int blockPixels_;
-};
-
 QImage drawnInWindow(const Draw& draw, const qx::SpriteList& templates, int blockPixels,
                      double ratio, const QRegion& part) {
-    MarksWidget widget(draw, templates, blockPixels);
-    QImage image(widget.size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    widget.render(&image, QPoint(), part);
-    return image;
+    const auto paint = [&](QPainter& painter, const QRect& shown) {
+        draw(painter, templates, Origin, blockPixels, shown);
+    };
+    return pixeltest::drawnInWindow(Area, Area.size() + QSize(14, 10), paint, ratio, part);
 }
 
 } // namespace
