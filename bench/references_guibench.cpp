@@ -1,6 +1,8 @@
-// The function layer's reference overlay (Ctrl+L) on the largest map with a function that
-// leads somewhere in every block, the whole map in view at 25 %, against a full repaint of
-// the same view; in the editor on the offscreen platform, paint events delivered.
+// The function layer's reference overlay (Ctrl+L) with the whole largest map in view at
+// 25 %, against a full repaint of the same view; in the editor on the offscreen platform,
+// paint events delivered. The largest map as every benchmark has it (its bytes in turn:
+// 28 % of its blocks lead somewhere), and the same with a function that leads somewhere
+// in every block.
 
 #include "bencheditor.h"
 #include "guibenchmain.h"
@@ -57,6 +59,7 @@ void pairedReferences(benchmark::State& state) {
     editor().setUp().ToolMode = qx::tool::Functions;
     view.setZoom(*ViewZoom::ofPercent(25));
     view.setReferencesShown(false);
+    view.refresh(); // the blocks were set up by hand
     BenchEditor::deliverPendingEvents();
     Seconds overlay{0}, repaint{0};
     std::size_t lines = 0;
@@ -107,8 +110,18 @@ void BM_PairedReferencesAllInViewUnmarked(benchmark::State& state) {
     blocks = marked;
 }
 
+// The largest map's own blocks.
+void BM_PairedReferencesLargestMap(benchmark::State& state) {
+    std::vector<qx::Block>& blocks = editor().setUp().doc.blocks;
+    const std::vector<qx::Block> leading = blocks;
+    blocks = largestMap().blocks;
+    pairedReferences(state);
+    blocks = leading;
+}
+
 } // namespace
 
+BENCHMARK(BM_PairedReferencesLargestMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairedReferencesAllInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairedReferencesAllInViewUnmarked)->Unit(benchmark::kMillisecond);
 

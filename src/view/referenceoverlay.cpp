@@ -4,6 +4,7 @@
 #include "render/parallelbands.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -93,9 +94,19 @@ qint64 ceilDiv(qint64 a, qint64 b) {
     return -floorDiv(-a, b);
 }
 
+// A band's pixels are drawn as colour numbers, a byte each (0 for none, the colour's
+// ReferenceColour + 1 otherwise), into a buffer of the band's own, then turned into the
+// image's pixels: a band of bytes stays in the core's first cache while its lines cross it
+// in every direction, where its 32-bit pixels would not.
+using Ink = std::uint8_t;
+
+Ink inkOf(ReferenceColour colour) {
+    return static_cast<Ink>(static_cast<int>(colour) + 1);
+}
+
 // The pixels of the image's rows top .. bottom - 1, `width` pixels each.
 struct Band {
-    QRgb* bits; // the image's first row
+    Ink* bits; // row `top`
     qsizetype stride;
     int width;
     int top;
@@ -110,8 +121,8 @@ constexpr qint64 MostFixedPointSteps = 46340;
 
 // Writes `count` pixels from `pixel`, `majorMove` apart, each moved `minorMove` times the
 // minor offset of its step, from step `first` of n on.
-void stepFixedPoint(QRgb* pixel, qsizetype majorMove, qsizetype minorMove, qint64 count,
-                    qint64 first, qint64 d, qint64 n, QRgb colour) {
+void stepFixedPoint(Ink* pixel, qsizetype majorMove, qsizetype minorMove, qint64 count,
+                    qint64 first, qint64 d, qint64 n, Ink colour) {
     const auto step = static_cast<quint64>(ceilDiv(d << 32, n));
     quint64 offset = static_cast<quint64>(first) * step + (quint64{1} << 31);
     // The offset is the only value carried from one step to the next, one addition long.
@@ -123,8 +134,8 @@ void stepFixedPoint(QRgb* pixel, qsizetype majorMove, qsizetype minorMove, qint6
 }
 
 // The same in whole numbers, for lines of any length: the offset as quotient and remainder.
-void stepExact(QRgb* pixel, qsizetype majorMove, qsizetype minorMove, qint64 count, qint64 first,
-               qint64 d, qint64 n, QRgb colour) {
+void stepExact(Ink* pixel, qsizetype majorMove, qsizetype minorMove, qint64 count, qint64 first,
+               qint64 d, qint64 n, Ink colour) {
     const qint64 twoN = 2 * n;
     const qint64 start = 2 * first * d + n;
     qint64 r = start % twoN;
@@ -143,7 +154,7 @@ void stepExact(QRgb* pixel, qsizetype majorMove, qsizetype minorMove, qint64 cou
 constexpr int MostShortSteps = 16;
 
 // The pixels of a short line in the band, as rasterLine() draws them.
-void rasterShortLine(QPoint p1, int dx, int dy, int n, QRgb colour, const Band& band) {
+void rasterShortLine(QPoint p1, int dx, int dy, int n, Ink colour, const Band& band) {
     const bool rows = std::abs(dy) >= std::abs(dx);
     const QPoint xStep(dx >= 0 ? 1 : -1, 0);
     const QPoint yStep(0, dy >= 0 ? 1 : -1);
@@ -154,7 +165,7 @@ void rasterShortLine(QPoint p1, int dx, int dy, int n, QRgb colour, const Band& 
     int r = n; // the offset's remainder, 2 k d + n less 2n times the offset
     for (int k = 0; k <= n; ++k) {
         if (p.x() >= 0 && p.x() < band.width && p.y() >= band.top && p.y() < band.bottom)
-            band.bits[p.y() * band.stride + p.x()] = colour;
+            band.bits[(p.y() - band.top) * band.stride + p.x()] = colour;
         p += majorStep;
         r += 2 * d;
         if (r >= 2 * n) {
@@ -168,7 +179,7 @@ void rasterShortLine(QPoint p1, int dx, int dy, int n, QRgb colour, const Band& 
 // a step, the other coordinate the exact line's rounded half away from zero, so that every
 // band of rows gets the same pixels whichever band it is. The steps whose pixels lie in
 // the band are found first, in whole numbers; the loop then only steps a pointer.
-void rasterLine(QPoint p1, QPoint p2, QRgb colour, const Band& band) {
+void rasterLine(QPoint p1, QPoint p2, Ink colour, const Band& band) {
     const int dx = p2.x() - p1.x();
     const int dy = p2.y() - p1.y();
     if (std::max(std::abs(dx), std::abs(dy)) <= MostShortSteps) {
@@ -207,8 +218,8 @@ void rasterLine(QPoint p1, QPoint p2, QRgb colour, const Band& band) {
     if (first > last)
         return;
     const int major = major0 + majorStep * static_cast<int>(first);
-    QRgb* const pixel =
-        band.bits + (rows ? major * band.stride + minor0 : qsizetype{minor0} * band.stride + major);
+    Ink* const pixel = band.bits + (rows ? qsizetype{major - band.top} * band.stride + minor0
+                                         : qsizetype{minor0 - band.top} * band.stride + major);
     const qsizetype majorMove = rows ? majorStep * band.stride : majorStep;
     const qsizetype minorMove = rows ? minorStep : minorStep * band.stride;
     const qint64 count = last - first + 1;
@@ -220,7 +231,8 @@ void rasterLine(QPoint p1, QPoint p2, QRgb colour, const Band& band) {
         stepExact(pixel, majorMove, minorMove, count, first, d, n, colour);
 }
 
-// Rows a band of the overlay has; a few lines are drawn on one thread.
+// Rows a band of the overlay has (a band of colour numbers of the whole map at 25 % is
+// 49 KB); a few lines are drawn on one thread.
 constexpr int OverlayBandRows = 48;
 constexpr std::size_t LeastBandedLines = 2000;
 
@@ -264,7 +276,7 @@ void drawBand(const ReferenceShapes& shapes, const std::vector<LineBins>& bins, 
         const QRect r = box.rect.translated(-o);
         if (r.bottom() < band.top || r.top() >= band.bottom)
             continue;
-        const QRgb c = colourOf(box.colour);
+        const Ink c = inkOf(box.colour);
         rasterLine(r.topLeft(), r.topRight(), c, band);
         rasterLine(r.bottomLeft(), r.bottomRight(), c, band);
         rasterLine(r.topLeft(), r.bottomLeft(), c, band);
@@ -274,7 +286,7 @@ void drawBand(const ReferenceShapes& shapes, const std::vector<LineBins>& bins, 
     for (const LineBins& stretch : bins)
         for (std::uint32_t k = stretch.start[b]; k < stretch.start[b + 1]; ++k) {
             const ReferenceLine& l = shapes.lines[stretch.index[k]];
-            rasterLine(l.line.p1() - o, l.line.p2() - o, colourOf(l.colour), band);
+            rasterLine(l.line.p1() - o, l.line.p2() - o, inkOf(l.colour), band);
         }
 }
 
@@ -284,7 +296,8 @@ constexpr std::size_t BinnedLines = 8192;
 } // namespace
 
 // Each band of rows visits only the lines that meet it: the lines are binned to the bands
-// first, a stretch of the list a thread, and each band draws its bins in the list's order.
+// first, a stretch of the list a thread, and each band draws its bins in the list's order
+// as colour numbers, then writes its rows of the image.
 QImage render(const ReferenceShapes& shapes, const QRect& region) {
     const QSize size = region.size();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -305,14 +318,27 @@ QImage render(const ReferenceShapes& shapes, const QRect& region) {
                          bandRows, bands);
         }
     });
+    // The image's pixel for each colour number.
+    std::array<QRgb, 8> pixelOf{};
+    for (const ReferenceColour c :
+         {ReferenceColour::Teleport, ReferenceColour::CopyIcon, ReferenceColour::Nearby,
+          ReferenceColour::Area, ReferenceColour::Move, ReferenceColour::Outside})
+        pixelOf[inkOf(c)] = colourOf(c);
+    const int width = size.width();
     const auto draw = [&](int first, int count) {
-        // Cleared here, so that each band's first touch of its memory is its own.
-        std::fill_n(bits + first * stride, count * stride, QRgb{0});
+        thread_local std::vector<Ink> inks;
         for (int b = first / bandRows; b * bandRows < first + count; ++b) {
             const int top = std::max(first, b * bandRows);
             const int bottom = std::min(first + count, (b + 1) * bandRows);
+            inks.assign(static_cast<std::size_t>(bottom - top) * width, 0);
             drawBand(shapes, bins, static_cast<std::size_t>(b), region.topLeft(),
-                     {bits, stride, size.width(), top, bottom});
+                     {inks.data(), width, width, top, bottom});
+            const Ink* in = inks.data();
+            for (int y = top; y < bottom; ++y, in += width) {
+                QRgb* out = bits + y * stride;
+                for (int x = 0; x < width; ++x)
+                    out[x] = pixelOf[in[x]];
+            }
         }
     };
     ParallelBands::runShared(size.height(), bandRows, draw);
