@@ -11,6 +11,8 @@
 #include "spreadtemplates.h"
 
 #include <benchmark/benchmark.h>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,24 +40,18 @@ void BM_CheckLargestMapOfSoundFunctions(benchmark::State& state) {
 
 enum class Edit { Block, LandedOnBlock, TemplateMove };
 
-// A block some teleport lands on.
-qx::BlockPosition landedOn(const qx::MapDocument& doc) {
-    for (int y = 0; y < doc.MapHeight; ++y)
-        for (int x = 0; x < doc.MapWidth; ++x)
-            if (std::vector<qx::Finding> unused;
-                auto on = qx::checkBlock(doc, x, y, unused).landsOn)
-                return *on;
-    return {0, 0};
-}
-
-// The teleports that land on block `at`.
-int landingsOn(const qx::MapDocument& doc, qx::BlockPosition at) {
+// The block the first teleport in reading order lands on, and how many teleports land there.
+std::pair<qx::BlockPosition, int> firstLanding(const qx::MapDocument& doc) {
+    std::optional<qx::BlockPosition> first;
     int landing = 0;
     std::vector<qx::Finding> unused;
     for (int y = 0; y < doc.MapHeight; ++y)
         for (int x = 0; x < doc.MapWidth; ++x)
-            landing += qx::checkBlock(doc, x, y, unused).landsOn == at;
-    return landing;
+            if (const auto on = qx::checkBlock(doc, x, y, unused).landsOn) {
+                first = first.value_or(*on);
+                landing += *on == *first;
+            }
+    return {first.value_or(qx::BlockPosition{}), landing};
 }
 
 // The check that follows edits, after one block painted (a teleport out of the map and
@@ -63,7 +59,8 @@ int landingsOn(const qx::MapDocument& doc, qx::BlockPosition at) {
 // there are looked for) or one template moved one block and back, on the largest map.
 void timeTheCheckAfter(benchmark::State& state, qx::MapDocument doc, Edit edit) {
     const bool templateMove = edit == Edit::TemplateMove;
-    const qx::BlockPosition at = edit == Edit::LandedOnBlock ? landedOn(doc) : qx::BlockPosition{};
+    const auto [landedOn, landing] = firstLanding(doc);
+    const qx::BlockPosition at = edit == Edit::LandedOnBlock ? landedOn : qx::BlockPosition{};
     qx::Qxrked editing;
     editing.doc = std::move(doc);
     qx::MapChecker checker;
@@ -94,7 +91,7 @@ void timeTheCheckAfter(benchmark::State& state, qx::MapDocument doc, Edit edit) 
     }
     state.counters["findings"] = static_cast<double>(checker.size());
     if (edit == Edit::LandedOnBlock)
-        state.counters["landing"] = static_cast<double>(landingsOn(editing.doc, at));
+        state.counters["landing"] = landing;
 }
 
 void BM_CheckLargestMapAfterABlock(benchmark::State& state) {

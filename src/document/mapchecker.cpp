@@ -89,11 +89,17 @@ MapChecker::Check MapChecker::check(const MapDocument& doc) const {
     return check;
 }
 
+// A check of a map of another number of rows, or the first, has sections of its own: the
+// list starts anew.
+bool MapChecker::startsAnew(const Check& check) const {
+    return check.everything && (check.rows != rows_ || sections_.empty());
+}
+
 void MapChecker::take(Check&& check) {
     mapWidth_ = check.mapWidth;
     const std::size_t blocks = std::size_t{check.rows} * check.mapWidth;
     if (check.everything) {
-        if (check.rows != rows_ || landsOn_.size() != blocks || sections_.empty()) {
+        if (startsAnew(check)) {
             sections_.assign(check.rows + 3, {});
             sectionErrors_.assign(sections_.size(), 0);
             errors_ = 0;
@@ -327,7 +333,7 @@ MapChecker::Section MapChecker::templatesAgain(const MapDocument& doc) const {
 // Where the new check's rows differ from the list's: from the first row that differs to the
 // last, the sections between them counted whole.
 void MapChecker::findSplice(Check& check) const {
-    if (check.everything && (check.rows != rows_ || sections_.empty())) {
+    if (startsAnew(check)) {
         std::size_t rows = 0;
         for (const auto& [section, findings] : check.sections)
             rows += findings.size();

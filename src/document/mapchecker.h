@@ -109,6 +109,7 @@ private:
     std::vector<RowColumns> blocksToCheck(const MapDocument& doc, std::size_t templateCount) const;
     Section templatesAgain(const MapDocument& doc) const;
     void findSplice(Check& check) const;
+    bool startsAnew(const Check& check) const;
     static void checkBlockInto(const MapDocument& doc, int x, int row, Section& out, Check& check);
     static Section savingSection(const MapDocument& doc);
     void link(int teleport, int on);

@@ -1,31 +1,25 @@
 #include "render/imagedevicecopy.h"
 
 #include "render/blockrenderer.h"
+#include "render/painterdevice.h"
 #include "render/parallelbands.h"
 #include "render/pixeltarget.h"
 
 #include <QPaintEngine>
-#include <QTransform>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 ImageDeviceCopy::ImageDeviceCopy(QPainter& painter) : painter_(painter) {}
 
 namespace {
 
-// The painter's state leaves an opaque picture's pixels as they are, moved by whole
-// device pixels.
-bool onlyMoves(const QPainter& painter) {
+// The painter's state leaves an opaque picture's pixels as they are (PainterDevice tells
+// whether it only moves them).
+bool leavesPixels(const QPainter& painter) {
     if (painter.hasClipping() || painter.opacity() != 1.0)
         return false;
     const QPainter::CompositionMode mode = painter.compositionMode();
-    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
-        return false;
-    const QTransform transform = painter.deviceTransform();
-    return transform.type() <= QTransform::TxTranslate &&
-           transform.dx() == std::floor(transform.dx()) &&
-           transform.dy() == std::floor(transform.dy());
+    return mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source;
 }
 
 } // namespace
@@ -33,21 +27,18 @@ bool onlyMoves(const QPainter& painter) {
 ImageDeviceCopy::Device ImageDeviceCopy::device(const QImage& source) const {
     // A see-through picture is blended by the painter, one of another pixel ratio scaled.
     if (source.format() != QImage::Format_RGB32 || source.devicePixelRatio() != 1.0 ||
-        !painter_.isActive() || !onlyMoves(painter_))
+        !painter_.isActive() || !leavesPixels(painter_))
         return {};
-    QPaintEngine* engine = painter_.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
+    // One device pixel a pixel, moved by whole pixels.
+    const std::optional<PainterDevice> painted = PainterDevice::of(painter_);
+    if (!painted || painted->scale != 1)
         return {};
-    QPaintDevice* paintDevice = engine->paintDevice();
-    if (!paintDevice || paintDevice->devType() != QInternal::Image)
-        return {};
-    auto* image = static_cast<QImage*>(paintDevice);
+    QImage* image = painted->image;
     // A shared image would be copied by bits(), away from the pixels the painter and the
     // window use.
     if (!image->isDetached() || !isPixelFormat(*image) || image->devicePixelRatio() != 1.0)
         return {};
-    const QTransform transform = painter_.deviceTransform();
-    return {image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()))};
+    return {image, painted->offset};
 }
 
 bool ImageDeviceCopy::direct() const {
@@ -62,11 +53,7 @@ const QRegion& ImageDeviceCopy::allowedIn(const Device& device) {
     if (engine != allowedEngine_ || device.image != allowedDevice_) {
         allowedEngine_ = engine;
         allowedDevice_ = device.image;
-        allowed_ = engine->systemClip();
-        if (allowed_.isEmpty())
-            allowed_ = device.image->rect();
-        else
-            allowed_ &= device.image->rect();
+        allowed_ = PainterDevice{device.image, 1, device.offset}.systemRegion(painter_);
     }
     return allowed_;
 }

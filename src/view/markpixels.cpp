@@ -1,9 +1,9 @@
 #include "view/markpixels.h"
 
+#include "render/painterdevice.h"
 #include "render/parallelbands.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 #include <cstring>
@@ -19,9 +19,7 @@ struct Allowed {
 };
 
 Allowed allowedBy(QPainter& painter, QImage& device, int scale, QPoint offset) {
-    Allowed allowed{QRegion(device.rect()), true};
-    if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty())
-        allowed.region &= system;
+    Allowed allowed{PainterDevice{&device, scale, offset}.systemRegion(painter), true};
     if (painter.hasClipping()) {
         const QRegion clip = painter.clipRegion();
         allowed.exact =
@@ -83,20 +81,12 @@ constexpr int LeastBandRows = 64;
 } // namespace
 
 std::optional<MarkPixels> MarkPixels::of(QPainter& painter) {
-    const QTransform& t = painter.deviceTransform();
-    const double scale = t.m11();
-    if (t.type() > QTransform::TxScale || t.m22() != scale || scale < 1 ||
-        scale != std::floor(scale) || t.dx() != std::floor(t.dx()) ||
-        t.dy() != std::floor(t.dy()) ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
         return std::nullopt;
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-        engine->paintDevice()->devType() != QInternal::Image)
+    const std::optional<PainterDevice> painted = PainterDevice::of(painter);
+    if (!painted)
         return std::nullopt;
-    return MarkPixels(static_cast<int>(scale),
-                      QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy())),
-                      static_cast<QImage*>(engine->paintDevice()));
+    return MarkPixels(painted->scale, painted->offset, painted->image);
 }
 
 QRect MarkPixels::toPainter(const QRect& rect) const {
